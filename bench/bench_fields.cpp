@@ -1,0 +1,135 @@
+// Typed field access against the same shift and mask written by hand, over
+// the same words.  Prints typed/hand per kind of field.
+#include <ZovIvidov/ZovIvidov.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace ZovIvidov;
+
+namespace {
+
+const std::vector<U32>& words() {
+    static const std::vector<U32> w = [] {
+        std::vector<U32> v(4096);
+        std::mt19937 rng(7);
+        for (auto& x : v) x = rng() & 0xffff;
+        return v;
+    }();
+    return w;
+}
+
+// Reads: sum a field over all words.
+template <class Get>
+void readLoop(benchmark::State& state, Get get) {
+    const auto& w = words();
+    for (auto _ : state) {
+        U32 sum = 0;
+        for (U32 x : w) sum += get(x);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * w.size()));
+}
+
+// Writes: set a field of every word to a value taken from the word itself.
+template <class Set>
+void writeLoop(benchmark::State& state, Set set) {
+    std::vector<U32> w = words();
+    for (auto _ : state) {
+        for (U32& x : w) x = set(x, x >> 3);
+        benchmark::DoNotOptimize(w.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * w.size()));
+}
+
+void typedReadU1(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(CopperControl(x).duplex().value()); }); }
+void handReadU1(benchmark::State& s) { readLoop(s, [](U32 x) { return (x >> 8) & 1u; }); }
+void typedReadU3(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(Control1000BaseT(x).testMode().value()); }); }
+void handReadU3(benchmark::State& s) { readLoop(s, [](U32 x) { return (x >> 13) & 7u; }); }
+void typedReadU8(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(Status1000BaseT(x).idleErrorCount()); }); }
+void handReadU8(benchmark::State& s) { readLoop(s, [](U32 x) { return x & 0xffu; }); }
+void typedReadEnum(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(CopperStatus1(x).speed()); }); }
+void handReadEnum(benchmark::State& s) { readLoop(s, [](U32 x) { return (x >> 14) & 3u; }); }
+
+void typedWriteU1(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { CopperControl c(x); c.duplexIs(U1(n & 1u)); return c.value(); });
+}
+void handWriteU1(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { return (x & ~(1u << 8)) | ((n & 1u) << 8); });
+}
+void typedWriteU3(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { Control1000BaseT c(x); c.testModeIs(U3(n & 7u)); return c.value(); });
+}
+void handWriteU3(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { return (x & ~(7u << 13)) | ((n & 7u) << 13); });
+}
+void typedWriteU8(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { Status1000BaseT c(x); c.idleErrorCountIs(U8(n)); return c.value(); });
+}
+void handWriteU8(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { return (x & ~0xffu) | (n & 0xffu); });
+}
+void typedWriteEnum(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) {
+        CopperStatus1 c(x);
+        c.speedIs(static_cast<CopperStatus1::Speed>(n));
+        return c.value();
+    });
+}
+void handWriteEnum(benchmark::State& s) {
+    writeLoop(s, [](U32 x, U32 n) { return (x & ~(3u << 14)) | ((n & 3u) << 14); });
+}
+
+BENCHMARK(handReadU1);
+BENCHMARK(typedReadU1);
+BENCHMARK(handReadU3);
+BENCHMARK(typedReadU3);
+BENCHMARK(handReadU8);
+BENCHMARK(typedReadU8);
+BENCHMARK(handReadEnum);
+BENCHMARK(typedReadEnum);
+BENCHMARK(handWriteU1);
+BENCHMARK(typedWriteU1);
+BENCHMARK(handWriteU3);
+BENCHMARK(typedWriteU3);
+BENCHMARK(handWriteU8);
+BENCHMARK(typedWriteU8);
+BENCHMARK(handWriteEnum);
+BENCHMARK(typedWriteEnum);
+
+// Collects the times and prints typed/hand for each pair.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-10s %8s\n", "field", "typed/hand");
+        for (const char* kind : {"ReadU1", "ReadU3", "ReadU8", "ReadEnum", "WriteU1", "WriteU3", "WriteU8", "WriteEnum"}) {
+            const double typed = times_["typed" + std::string(kind)];
+            const double hand = times_["hand" + std::string(kind)];
+            if (hand > 0) std::printf("%-10s %8.2f\n", kind, typed / hand);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,2 @@
+// Umbrella header of the chip constants and the port identifier.
+#pragma once

@@ -1,0 +1,27 @@
+// CopperControl: Copper control (IEEE register 0).
+#pragma once
+
+#include <ZovIvidov/RegisterValue.h>
+
+#define ZOV_COPPER_CONTROL(ROW) \
+    /*   kind   id  attribute       type    bits     */   \
+    ROW(WORD,    2, value,          U32)                  \
+    ROW(FIELD,   3, reset,          U1,    15, 15)        \
+    ROW(FIELD,   4, loopback,       U1,    14, 14)        \
+    ROW(FIELD,   5, speedSelectLsb, U1,    13, 13)        \
+    ROW(FIELD,   6, anegEnable,     U1,    12, 12)        \
+    ROW(FIELD,   7, powerDown,      U1,    11, 11)        \
+    ROW(FIELD,   8, restartAneg,    U1,     9,  9)        \
+    ROW(FIELD,   9, duplex,         U1,     8,  8)        \
+    ROW(FIELD,  10, speedSelectMsb, U1,     6,  6)
+
+namespace ZovIvidov {
+
+class CopperControl {
+public:
+    ZOV_REGISTER_VALUE(CopperControl, ZOV_COPPER_CONTROL)
+};
+
+ZOV_CHECK_REGISTER(CopperControl)
+
+}  // namespace ZovIvidov

@@ -1,0 +1,23 @@
+// CopperStatus: Copper status (IEEE register 1).
+#pragma once
+
+#include <ZovIvidov/RegisterValue.h>
+
+#define ZOV_COPPER_STATUS(ROW) \
+    /*   kind   id  attribute      type    bits     */   \
+    ROW(WORD,    2, value,         U32)                  \
+    ROW(FIELD,   3, anegComplete,  U1,     5,  5)        \
+    ROW(FIELD,   4, remoteFaultLh, U1,     4,  4)        \
+    ROW(FIELD,   5, linkStatusLl,  U1,     2,  2)        \
+    ROW(FIELD,   6, jabberLh,      U1,     1,  1)
+
+namespace ZovIvidov {
+
+class CopperStatus {
+public:
+    ZOV_REGISTER_VALUE(CopperStatus, ZOV_COPPER_STATUS)
+};
+
+ZOV_CHECK_REGISTER(CopperStatus)
+
+}  // namespace ZovIvidov

@@ -1,0 +1,50 @@
+// CopperStatus1: Copper specific status 1 (page 0, register 17).
+#pragma once
+
+#include <ZovIvidov/RegisterValue.h>
+
+// The resolved speed (bits 15..14), enumerators in declaration order.
+#define ZOV_COPPER_STATUS1_SPEED(ENUMERATOR) \
+    ENUMERATOR(copperSpeedInvalid, 3)   \
+    ENUMERATOR(copperSpeed1000m,   2)   \
+    ENUMERATOR(copperSpeed100m,    1)   \
+    ENUMERATOR(copperSpeed10m,     0)
+
+#define ZOV_COPPER_STATUS1(ROW) \
+    /*   kind   id  attribute       type    bits     */   \
+    ROW(WORD,    2, value,          U32)                  \
+    ROW(FIELD,   3, speed,          Speed, 15, 14)        \
+    ROW(FIELD,   4, speedResolved,  U1,    11, 11)        \
+    ROW(FIELD,   5, link,           U1,    10, 10)        \
+    ROW(FIELD,   6, transmitPause,  U1,     9,  9)        \
+    ROW(FIELD,   7, receivePause,   U1,     8,  8)        \
+    ROW(FIELD,   8, mdiCrossover,   U1,     6,  6)        \
+    ROW(FIELD,   9, downshift,      U1,     5,  5)        \
+    ROW(FIELD,  10, energyDetect,   U1,     4,  4)        \
+    ROW(FIELD,  11, globalLink,     U1,     3,  3)        \
+    ROW(FIELD,  12, dtePowerStatus, U1,     2,  2)        \
+    ROW(FIELD,  13, polarity,       U1,     1,  1)        \
+    ROW(FIELD,  14, jabber,         U1,     0,  0)
+
+namespace ZovIvidov {
+
+class CopperStatus1 {
+public:
+    enum Speed : ::Qim::U32 { ZOV_COPPER_STATUS1_SPEED(ZOV_ENUMERATOR_DECL) };
+
+    // The enumerator with this number; above 3 a range error "CopperStatus1::Speed".
+    ZOV_API static Speed SpeedInstance(unsigned number);
+    // The enumerator with exactly this name; otherwise a range error "Speed".
+    ZOV_API static Speed SpeedInstance(::Qim::String8 name);
+
+    ZOV_REGISTER_VALUE(CopperStatus1, ZOV_COPPER_STATUS1)
+};
+
+// The enumerator's name, or "CopperStatus1::Speed(%d)" for a number that is none.
+ZOV_API ::Qim::String8 stringValue(CopperStatus1::Speed value);
+
+ZOV_ENUM_INFO(CopperStatus1::Speed, ZOV_COPPER_STATUS1_SPEED, "CopperStatus1::Speed", "Speed", 2)
+
+ZOV_CHECK_REGISTER(CopperStatus1)
+
+}  // namespace ZovIvidov

@@ -1,0 +1,5 @@
+// Symbol visibility of libZodErudadIzeve: hidden unless part of the API.
+#pragma once
+
+#define ZOV_API __attribute__((visibility("default")))
+#define ZOV_HIDDEN __attribute__((visibility("hidden")))

@@ -1,0 +1,22 @@
+// MacStatus: MAC specific status (page 2, register 19).
+#pragma once
+
+#include <ZovIvidov/RegisterValue.h>
+
+#define ZOV_MAC_STATUS(ROW) \
+    /*   kind   id  attribute           type    bits     */   \
+    ROW(WORD,    2, value,              U32)                  \
+    ROW(FIELD,   3, fifoUnderflowLh,    U1,     7,  7)        \
+    ROW(FIELD,   4, fifoIdleInsertedLh, U1,     3,  3)        \
+    ROW(FIELD,   5, fifoIdleDeletedLh,  U1,     2,  2)
+
+namespace ZovIvidov {
+
+class MacStatus {
+public:
+    ZOV_REGISTER_VALUE(MacStatus, ZOV_MAC_STATUS)
+};
+
+ZOV_CHECK_REGISTER(MacStatus)
+
+}  // namespace ZovIvidov

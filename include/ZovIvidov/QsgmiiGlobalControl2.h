@@ -1,0 +1,23 @@
+// QsgmiiGlobalControl2: QSGMII global control 2 (page 4, register 27).
+#pragma once
+
+#include <ZovIvidov/RegisterValue.h>
+
+#define ZOV_QSGMII_GLOBAL_CONTROL2(ROW) \
+    /*   kind   id  attribute                type    bits     */   \
+    ROW(WORD,    2, value,                   U32)                  \
+    ROW(FIELD,   3, internalQsgmiiLoopback,  U1,    14, 14)        \
+    ROW(FIELD,   4, matrixMode,              U1,     5,  5)        \
+    ROW(FIELD,   5, qsgmiiOutputCrossover23, U1,     1,  1)        \
+    ROW(FIELD,   6, qsgmiiOutputCrossover01, U1,     0,  0)
+
+namespace ZovIvidov {
+
+class QsgmiiGlobalControl2 {
+public:
+    ZOV_REGISTER_VALUE(QsgmiiGlobalControl2, ZOV_QSGMII_GLOBAL_CONTROL2)
+};
+
+ZOV_CHECK_REGISTER(QsgmiiGlobalControl2)
+
+}  // namespace ZovIvidov

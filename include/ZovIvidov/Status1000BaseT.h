@@ -1,0 +1,26 @@
+// Status1000BaseT: 1000BASE-T status (IEEE register 10).
+#pragma once
+
+#include <ZovIvidov/RegisterValue.h>
+
+#define ZOV_STATUS1000_BASE_T(ROW) \
+    /*   kind   id  attribute               type    bits     */   \
+    ROW(WORD,    2, value,                  U32)                  \
+    ROW(FIELD,   3, masterSlaveConfigFault, U1,    15, 15)        \
+    ROW(FIELD,   4, resolvedToMaster,       U1,    14, 14)        \
+    ROW(FIELD,   5, localReceiverOk,        U1,    13, 13)        \
+    ROW(FIELD,   6, remoteReceiverOk,       U1,    12, 12)        \
+    ROW(FIELD,   7, linkPartner1000Full,    U1,    11, 11)        \
+    ROW(FIELD,   8, linkPartner1000Half,    U1,    10, 10)        \
+    ROW(FIELD,   9, idleErrorCount,         U8,     7,  0)
+
+namespace ZovIvidov {
+
+class Status1000BaseT {
+public:
+    ZOV_REGISTER_VALUE(Status1000BaseT, ZOV_STATUS1000_BASE_T)
+};
+
+ZOV_CHECK_REGISTER(Status1000BaseT)
+
+}  // namespace ZovIvidov

@@ -1,0 +1,93 @@
+// Reference counting: the base of every framework object, and Qim::Ptr.
+//
+// An object starts with no reference; the first Qim::Ptr to it takes one.
+// The last referencesDec() destroys it through its virtual destructor and
+// the framework's sized operator delete.  referencesLeak() pins an object
+// for the life of the process (type objects).  The counts are plain unless
+// VFPtrInterface::enableThreadSafePointers is set, then atomic
+// read-modify-writes.
+#pragma once
+
+#include <Qim/Export.h>
+
+#include <atomic>
+#include <cstddef>
+#include <utility>
+
+namespace Qim {
+
+class QIM_API VFPtrInterface {
+public:
+    // Set before objects are shared between threads.
+    static bool enableThreadSafePointers;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+
+    virtual ~VFPtrInterface();
+
+protected:
+    VFPtrInterface() noexcept = default;
+    VFPtrInterface(const VFPtrInterface&) noexcept = default;
+    VFPtrInterface& operator=(const VFPtrInterface&) noexcept = default;
+};
+
+class QIM_API PtrInterface : public VFPtrInterface {
+public:
+    void referencesInc() const noexcept;
+    void referencesDec() const noexcept;
+    void referencesLeak() const noexcept;
+    unsigned references() const noexcept { return refs_.load(std::memory_order_relaxed); }
+    bool leaked() const noexcept { return leaked_.load(std::memory_order_relaxed); }
+
+    // Objects constructed and not yet destroyed, process-wide (for tests).
+    static long liveObjects() noexcept;
+
+    ~PtrInterface() override;
+
+protected:
+    PtrInterface() noexcept;
+    PtrInterface(const PtrInterface&) noexcept;              // a copy starts unreferenced
+    PtrInterface& operator=(const PtrInterface&) noexcept { return *this; }
+
+    // Called by the last referencesDec(); the default destroys the object.
+    virtual void onZeroReferences() const noexcept;
+
+private:
+    mutable std::atomic<unsigned> refs_{0};
+    mutable std::atomic<bool> leaked_{false};
+};
+
+// Holds one reference to a framework object (or nothing).
+template <class T>
+class Ptr {
+public:
+    constexpr Ptr() noexcept = default;
+    constexpr Ptr(std::nullptr_t) noexcept {}
+    Ptr(T* p) noexcept : p_(p) { if (p_ != nullptr) p_->referencesInc(); }
+    Ptr(const Ptr& o) noexcept : Ptr(o.p_) {}
+    Ptr(Ptr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    template <class U>
+    Ptr(const Ptr<U>& o) noexcept : Ptr(o.ptr()) {}
+    template <class U>
+    Ptr(Ptr<U>&& o) noexcept : p_(o.release()) {}
+    ~Ptr() { if (p_ != nullptr) p_->referencesDec(); }
+
+    Ptr& operator=(Ptr o) noexcept { std::swap(p_, o.p_); return *this; }
+
+    T* ptr() const noexcept { return p_; }
+    T* operator->() const noexcept { return p_; }
+    T& operator*() const noexcept { return *p_; }
+    explicit operator bool() const noexcept { return p_ != nullptr; }
+
+    // Gives up the reference without releasing it.
+    T* release() noexcept { return std::exchange(p_, nullptr); }
+
+    friend bool operator==(const Ptr& a, const Ptr& b) noexcept { return a.p_ == b.p_; }
+    friend bool operator==(const Ptr& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+}  // namespace Qim

@@ -1,0 +1,31 @@
+// A register table with one wrong row, chosen by a macro; without one, the
+// table is sound and the file compiles.
+#include <ZovIvidov/RegisterValue.h>
+
+#if defined(ZOV_BAD_ROW_overlap)
+#define BAD_ROW(ROW) ROW(FIELD, 5, clash, U2, 3, 2)  // bit 3 is taken
+#elif defined(ZOV_BAD_ROW_width)
+#define BAD_ROW(ROW) ROW(FIELD, 5, wide, U1, 9, 8)  // two bits for a U1
+#elif defined(ZOV_BAD_ROW_duplicate_id)
+#define BAD_ROW(ROW) ROW(FIELD, 4, again, U1, 9, 9)  // id 4 twice
+#elif defined(ZOV_BAD_ROW_outside_register)
+#define BAD_ROW(ROW) ROW(FIELD, 5, upper, U1, 16, 16)  // above bit 15
+#else
+#define BAD_ROW(ROW) ROW(FIELD, 5, fine, U1, 9, 9)
+#endif
+
+#define TEST_REGISTER(ROW)         \
+    ROW(WORD,  2, value, U32)      \
+    ROW(FIELD, 3, low,   U3, 2, 0) \
+    ROW(FIELD, 4, flag,  U1, 3, 3) \
+    BAD_ROW(ROW)
+
+namespace ZovIvidov {
+class TestRegister {
+public:
+    ZOV_REGISTER_VALUE(TestRegister, TEST_REGISTER)
+};
+ZOV_CHECK_REGISTER(TestRegister)
+}  // namespace ZovIvidov
+
+int main() { return ZovIvidov::TestRegister().low().value(); }

@@ -1,0 +1,79 @@
+#include <Qim/Ptr.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Counted : Qim::PtrInterface {
+    explicit Counted(int* destroyed) : destroyed_(destroyed) {}
+    ~Counted() override { ++*destroyed_; }
+    int* destroyed_;
+};
+
+struct ThreadSafePointers {
+    ThreadSafePointers() { Qim::VFPtrInterface::enableThreadSafePointers = true; }
+    ~ThreadSafePointers() { Qim::VFPtrInterface::enableThreadSafePointers = false; }
+};
+
+}  // namespace
+
+TEST(Ptr, LastReleaseDestroysExactlyOnce) {
+    int destroyed = 0;
+    const long live = Qim::PtrInterface::liveObjects();
+    {
+        Qim::Ptr<Counted> a(new Counted(&destroyed));
+        EXPECT_EQ(a->references(), 1u);
+        EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 1);
+        Qim::Ptr<Counted> b = a;
+        Qim::Ptr<const Qim::PtrInterface> c = b;
+        EXPECT_EQ(a->references(), 3u);
+        b = nullptr;
+        c = nullptr;
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+}
+
+TEST(Ptr, MovesWithoutCounting) {
+    int destroyed = 0;
+    Qim::Ptr<Counted> a(new Counted(&destroyed));
+    Qim::Ptr<Counted> b(std::move(a));
+    EXPECT_FALSE(a);
+    EXPECT_EQ(b->references(), 1u);
+    b = nullptr;
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Ptr, LeakedObjectIsNeverDestroyed) {
+    int destroyed = 0;
+    auto* leaked = new Counted(&destroyed);
+    leaked->referencesLeak();
+    { Qim::Ptr<Counted> p(leaked); }
+    { Qim::Ptr<Counted> p(leaked); }
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_TRUE(leaked->leaked());
+    delete leaked;  // the test's own clean-up
+}
+
+TEST(Ptr, ThreadSafeCountsStayExact) {
+    ThreadSafePointers on;
+    int destroyed = 0;
+    Qim::Ptr<Counted> shared(new Counted(&destroyed));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&shared] {
+            for (int i = 0; i < 20000; ++i) {
+                Qim::Ptr<Counted> copy = shared;
+                Qim::Ptr<Counted> again = copy;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(shared->references(), 1u);
+    shared = nullptr;
+    EXPECT_EQ(destroyed, 1);
+}

@@ -1,0 +1,91 @@
+// Every register's table against the datasheet layout, written out here a
+// second time on purpose: a typo in either shows up as a mismatch.
+#include "AllRegisters.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+    std::string name;
+    unsigned hi, lo;
+};
+
+const std::map<std::string, std::vector<Row>>& datasheet() {
+    static const std::map<std::string, std::vector<Row>> layouts = {
+        {"CopperControl", {{"reset", 15, 15}, {"loopback", 14, 14}, {"speedSelectLsb", 13, 13}, {"anegEnable", 12, 12},
+                           {"powerDown", 11, 11}, {"restartAneg", 9, 9}, {"duplex", 8, 8}, {"speedSelectMsb", 6, 6}}},
+        {"CopperStatus", {{"anegComplete", 5, 5}, {"remoteFaultLh", 4, 4}, {"linkStatusLl", 2, 2}, {"jabberLh", 1, 1}}},
+        {"PeerBaseAdv", {{"nextPage", 15, 15}, {"ack", 14, 14}, {"remoteFault", 13, 13}, {"techAbility", 12, 12},
+                         {"asymPause", 11, 11}, {"pause", 10, 10}, {"speed100T4", 9, 9}, {"speed100Full", 8, 8},
+                         {"speed100Half", 7, 7}, {"speed10Full", 6, 6}, {"speed10Half", 5, 5}, {"selector", 4, 0}}},
+        {"PeerNpAdv", {{"nextPage", 15, 15}, {"ack", 14, 14}, {"messagePage", 13, 13}, {"speed1000Half", 4, 4},
+                       {"speed1000Full", 3, 3}, {"portType", 2, 2}, {"masterSlaveValue", 1, 1},
+                       {"masterSlaveManualEnable", 0, 0}, {"speed100Full", 8, 8}}},
+        {"Control1000BaseT", {{"testMode", 15, 13}, {"masterSlaveConfigEn", 12, 12}, {"masterSlaveConfigVal", 11, 11},
+                              {"portType", 10, 10}, {"speed1000full", 9, 9}, {"speed1000half", 8, 8}, {"reserved", 7, 0}}},
+        {"Status1000BaseT", {{"masterSlaveConfigFault", 15, 15}, {"resolvedToMaster", 14, 14},
+                             {"localReceiverOk", 13, 13}, {"remoteReceiverOk", 12, 12},
+                             {"linkPartner1000Full", 11, 11}, {"linkPartner1000Half", 10, 10},
+                             {"idleErrorCount", 7, 0}}},
+        {"CopperStatus1", {{"speed", 15, 14}, {"speedResolved", 11, 11}, {"link", 10, 10}, {"transmitPause", 9, 9},
+                           {"receivePause", 8, 8}, {"mdiCrossover", 6, 6}, {"downshift", 5, 5}, {"energyDetect", 4, 4},
+                           {"globalLink", 3, 3}, {"dtePowerStatus", 2, 2}, {"polarity", 1, 1}, {"jabber", 0, 0}}},
+        {"CopperInterruptMask",
+         {{"anegError", 15, 15}, {"speedChanged", 14, 14}, {"duplexChanged", 13, 13}, {"pageRcvd", 12, 12},
+          {"anegCompleted", 11, 11}, {"linkStatusChanged", 10, 10}, {"symbolError", 9, 9}, {"falseCarrier", 8, 8},
+          {"reserved", 7, 7}, {"mdiCrossoverChanged", 6, 6}, {"downshift", 5, 5}, {"copperEnergyDetected", 4, 4},
+          {"flpCompleteNoLink", 3, 3}, {"dtePowerDetect", 2, 2}, {"polarityChanged", 1, 1}, {"jabber", 0, 0}}},
+        {"Temperature", {{"samplesToAvg", 12, 11}, {"samplingRate", 10, 8}}},
+        {"MacSpecificControl2", {{"copperLineLoopback", 14, 14}, {"blockCarrierExtension", 3, 3},
+                                 {"defaultMacSpeed", 2, 0}}},
+        {"MacStatus", {{"fifoUnderflowLh", 7, 7}, {"fifoIdleInsertedLh", 3, 3}, {"fifoIdleDeletedLh", 2, 2}}},
+        {"QsgmiiSpecificControl1", {{"transmitFifoDepth", 15, 14}, {"blockCarrierExtensionBit", 13, 13},
+                                    {"qsgmiiLoopback", 12, 12}, {"forceLinkGood", 10, 10},
+                                    {"serialInterfaceAnegBypass", 9, 9}, {"enhancedQsgmii", 7, 6},
+                                    {"powerDownOnK", 1, 1}}},
+        {"QsgmiiSpecificStatus", {{"speed", 15, 14}, {"speedResolved", 11, 11}, {"link", 10, 10},
+                                  {"autonegBypass", 9, 9}, {"sync", 5, 5}}},
+        {"QsgmiiGlobalControl1", {{"invertInput", 13, 13}, {"invertOutput", 12, 12}, {"globalPowerDown", 11, 11},
+                                  {"raw10BitLineLoopback", 9, 9}}},
+        {"QsgmiiGlobalControl2", {{"internalQsgmiiLoopback", 14, 14}, {"matrixMode", 5, 5},
+                                  {"qsgmiiOutputCrossover23", 1, 1}, {"qsgmiiOutputCrossover01", 0, 0}}},
+    };
+    return layouts;
+}
+
+}  // namespace
+
+TEST(RegisterLayout, EveryTableMatchesTheDatasheet) {
+    std::size_t registers = 0;
+    ZovTest::forEachRegister([&](auto r) {
+        using R = decltype(r);
+        ++registers;
+        SCOPED_TRACE(R::qimShortName);
+        ASSERT_EQ(std::string(R::qimFullName), std::string("ZovIvidov::") + R::qimShortName);
+        const auto& expected = datasheet().at(R::qimShortName);
+        std::vector<Row> fields;
+        int nextId = 2;
+        ZovTest::forEachAttribute<R>([&](auto a) {
+            using A = decltype(a);
+            EXPECT_EQ(A::id, nextId++) << A::name;  // ids count from 2 in table order
+            if constexpr (A::kind == ZovIvidov::AttrKind::word) {
+                EXPECT_STREQ(A::name, "value");
+            }
+            if constexpr (A::kind == ZovIvidov::AttrKind::field) {
+                fields.push_back({A::name, A::hi, A::lo});
+            }
+        });
+        ASSERT_EQ(fields.size(), expected.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            EXPECT_EQ(fields[i].name, expected[i].name);
+            EXPECT_EQ(fields[i].hi, expected[i].hi) << expected[i].name;
+            EXPECT_EQ(fields[i].lo, expected[i].lo) << expected[i].name;
+        }
+    });
+    EXPECT_EQ(registers, 15u);
+}
