@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ZovIvidov/Attributes.h>
+#include <ZovIvidov/ValueType.h>
 
 #include <compare>
 
@@ -17,6 +18,7 @@ public:                                                                         
     constexpr void valueIs(::Qim::U32 value) noexcept { value_ = value; }                     \
     ZOV_ACCESSORS(TABLE)                                                                      \
     ZOV_DESCRIBE(TABLE)                                                                       \
+    ZOV_VALUE_TYPE(Self)                                                                      \
     friend constexpr bool operator==(Self a, Self b) noexcept { return a.value_ == b.value_; } \
     friend constexpr std::strong_ordering operator<=>(Self a, Self b) noexcept {             \
         return a.value_ <=> b.value_;                                                         \
