@@ -14,14 +14,19 @@
 // build for a table whose ids are not increasing, whose fields overlap,
 // leave the register, or do not fit their type.
 //
-// Row kinds, with the accessors each expects of the owning class:
-//   WORD(id, name, T)            the stored word: value(), valueIs()
-//   FIELD(id, name, T, hi, lo)   bits hi..lo of the word (accessors generated)
-//   STORED(id, name, T)          stored member name_: name(), nameIs()
-//   ARGUMENT(id, name, T)        stored member name_ given at construction: name()
-//   CONSTANT(id, name, T)        the same for every value: name()
-//   COMPUTED(id, name, T)        a method without parameters: name(), T may be void
-//   SETTER(id, name, param)      a method name(bool param) without result
+// Row kinds; "generated" members come from ZOV_ACCESSORS, the others are
+// the owning class's own:
+//   WORD(id, name, T)              the stored word: value(), valueIs()
+//   FIELD(id, name, T, hi, lo)     bits hi..lo of the word: name(), nameIs() generated
+//   STORED(id, name, T, (default)) member name_ with name(), nameIs() generated
+//   FLAG(id, name)                 bool member name_ (false) with name() generated;
+//                                  the class writes its own nameIs()
+//   ARGUMENT(id, name, T)          member name_ with name() generated, set by the
+//                                  class's constructor
+//   CONSTANT(id, name, T)          the same for every value: name()
+//   COMPUTED(id, name, T)          a method without parameters: name(), T may be void
+//   SETTER(id, name, param)        a method name(bool param) without result
+// Members are declared in row order.
 #pragma once
 
 #include <ZovIvidov/Bits.h>
@@ -92,6 +97,25 @@ constexpr bool layoutIsSound(AttrList<A...>, unsigned bits) {
     return sound;
 }
 
+template <class A>
+constexpr bool holdsData = A::kind == AttrKind::word || A::kind == AttrKind::stored || A::kind == AttrKind::argument;
+
+// Two values are equal when every attribute they hold is equal.
+template <class T, class... A>
+constexpr bool dataEqual(const T& a, const T& b, AttrList<A...>) noexcept {
+    auto same = [&](auto d) {
+        using D = decltype(d);
+        if constexpr (holdsData<D>) return D::get(a) == D::get(b);
+        else return true;
+    };
+    return (same(A{}) && ...);
+}
+
+template <class T>
+constexpr bool dataEqual(const T& a, const T& b) noexcept {
+    return dataEqual(a, b, typename T::Attributes{});
+}
+
 }  // namespace ZovIvidov
 
 #define ZOV_ROW_DISPATCH(prefix, kind, ...) prefix##kind(__VA_ARGS__)
@@ -99,8 +123,25 @@ constexpr bool layoutIsSound(AttrList<A...>, unsigned bits) {
 // ---- named accessors: generated for FIELD rows only
 #define ZOV_ACCESSOR_ROW(kind, ...) ZOV_ROW_DISPATCH(ZOV_ACCESSOR_, kind, __VA_ARGS__)
 #define ZOV_ACCESSOR_WORD(...)
-#define ZOV_ACCESSOR_STORED(...)
-#define ZOV_ACCESSOR_ARGUMENT(...)
+#define ZOV_ACCESSOR_STORED(id, attr, T, dflt)                                   \
+private:                                                                          \
+    T attr##_ = dflt;                                                             \
+                                                                                  \
+public:                                                                           \
+    constexpr const T& attr() const noexcept { return attr##_; }                  \
+    constexpr void attr##Is(const T& v) noexcept { attr##_ = v; }
+#define ZOV_ACCESSOR_FLAG(id, attr)                                               \
+private:                                                                          \
+    bool attr##_ = false;                                                         \
+                                                                                  \
+public:                                                                           \
+    constexpr bool attr() const noexcept { return attr##_; }
+#define ZOV_ACCESSOR_ARGUMENT(id, attr, T)                                        \
+private:                                                                          \
+    T attr##_{};                                                                  \
+                                                                                  \
+public:                                                                           \
+    constexpr T attr() const noexcept { return attr##_; }
 #define ZOV_ACCESSOR_CONSTANT(...)
 #define ZOV_ACCESSOR_COMPUTED(...)
 #define ZOV_ACCESSOR_SETTER(...)
@@ -121,7 +162,8 @@ constexpr bool layoutIsSound(AttrList<A...>, unsigned bits) {
     struct attr : ::ZovIvidov::FieldAttr<id_, T, hi, lo> {            \
         static constexpr const char* name = #attr;                    \
     };
-#define ZOV_DESCRIPTOR_STORED(id_, attr, T)                                              \
+#define ZOV_DESCRIPTOR_FLAG(id_, attr) ZOV_DESCRIPTOR_STORED(id_, attr, bool, false)
+#define ZOV_DESCRIPTOR_STORED(id_, attr, T, ...)                                         \
     struct attr : ::ZovIvidov::AttrBase<id_, ::ZovIvidov::AttrKind::stored, T> {         \
         static constexpr const char* name = #attr;                                       \
         template <class O> static constexpr T get(const O& o) noexcept { return o.attr(); } \

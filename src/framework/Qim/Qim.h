@@ -3,6 +3,7 @@
 
 #include <Qim/Bounded.h>
 #include <Qim/Exception.h>
+#include <Qim/NboAttrLog.h>
 #include <Qim/Ptr.h>
 #include <Qim/String8.h>
 #include <Qim/Types.h>

@@ -1,0 +1,47 @@
+// Constants: the chip's geometry, the same for every instance: 2 cores per
+// chip, 4 ports per core, and the name of the PHY configuration status.
+#pragma once
+
+#include <ZovIvidov/Attributes.h>
+#include <ZovIvidov/ValueType.h>
+
+#include <Qim/NboAttrLog.h>
+#include <Qim/String8.h>
+
+#define ZOD_CONSTANTS(ROW)                                   \
+    /*   kind      id  attribute             type */          \
+    ROW(CONSTANT,   2, coresPerChip,         ::Qim::U8)       \
+    ROW(CONSTANT,   3, portsPerCore,         ::Qim::U8)       \
+    ROW(CONSTANT,   4, phyConfigStatusName,  ::Qim::String8)
+
+namespace ZodErudadIzeve {
+
+class Constants {
+public:
+    ZOV_TYPE_NAMES("ZodErudadIzeve", Constants)
+    static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::empty;
+
+    constexpr Constants() noexcept = default;
+    // Reads nothing: the constants take no room in the log.
+    constexpr Constants(::Qim::NboAttrLog::In*, ::Qim::StreamBogon) noexcept {}
+
+    constexpr ::Qim::U8 coresPerChip() const noexcept { return 2; }
+    constexpr ::Qim::U8 portsPerCore() const noexcept { return 4; }
+    ::Qim::String8 phyConfigStatusName() const { return ::Qim::String8("alaska"); }
+
+    ZOV_DESCRIBE(ZOD_CONSTANTS)
+    ZOV_VALUE_TYPE(Constants)
+
+    // All instances are equal.
+    friend constexpr bool operator==(const Constants&, const Constants&) noexcept { return true; }
+};
+
+ZOV_CHECK_LAYOUT(Constants, 0)
+
+// Writes nothing; returns the log.
+inline const ::Qim::Ptr<::Qim::NboAttrLog::Out>& operator<<(const ::Qim::Ptr<::Qim::NboAttrLog::Out>& log,
+                                                             Constants) noexcept {
+    return log;
+}
+
+}  // namespace ZodErudadIzeve

@@ -1,0 +1,48 @@
+// PortId: the number of a port within a core, 0 to 3.
+#pragma once
+
+#include <ZovIvidov/Attributes.h>
+#include <ZovIvidov/ValueType.h>
+
+#include <Qim/NboAttrLog.h>
+
+#define ZOD_PORT_ID(ROW)                      \
+    /*   kind      id  attribute  type */      \
+    ROW(ARGUMENT,   2, value,     ::Qim::U8)
+
+namespace ZodErudadIzeve {
+
+class PortId {
+public:
+    ZOV_TYPE_NAMES("ZodErudadIzeve", PortId)
+    static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::number;
+    static constexpr ::Qim::U8 maxValue = 3;
+    static constexpr const char* rangeMessage = "PortId::value < 0 or > 3 not allowed";
+
+    constexpr PortId() noexcept = default;
+    // Refuses a value above 3 with a range error.
+    constexpr explicit PortId(::Qim::U8 value) : value_(checked(value)) {}
+    // Takes the log's next byte; a byte above 3 (a corrupted log) is refused
+    // with the same range error, after it was consumed.
+    ZOV_API PortId(::Qim::NboAttrLog::In* log, ::Qim::StreamBogon);
+
+    ZOV_ACCESSORS(ZOD_PORT_ID)
+    ZOV_DESCRIBE(ZOD_PORT_ID)
+    ZOV_VALUE_TYPE(PortId)
+
+    friend constexpr bool operator==(PortId a, PortId b) noexcept { return a.value_ == b.value_; }
+
+private:
+    static constexpr ::Qim::U8 checked(::Qim::U8 value) {
+        if (value > maxValue) ::Qim::throwRangeException(rangeMessage);
+        return value;
+    }
+};
+
+ZOV_CHECK_LAYOUT(PortId, 0)
+
+// Writes the value as one byte; returns the log.
+ZOV_API const ::Qim::Ptr<::Qim::NboAttrLog::Out>& operator<<(const ::Qim::Ptr<::Qim::NboAttrLog::Out>& log,
+                                                              PortId port);
+
+}  // namespace ZodErudadIzeve

@@ -1,0 +1,31 @@
+// HalConstants: the page-select register's offset and the Clause 45 device
+// type of converted addresses, data for the caller's hardware access.
+#pragma once
+
+#include <ZovIvidov/Attributes.h>
+#include <ZovIvidov/ValueType.h>
+
+#define ZOV_HAL_CONSTANTS(ROW)                            \
+    /*   kind    id  attribute         type  default */    \
+    ROW(STORED,   2, pageOffset,       U16,  (22))         \
+    ROW(STORED,   3, cl22To45DevType,  U16,  (3))
+
+namespace ZovIvidov {
+
+class HalConstants {
+public:
+    ZOV_TYPE_NAMES("ZovIvidov", HalConstants)
+    static constexpr StrepForm qimStrepForm = StrepForm::constructor;
+
+    constexpr HalConstants() noexcept = default;
+
+    ZOV_ACCESSORS(ZOV_HAL_CONSTANTS)
+    ZOV_DESCRIBE(ZOV_HAL_CONSTANTS)
+    ZOV_VALUE_TYPE(HalConstants)
+
+    friend constexpr bool operator==(const HalConstants& a, const HalConstants& b) noexcept { return dataEqual(a, b); }
+};
+
+ZOV_CHECK_LAYOUT(HalConstants, 0)
+
+}  // namespace ZovIvidov
