@@ -45,4 +45,24 @@ void PtrInterface::referencesLeak() const noexcept { leaked_.store(true, std::me
 
 void PtrInterface::onZeroReferences() const noexcept { delete this; }
 
+void PtrInterface::qimMarkedForDeletionIs(bool marked) noexcept {
+    markedForDeletion_.store(marked, std::memory_order_relaxed);
+}
+
+void PtrInterface::NotifieeConst::hasNotificationActiveIs(bool active) {
+    if (active == notificationActive_) return;
+    notificationActive_ = active;
+    if (!active) {
+        wasRegisteredWhenOff_ = isRegisteredNotifiee_;
+        isRegisteredNotifieeIs(false);
+    } else if (wasRegisteredWhenOff_) {
+        isRegisteredNotifieeIs(true);
+    }
+}
+
+void PtrInterface::NotifieeConst::isRegisteredNotifieeIs(bool registered) { isRegisteredNotifiee_ = registered; }
+
+PtrInterface::NotifieeConst::~NotifieeConst() = default;
+PtrInterface::Notifiee::~Notifiee() = default;
+
 }  // namespace Qim

@@ -6,6 +6,10 @@
 // for the life of the process (type objects).  The counts are plain unless
 // VFPtrInterface::enableThreadSafePointers is set, then atomic
 // read-modify-writes.
+//
+// PtrInterface::NotifieeConst and PtrInterface::Notifiee are the bases of
+// objects that take notifications (the generic wrappers).  A notifiee
+// starts with notifications active, registered, and with no notifier.
 #pragma once
 
 #include <Qim/Export.h>
@@ -34,6 +38,9 @@ protected:
 
 class QIM_API PtrInterface : public VFPtrInterface {
 public:
+    class NotifieeConst;
+    class Notifiee;
+
     void referencesInc() const noexcept;
     void referencesDec() const noexcept;
     void referencesLeak() const noexcept;
@@ -42,6 +49,10 @@ public:
 
     // Objects constructed and not yet destroyed, process-wide (for tests).
     static long liveObjects() noexcept;
+
+    // Marked for deletion by a sweep of zombie reactors; only recorded.
+    void qimMarkedForDeletionIs(bool marked) noexcept;
+    bool qimMarkedForDeletion() const noexcept { return markedForDeletion_.load(std::memory_order_relaxed); }
 
     ~PtrInterface() override;
 
@@ -56,6 +67,7 @@ protected:
 private:
     mutable std::atomic<unsigned> refs_{0};
     mutable std::atomic<bool> leaked_{false};
+    std::atomic<bool> markedForDeletion_{false};
 };
 
 // Holds one reference to a framework object (or nothing).
@@ -88,6 +100,42 @@ public:
 
 private:
     T* p_ = nullptr;
+};
+
+class QIM_API PtrInterface::NotifieeConst : public PtrInterface {
+public:
+    // An unchanged value does nothing.  Switching off remembers whether the
+    // notifiee was registered and unregisters it; switching on registers it
+    // again if it was registered when switched off.
+    virtual void hasNotificationActiveIs(bool active);
+    bool notificationActive() const noexcept { return notificationActive_; }
+
+    virtual void isRegisteredNotifieeIs(bool registered);
+    bool isRegisteredNotifiee() const noexcept { return isRegisteredNotifiee_; }
+
+    // The object notifications come from; none unless set.  The notifiee
+    // holds a reference to it, released on destruction.
+    const PtrInterface* notifier() const noexcept { return notifier_.ptr(); }
+    void notifierIs(const PtrInterface* notifier) noexcept { notifier_ = notifier; }
+
+    ~NotifieeConst() override;
+
+protected:
+    NotifieeConst() noexcept = default;
+
+private:
+    Ptr<const PtrInterface> notifier_;
+    bool notificationActive_ = true;
+    bool isRegisteredNotifiee_ = true;
+    bool wasRegisteredWhenOff_ = false;
+};
+
+class QIM_API PtrInterface::Notifiee : public PtrInterface::NotifieeConst {
+public:
+    ~Notifiee() override;
+
+protected:
+    Notifiee() noexcept = default;
 };
 
 }  // namespace Qim
