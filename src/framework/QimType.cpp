@@ -178,8 +178,13 @@ void QimType::typeNodeIs(QimType* type, const Name& fullName) {
     }
     r.ordered.reserve(r.ordered.size() + 1);
     type->fullName_ = fullName;
-    r.byName.emplace(type->fullName_.string().view(), type);
-    r.ordered.push_back(type);
+    try {
+        r.byName.emplace(type->fullName_.string().view(), type);
+    } catch (...) {
+        type->fullName_ = Name();
+        throw;
+    }
+    r.ordered.push_back(type);  // room was reserved
 }
 
 QimType* QimType::typeNode(std::string_view fullName) noexcept {

@@ -16,15 +16,16 @@
 //
 // Their factories:
 //   genericIf(const void* p, bool isConst)   wraps a copy of *p (the type's
-//       default, 0 / false / empty / null, when p is null);
+//       default, 0 / false / empty / null / no elements, when p is null);
+//       the List type makes a GenericIf::List_;
 //   genericIf(const String8& text, bool)     reads the whole text with the
 //       primitives of Qim/Strep.h: "True"/"False", a decimal or 0x number,
 //       a quoted string.  A number outside the type raises RangeException
 //       "<short name>::value < <min> or > <max> not allowed" ("U8::value < 0
 //       or > 0xff not allowed", "S16::value < -0x8000 or > 0x7fff not
 //       allowed"; the bounded types use their own messages); text left over
-//       raises "junk at column <consumed> deserializing <text>".  RawPtr has
-//       no text form: RangeException "RawPtr values cannot be read from text".
+//       raises "junk at column <consumed> deserializing <text>".  RawPtr and
+//       List have no text form: the base's TypeException with the short name.
 //   genericIf(const GenericIf*, bool)        the base's (TypeException
 //       "Qim::GenericIf::List_").
 // The wrappers' strRep: valueToStrep of the number or boolean (U1..U5 by

@@ -112,7 +112,7 @@ private:
 };
 
 // The wrapper of a List.  voidPtrIs(List::_fwkType()) gives the held list.
-class QIM_API GenericIf::List_ final : public GenericIf {
+class QIM_API GenericIf::List_ : public GenericIf {
 public:
     // A new wrapper holding a copy of `list`, notifications switched on.
     static Ptr<List_> List_Is(const List& list, bool isConst = false);
@@ -128,9 +128,10 @@ public:
     using GenericIf::clone;
     ~List_() override;
 
-private:
+protected:
     List_(const List& list, bool isConst) : GenericIf(isConst), list_(list) {}
 
+private:
     List list_;
 };
 
