@@ -64,6 +64,15 @@ public:
     ZOV_API void update();
 
     ZOV_DESCRIBE(ZOV_LED_SETTING)
+
+    // The text begins with the record pointer, which is no text attribute:
+    // it is written for the reader of the text and never read back.
+    struct StrepLedCtrl {
+        static constexpr const char* name = "ledCtrl";
+        static const MAD_LED_CTRL_DATA* get(const LedSetting& o) noexcept { return o.ledCtrl(); }
+    };
+    using StrepLeading = ::ZovIvidov::AttrList<StrepLedCtrl>;
+
     ZOV_VALUE_TYPE(LedSetting)
 };
 

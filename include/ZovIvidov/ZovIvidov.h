@@ -21,4 +21,5 @@
 #include <ZovIvidov/QsgmiiSpecificControl1.h>
 #include <ZovIvidov/QsgmiiSpecificStatus.h>
 #include <ZovIvidov/Status1000BaseT.h>
+#include <ZovIvidov/Strep.h>
 #include <ZovIvidov/Temperature.h>

@@ -64,7 +64,7 @@ struct Number {
 
 }  // namespace
 
-TEST(StrepWrite, PrimitiveTexts) {
+TEST(QimStrepWrite, PrimitiveTexts) {
     EXPECT_EQ(Qim::valueToStrep(true), "True");
     EXPECT_EQ(Qim::valueToStrep(false), "False");
     EXPECT_EQ(Qim::valueToStrep(0ull), "0");
@@ -80,14 +80,14 @@ TEST(StrepWrite, PrimitiveTexts) {
     EXPECT_EQ(Qim::valueToStrep(String8()), "''");
 }
 
-TEST(StrepWrite, RawPointerNamesTypeAndAddress) {
+TEST(QimStrepWrite, RawPointerNamesTypeAndAddress) {
     const Probe probe{};
     const String8 text = Qim::valueToStrepOfRawPtr(&probe, typeid(Probe));
     EXPECT_EQ(text, Qim::format("RawPtr('(anonymous namespace)::Probe', %p)", static_cast<const void*>(&probe)));
     EXPECT_EQ(Qim::valueToStrepOfRawPtr(nullptr, typeid(Probe)), "RawPtr('(anonymous namespace)::Probe', null)");
 }
 
-TEST(StrepRead, Integers) {
+TEST(QimStrepRead, Integers) {
     const Case cases[] = {
         {"0", "0", 1},
         {"35840", "35840", 5},
@@ -118,7 +118,7 @@ TEST(StrepRead, Integers) {
     checkAll(cases, integer);
 }
 
-TEST(StrepRead, Booleans) {
+TEST(QimStrepRead, Booleans) {
     const Case cases[] = {
         {"True", "true", 4},
         {"False", "false", 5},
@@ -132,7 +132,7 @@ TEST(StrepRead, Booleans) {
     checkAll(cases, boolean);
 }
 
-TEST(StrepRead, QuotedStrings) {
+TEST(QimStrepRead, QuotedStrings) {
     const Case cases[] = {
         {"'page'", "page", 6},
         {"''", "", 2},
@@ -159,7 +159,7 @@ TEST(StrepRead, QuotedStrings) {
     }
 }
 
-TEST(StrepRead, LiteralBlankMatchesAnyRunOfWhiteSpace) {
+TEST(QimStrepRead, LiteralBlankMatchesAnyRunOfWhiteSpace) {
     auto need = [](const char* literal) {
         return [literal](It& it, const It& end) {
             Qim::needString(it, end, literal);
@@ -190,7 +190,7 @@ TEST(StrepRead, LiteralBlankMatchesAnyRunOfWhiteSpace) {
     }
 }
 
-TEST(StrepRead, RethrowPutsTheAttributeInFrontOfThePath) {
+TEST(QimStrepRead, RethrowPutsTheAttributeInFrontOfThePath) {
     String8 outer("pageReg");
     try {
         try {
@@ -213,7 +213,7 @@ TEST(StrepRead, RethrowPutsTheAttributeInFrontOfThePath) {
     FAIL() << "no exception";
 }
 
-TEST(StrepRead, AttributesRefuseNumbersThatDoNotFit) {
+TEST(QimStrepRead, AttributesRefuseNumbersThatDoNotFit) {
     auto attr = [](auto type) {
         return [](It& it, const It& end) {
             using T = decltype(type);
@@ -248,7 +248,7 @@ TEST(StrepRead, AttributesRefuseNumbersThatDoNotFit) {
     checkAll(flags, attr(false));
 }
 
-TEST(StrepRead, WholeStringRefusesJunk) {
+TEST(QimStrepRead, WholeStringRefusesJunk) {
     EXPECT_EQ(Qim::strepToValue(String8("0x10"), static_cast<Number*>(nullptr)).n, 16);
     EXPECT_EQ(Qim::strepToValue(String8("-5"), static_cast<long long*>(nullptr)), -5);
     EXPECT_EQ(Qim::strepToValue(String8("'a\\'b'"), static_cast<String8*>(nullptr)), "a'b");

@@ -83,30 +83,51 @@ T strepToValue(const String8& s, T*) {
     return value;
 }
 
+namespace detail {
+
+// The value of an attribute of type T, without naming the attribute.
+template <class T>
+T attrValue(String8::IteratorConst& it, const String8::IteratorConst& end) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return sequenceToValue(it, end, static_cast<bool*>(nullptr));
+    } else if constexpr (std::is_integral_v<T>) {
+        static_assert(std::is_unsigned_v<T> && sizeof(T) < sizeof(long long),
+                      "integer attributes are unsigned and narrower than 64 bits");
+        const String8::IteratorConst at = it;
+        const long long n = sequenceToValue(it, end, static_cast<long long*>(nullptr));
+        if (n < 0 || static_cast<unsigned long long>(n) > std::numeric_limits<T>::max()) {
+            throwIntegerDoesNotFit(n, at, std::numeric_limits<T>::digits);
+        }
+        return static_cast<T>(n);
+    } else {
+        return readValue<T>(it, end);
+    }
+}
+
+template <class T, class Name>
+T deserializeAttrNamed(String8::IteratorConst& it, const String8::IteratorConst& end, const Name& name) {
+    try {
+        return attrValue<T>(it, end);
+    } catch (const RangeException& error) {
+        const RangeException copy(error);
+        String8 attribute(name);
+        rethrowFromDeserializeAttr(copy, attribute);
+    }
+}
+
+}  // namespace detail
+
 // Reads the value of the attribute `name`.  Unsigned integers are read as
 // signed 64-bit numbers and refused unless they fit T; a range error on the
 // way is raised again naming the attribute.
 template <class T>
 T deserializeAttr(String8::IteratorConst& it, const String8::IteratorConst& end, T*, String8 name) {
-    try {
-        if constexpr (std::is_same_v<T, bool>) {
-            return sequenceToValue(it, end, static_cast<bool*>(nullptr));
-        } else if constexpr (std::is_integral_v<T>) {
-            static_assert(std::is_unsigned_v<T> && sizeof(T) < sizeof(long long),
-                          "integer attributes are unsigned and narrower than 64 bits");
-            const String8::IteratorConst at = it;
-            const long long n = sequenceToValue(it, end, static_cast<long long*>(nullptr));
-            if (n < 0 || static_cast<unsigned long long>(n) > std::numeric_limits<T>::max()) {
-                throwIntegerDoesNotFit(n, at, std::numeric_limits<T>::digits);
-            }
-            return static_cast<T>(n);
-        } else {
-            return readValue<T>(it, end);
-        }
-    } catch (const RangeException& error) {
-        const RangeException copy(error);
-        rethrowFromDeserializeAttr(copy, name);
-    }
+    return detail::deserializeAttrNamed<T>(it, end, name);
+}
+// The same for a fixed name, which becomes a string only on error.
+template <class T>
+T deserializeAttr(String8::IteratorConst& it, const String8::IteratorConst& end, T*, const char* name) {
+    return detail::deserializeAttrNamed<T>(it, end, name);
 }
 
 }  // namespace Qim
