@@ -4,7 +4,6 @@
 
 namespace Qim {
 
-GenericIf::~GenericIf() = default;
 
 AttributeId GenericIf::attributeId(String8 name) const { throwUnknownAttrException(name); }
 

@@ -53,8 +53,10 @@ void QimAttr::settingIs(int setting) {
 
 QimAttr::Set::~Set() = default;
 
-QimAttr* QimAttr::Set::attr(const Name& name) const noexcept {
-    const auto it = byName_.find(name.string().view());
+QimAttr* QimAttr::Set::attr(const Name& name) const noexcept { return attr(name.string().view()); }
+
+QimAttr* QimAttr::Set::attr(std::string_view name) const noexcept {
+    const auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

@@ -95,7 +95,7 @@ public:
         if constexpr (std::is_enum_v<T>) {
             if (name == "value") return 1;
         } else {
-            if (const ::Qim::QimAttr* attr = type()->attrSet().attr(::Qim::Name(name))) return attr->id();
+            if (const ::Qim::QimAttr* attr = type()->attrSet().attr(name.view())) return attr->id();
         }
         return GenericIf::attributeId(name);
     }

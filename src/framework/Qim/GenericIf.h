@@ -75,7 +75,7 @@ public:
     [[noreturn]] static void throwBadIndexAttrException(const String8& name);
     [[noreturn]] static void throwOpNotSupportedException(const String8& name, AttributeOp::OpId op, bool flag);
 
-    ~GenericIf() override;
+    ~GenericIf() override = default;
 
 protected:
     explicit GenericIf(bool isConst) noexcept : isConst_(isConst) {}

@@ -22,7 +22,10 @@ namespace Qim {
 
 class QIM_API VFPtrInterface {
 public:
-    // Set before objects are shared between threads.
+    // Set before framework objects are shared between threads: their
+    // reference counts and the live-object count are then atomic
+    // read-modify-writes.  (String8 buffers are always counted atomically:
+    // the registry hands its names to any thread.)
     static bool enableThreadSafePointers;
 
     static void* operator new(std::size_t size);
@@ -41,30 +44,46 @@ public:
     class NotifieeConst;
     class Notifiee;
 
-    void referencesInc() const noexcept;
-    void referencesDec() const noexcept;
+    void referencesInc() const noexcept { countBy(refs_, 1u); }
+    // The last release destroys the object (unless it was leaked).
+    void referencesDec() const noexcept {
+        if (countBy(refs_, ~0u) == 0 && !leaked_.load(std::memory_order_relaxed)) onZeroReferences();
+    }
     void referencesLeak() const noexcept;
     unsigned references() const noexcept { return refs_.load(std::memory_order_relaxed); }
     bool leaked() const noexcept { return leaked_.load(std::memory_order_relaxed); }
 
     // Objects constructed and not yet destroyed, process-wide (for tests).
-    static long liveObjects() noexcept;
+    static long liveObjects() noexcept { return live_.load(std::memory_order_relaxed); }
 
     // Marked for deletion by a sweep of zombie reactors; only recorded.
     void qimMarkedForDeletionIs(bool marked) noexcept;
     bool qimMarkedForDeletion() const noexcept { return markedForDeletion_.load(std::memory_order_relaxed); }
 
-    ~PtrInterface() override;
+    ~PtrInterface() override { countBy(live_, -1L); }
 
 protected:
-    PtrInterface() noexcept;
-    PtrInterface(const PtrInterface&) noexcept;              // a copy starts unreferenced
+    PtrInterface() noexcept { countBy(live_, 1L); }
+    // A copy starts unreferenced.
+    PtrInterface(const PtrInterface&) noexcept : VFPtrInterface() { countBy(live_, 1L); }
     PtrInterface& operator=(const PtrInterface&) noexcept { return *this; }
 
     // Called by the last referencesDec(); the default destroys the object.
     virtual void onZeroReferences() const noexcept;
 
 private:
+    // Counts follow the thread-safe switch: plain while objects stay on one
+    // thread, atomic read-modify-writes once they may be shared.  Inline, as
+    // every Ptr copy and every wrapper goes through them.
+    template <class N>
+    static N countBy(std::atomic<N>& count, N delta) noexcept {
+        if (VFPtrInterface::enableThreadSafePointers) return count.fetch_add(delta, std::memory_order_acq_rel) + delta;
+        const N now = count.load(std::memory_order_relaxed) + delta;
+        count.store(now, std::memory_order_relaxed);
+        return now;
+    }
+
+    static std::atomic<long> live_;
     mutable std::atomic<unsigned> refs_{0};
     mutable std::atomic<bool> leaked_{false};
     std::atomic<bool> markedForDeletion_{false};
@@ -118,7 +137,7 @@ public:
     const PtrInterface* notifier() const noexcept { return notifier_.ptr(); }
     void notifierIs(const PtrInterface* notifier) noexcept { notifier_ = notifier; }
 
-    ~NotifieeConst() override;
+    ~NotifieeConst() override = default;
 
 protected:
     NotifieeConst() noexcept = default;
@@ -132,7 +151,7 @@ private:
 
 class QIM_API PtrInterface::Notifiee : public PtrInterface::NotifieeConst {
 public:
-    ~Notifiee() override;
+    ~Notifiee() override = default;
 
 protected:
     Notifiee() noexcept = default;

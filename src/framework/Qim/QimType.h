@@ -102,6 +102,7 @@ public:
     // The attribute of exactly this name, or null.  Borrowed: valid while
     // it stays in the set (or is held elsewhere).
     QimAttr* attr(const Name& name) const noexcept;
+    QimAttr* attr(std::string_view name) const noexcept;
 
     // A new attribute of the owner type, entered under its name (replacing
     // any attribute of that name).  `second` and `index` may be null.
