@@ -11,28 +11,25 @@
 
 namespace Qim {
 
-struct String8::Rep {
-    std::atomic<unsigned> refs;
-    std::size_t length;
-    std::size_t capacity;
-    char text[1];  // capacity + 1 bytes in fact
-
-    static Rep* make(std::size_t capacity) {
-        void* mem = std::malloc(sizeof(Rep) + capacity);
-        if (mem == nullptr) throw std::bad_alloc();
-        Rep* r = static_cast<Rep*>(mem);
-        new (&r->refs) std::atomic<unsigned>(1);
-        r->length = 0;
-        r->capacity = capacity;
-        r->text[0] = '\0';
-        return r;
-    }
-};
+String8::Rep* String8::Rep::make(std::size_t capacity) {
+    void* mem = std::malloc(sizeof(Rep) + capacity);
+    if (mem == nullptr) throw std::bad_alloc();
+    Rep* r = static_cast<Rep*>(mem);
+    new (&r->refs) std::atomic<unsigned>(1);
+    r->length = 0;
+    r->capacity = capacity;
+    r->text[0] = '\0';
+    return r;
+}
 
 String8::String8(const char* text) : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
 
 String8::String8(const char* text, std::size_t length) {
-    if (length != 0) append(text, length);
+    if (length == 0) return;
+    rep_ = Rep::make(length);
+    std::memcpy(rep_->text, text, length);
+    rep_->text[length] = '\0';
+    rep_->length = length;
 }
 
 String8::String8(std::string_view text) : String8(text.data(), text.size()) {}
@@ -118,8 +115,6 @@ String8 operator+(const String8& a, const String8& b) {
     return r;
 }
 
-const char* String8::charPtr() const noexcept { return rep_ == nullptr ? "" : rep_->text; }
-std::size_t String8::length() const noexcept { return rep_ == nullptr ? 0 : rep_->length; }
 std::size_t String8::hash() const noexcept { return std::hash<std::string_view>{}(view()); }
 
 String8 format(const char* pattern, ...) {
