@@ -132,6 +132,16 @@ TEST(PhyregJson, DumpWithRefusedLines) {
     EXPECT_EQ(document.at("lines").at(1).at("entry"), "copperStatus");
 }
 
+// Without the introspection definitions no type has attributes: the tool
+// says so rather than print empty tables.
+TEST(PhyregEnvironment, IntrospectionInactive) {
+    const Result run = spawn({"/usr/bin/env", "QIM_INTROSPECTION=0", PHYREG_PATH, "map"}, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "phyreg: the framework's introspection is inactive (QIM_INTROSPECTION=0): no type has attributes\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // The README's examples are real: each "$ " line of a console block, run by
 // the shell with the built tool for ./phyreg, prints the lines below it.
 TEST(PhyregReadme, ExamplesPrintWhatTheyShow) {

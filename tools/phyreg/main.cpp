@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "Errors.h"
 
+#include <Qim/IntrospectionReactor.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -101,6 +103,11 @@ int run(int argc, char** argv) {
     const Arguments arguments(line.words.begin() + 1, line.words.end());
     if (arguments.size() < command->minArguments || arguments.size() > command->maxArguments) {
         throw UsageError("usage: " + usageLine(*command));
+    }
+    // Attributes are known only from the introspection definitions, which the
+    // library hands over at load only while the reactor is active.
+    if (!Qim::IntrospectionReactor::global()->active()) {
+        throw Refused("the framework's introspection is inactive (QIM_INTROSPECTION=0): no type has attributes");
     }
     const Outcome outcome = command->run(arguments);
     std::cout << (line.json ? renderJson(outcome.document) : renderTable(outcome.document));
