@@ -30,23 +30,12 @@ namespace ZovIvidov {
 
 class CopperStatus1 {
 public:
-    enum Speed : ::Qim::U32 { ZOV_COPPER_STATUS1_SPEED(ZOV_ENUMERATOR_DECL) };
-
-    // The enumerator with this number; above 3 a range error "CopperStatus1::Speed".
-    ZOV_API static Speed SpeedInstance(unsigned number);
-    // The enumerator with exactly this name; otherwise a range error "Speed".
-    ZOV_API static Speed SpeedInstance(::Qim::String8 name);
-    // The type object of Speed.
-    ZOV_API static ::Qim::QimType* _fwkType_Speed();
-    class Speed_GenericIf_;
+    ZOV_NESTED_SPEED(ZOV_COPPER_STATUS1_SPEED)
 
     ZOV_REGISTER_VALUE(CopperStatus1, ZOV_COPPER_STATUS1)
 };
 
-// The enumerator's name, or "CopperStatus1::Speed(%d)" for a number that is none.
-ZOV_API ::Qim::String8 stringValue(CopperStatus1::Speed value);
-
-ZOV_ENUM_INFO(CopperStatus1::Speed, ZOV_COPPER_STATUS1_SPEED, "CopperStatus1::Speed", "Speed", 2)
+ZOV_NESTED_SPEED_INFO(CopperStatus1, ZOV_COPPER_STATUS1_SPEED)
 
 ZOV_CHECK_REGISTER(CopperStatus1)
 

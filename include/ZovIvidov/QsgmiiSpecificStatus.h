@@ -23,23 +23,12 @@ namespace ZovIvidov {
 
 class QsgmiiSpecificStatus {
 public:
-    enum Speed : ::Qim::U32 { ZOV_QSGMII_SPECIFIC_STATUS_SPEED(ZOV_ENUMERATOR_DECL) };
-
-    // The enumerator with this number; above 3 a range error "QsgmiiSpecificStatus::Speed".
-    ZOV_API static Speed SpeedInstance(unsigned number);
-    // The enumerator with exactly this name; otherwise a range error "Speed".
-    ZOV_API static Speed SpeedInstance(::Qim::String8 name);
-    // The type object of Speed.
-    ZOV_API static ::Qim::QimType* _fwkType_Speed();
-    class Speed_GenericIf_;
+    ZOV_NESTED_SPEED(ZOV_QSGMII_SPECIFIC_STATUS_SPEED)
 
     ZOV_REGISTER_VALUE(QsgmiiSpecificStatus, ZOV_QSGMII_SPECIFIC_STATUS)
 };
 
-// The enumerator's name, or "QsgmiiSpecificStatus::Speed(%d)" for a number that is none.
-ZOV_API ::Qim::String8 stringValue(QsgmiiSpecificStatus::Speed value);
-
-ZOV_ENUM_INFO(QsgmiiSpecificStatus::Speed, ZOV_QSGMII_SPECIFIC_STATUS_SPEED, "QsgmiiSpecificStatus::Speed", "Speed", 2)
+ZOV_NESTED_SPEED_INFO(QsgmiiSpecificStatus, ZOV_QSGMII_SPECIFIC_STATUS_SPEED)
 
 ZOV_CHECK_REGISTER(QsgmiiSpecificStatus)
 

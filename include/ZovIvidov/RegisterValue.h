@@ -32,3 +32,21 @@ public:
 
 // The PHY's registers are 16 bits wide: every field lies in bits 15..0.
 #define ZOV_CHECK_REGISTER(Self) ZOV_CHECK_LAYOUT(Self, 16)
+
+// The resolved-speed enumeration that a status register declares inside
+// itself (CopperStatus1::Speed, QsgmiiSpecificStatus::Speed), from its table
+// of enumerators: its lookups, its type object and its wrapper class.
+#define ZOV_NESTED_SPEED(TABLE)                                                    \
+    enum Speed : ::Qim::U32 { TABLE(ZOV_ENUMERATOR_DECL) };                          \
+    /* The enumerator with this number; above 3 a range error "<Owner>::Speed". */   \
+    ZOV_API static Speed SpeedInstance(unsigned number);                            \
+    /* The enumerator with exactly this name; otherwise a range error "Speed". */   \
+    ZOV_API static Speed SpeedInstance(::Qim::String8 name);                        \
+    ZOV_API static ::Qim::QimType* _fwkType_Speed();                                \
+    class Speed_GenericIf_;
+
+// After the owner: the name of a speed, or "<Owner>::Speed(%d)" for a number
+// that is none, and the enumeration's table.
+#define ZOV_NESTED_SPEED_INFO(Owner, TABLE)                             \
+    ZOV_API ::Qim::String8 stringValue(Owner::Speed value);             \
+    ZOV_ENUM_INFO(Owner::Speed, TABLE, #Owner "::Speed", "Speed", 2)

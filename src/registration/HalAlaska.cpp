@@ -1,17 +1,9 @@
-// Unit HalAlaska: the 23 types of the PHY model.
+// Unit HalAlaska: the 23 types of the PHY model.  Its initialiser runs
+// after that of ZodErudadIzeve.
 #include "registration/UnitMacros.h"
 #include "registration/Units.h"
 
-void qimInitHalAlaska();
-
-namespace {
-
-template <class T>
-::Qim::QimType* typeSlot = nullptr;  // each type's object, null until first use
-
-constexpr void (*unitRoutine)() = &qimInitHalAlaska;
-
-}  // namespace
+ZOV_UNIT_BEGIN(qimInitHalAlaska)
 
 namespace ZovIvidov {
 
@@ -45,22 +37,4 @@ class LedBlinkRate__Type final : public TypeObject<LedBlinkRate, LedBlinkRate_Ge
 
 }  // namespace ZovIvidov
 
-ZOV_UNIT_HAL_ALASKA(ZOV_CLASS_TYPE)
-
-namespace {
-
-const ::ZovIvidov::UnitType unitTypes[] = {ZOV_UNIT_HAL_ALASKA(ZOV_UNIT_ENTRY)};
-bool introspected = false;
-
-// Runs at load, after the unit ZodErudadIzeve.
-struct Registration {
-    Registration() {
-        ::ZovIvidov::registerUnit(unitTypes);
-        qimInitHalAlaska();
-    }
-};
-Registration registration __attribute__((init_priority(1001)));
-
-}  // namespace
-
-ZOV_HIDDEN void qimInitHalAlaska() { ::ZovIvidov::introspectUnit(introspected, "ZovIvidov", unitTypes); }
+ZOV_UNIT_END(ZOV_UNIT_HAL_ALASKA, qimInitHalAlaska, "ZovIvidov", 1001)

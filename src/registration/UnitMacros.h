@@ -19,3 +19,32 @@
     class Type::_Type final : public ::ZovIvidov::ClassTypeObject<Type, Type::GenericIf_> {};   \
     ::Qim::QimType* Type::_fwkType() { return ::ZovIvidov::unitTypeObject<_Type>(typeSlot<Type>, unitRoutine); } \
     ::Qim::QimType* Type::fwkType() const { return _fwkType(); }
+
+// The start of a unit file: the routine's declaration, and one static
+// pointer per type to its object, null until first use.
+#define ZOV_UNIT_BEGIN(routine)                                      \
+    void routine();                                                  \
+    namespace {                                                      \
+    template <class T>                                               \
+    ::Qim::QimType* typeSlot = nullptr;                              \
+    constexpr void (*unitRoutine)() = &routine;                      \
+    }
+
+// The rest of a unit file, from its table: the class types' classes and
+// accessors, the static initialiser that registers every type by full name
+// (in init-priority order between the units) and ends with the unit's
+// introspection routine, and the routine itself.
+#define ZOV_UNIT_END(TABLE, routine, nameSpace, priority)                                  \
+    TABLE(ZOV_CLASS_TYPE)                                                                  \
+    namespace {                                                                            \
+    const ::ZovIvidov::UnitType unitTypes[] = {TABLE(ZOV_UNIT_ENTRY)};                     \
+    bool introspected = false;                                                             \
+    struct Registration {                                                                  \
+        Registration() {                                                                   \
+            ::ZovIvidov::registerUnit(unitTypes);                                          \
+            routine();                                                                     \
+        }                                                                                  \
+    };                                                                                     \
+    Registration registration __attribute__((init_priority(priority)));                    \
+    }                                                                                      \
+    ZOV_HIDDEN void routine() { ::ZovIvidov::introspectUnit(introspected, nameSpace, unitTypes); }

@@ -1,3 +1,5 @@
+#include "RangeError.h"
+
 #include <ZovIvidov/ZovIvidov.h>
 
 #include <gtest/gtest.h>
@@ -6,19 +8,7 @@
 
 using namespace ZovIvidov;
 
-namespace {
-
-template <class F>
-std::string rangeMessage(F&& f) {
-    try {
-        f();
-    } catch (const Qim::RangeException& e) {
-        return e.what();
-    }
-    return "(no exception)";
-}
-
-}  // namespace
+using ZovTest::rangeMessage;
 
 TEST(Enumeration, NumbersAndNamesAsDeclared) {
     EXPECT_EQ(LedBlinkRateInstance(5), blink400ms);
