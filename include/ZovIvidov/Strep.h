@@ -198,8 +198,8 @@ void appendStrep(::Qim::String8& out, const T& v) {
 
 // Reads the text attribute D into v if `name` is exactly its name.
 template <class D, class T>
-bool readAttribute(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt& end) {
-    if (name.view() != std::string_view(D::name)) return false;
+bool readAttribute(T& v, std::string_view seen, const ::Qim::String8& name, StrepIt& it, const StrepIt& end) {
+    if (seen != std::string_view(D::name)) return false;
     D::store(v, ::Qim::deserializeAttr(it, end, static_cast<typename D::Type*>(nullptr), name));
     return true;
 }
@@ -208,7 +208,8 @@ bool readAttribute(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt&
 // with that name; false if there is none.
 template <class T, class... A>
 bool readNamed(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt& end, AttrList<A...>) {
-    return (readAttribute<A>(v, name, it, end) || ...);
+    [[maybe_unused]] const std::string_view seen = name.view();  // none for Constants
+    return (readAttribute<A>(v, seen, name, it, end) || ...);
 }
 
 // Value('Ns::T', ** {'name': text, ...}) into v, which holds the defaults.

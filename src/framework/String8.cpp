@@ -11,6 +11,73 @@
 
 namespace Qim {
 
+namespace {
+
+// Buffers of the smallest capacity, kept per thread for reuse: most strings
+// (numbers, names, short texts) are small and die young.  At most `max`
+// are kept; they go back to the heap when their thread ends, and strings
+// released after that (static ones at exit) free theirs at once.
+constexpr std::size_t smallCapacity = 15;
+
+// Under AddressSanitizer every buffer goes back to the heap at once, so that
+// a use after release is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool reuseSmallBuffers = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool reuseSmallBuffers = false;
+#else
+constexpr bool reuseSmallBuffers = true;
+#endif
+#else
+constexpr bool reuseSmallBuffers = true;
+#endif
+
+struct SmallBuffers {
+    static constexpr unsigned max = 64;
+    void* head;  // each spare buffer starts with the next one's address
+    unsigned count;
+    bool draining;  // the drain is registered for the end of the thread
+    bool closed;    // the thread is ending: keep nothing
+
+    void* take() noexcept {
+        void* b = head;
+        if (b != nullptr) {
+            head = *static_cast<void**>(b);
+            --count;
+        }
+        return b;
+    }
+    bool keep(void* b) noexcept;
+};
+
+// Trivially destructible, so it stays usable until its thread's storage
+// goes.  Initial-exec: the library is linked, not opened late, and the
+// general model's lookup would cost more than the heap it saves.
+__attribute__((tls_model("initial-exec"))) thread_local SmallBuffers smallBuffers{nullptr, 0, false, false};
+
+struct SmallBuffersDrain {
+    ~SmallBuffersDrain() {
+        smallBuffers.closed = true;
+        while (void* b = smallBuffers.take()) std::free(b);
+    }
+};
+__attribute__((tls_model("initial-exec"))) thread_local SmallBuffersDrain smallBuffersDrain;
+
+bool SmallBuffers::keep(void* b) noexcept {
+    if (!reuseSmallBuffers || closed || count == max) return false;
+    if (!draining) {
+        static_cast<void>(&smallBuffersDrain);  // the first use registers its destructor
+        draining = true;
+    }
+    *static_cast<void**>(b) = head;
+    head = b;
+    ++count;
+    return true;
+}
+
+}  // namespace
+
 struct String8::Rep {
     std::atomic<unsigned> refs;
     std::size_t length;
@@ -18,7 +85,9 @@ struct String8::Rep {
     char text[1];  // capacity + 1 bytes in fact
 
     static Rep* make(std::size_t capacity) {
-        void* mem = std::malloc(sizeof(Rep) + capacity);
+        capacity = std::max(capacity, smallCapacity);
+        void* mem = capacity == smallCapacity ? smallBuffers.take() : nullptr;
+        if (mem == nullptr) mem = std::malloc(sizeof(Rep) + capacity);
         if (mem == nullptr) throw std::bad_alloc();
         Rep* r = static_cast<Rep*>(mem);
         new (&r->refs) std::atomic<unsigned>(1);
@@ -27,12 +96,22 @@ struct String8::Rep {
         r->text[0] = '\0';
         return r;
     }
+
+    static void destroy(Rep* r) noexcept {
+        const bool small = r->capacity == smallCapacity;
+        r->refs.~atomic();
+        if (!small || !smallBuffers.keep(r)) std::free(r);
+    }
 };
 
 String8::String8(const char* text) : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
 
 String8::String8(const char* text, std::size_t length) {
-    if (length != 0) append(text, length);
+    if (length == 0) return;
+    rep_ = Rep::make(length);
+    std::memcpy(rep_->text, text, length);
+    rep_->text[length] = '\0';
+    rep_->length = length;
 }
 
 String8::String8(std::string_view text) : String8(text.data(), text.size()) {}
@@ -62,9 +141,11 @@ String8& String8::operator=(String8&& other) noexcept {
 String8::~String8() { release(); }
 
 void String8::release() noexcept {
-    if (rep_ != nullptr && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        rep_->refs.~atomic();
-        std::free(rep_);
+    // The sole owner needs no atomic decrement: no other string can be
+    // taking a reference to a buffer that only this one holds.
+    if (rep_ != nullptr && (rep_->refs.load(std::memory_order_acquire) == 1 ||
+                            rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)) {
+        Rep::destroy(rep_);
     }
     rep_ = nullptr;
 }
@@ -81,8 +162,7 @@ void String8::makeRoom(std::size_t extra) {
     if (rep_ != nullptr && !shared && rep_->capacity - len >= extra) return;
     std::size_t capacity = len + extra;
     if (rep_ != nullptr && !shared) capacity = std::max(capacity, rep_->capacity * 2);
-    capacity = std::max<std::size_t>(capacity, 15);
-    Rep* fresh = Rep::make(capacity);
+        Rep* fresh = Rep::make(capacity);
     if (len != 0) std::memcpy(fresh->text, rep_->text, len + 1);
     fresh->length = len;
     release();
