@@ -2,10 +2,10 @@
 // the same words.  Prints typed/hand per kind of field.
 #include <ZovIvidov/ZovIvidov.h>
 
+#include "Ratio.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,33 +103,11 @@ BENCHMARK(typedWriteU8);
 BENCHMARK(handWriteEnum);
 BENCHMARK(typedWriteEnum);
 
-// Collects the times and prints typed/hand for each pair.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-10s %8s\n", "field", "typed/hand");
-        for (const char* kind : {"ReadU1", "ReadU3", "ReadU8", "ReadEnum", "WriteU1", "WriteU3", "WriteU8", "WriteEnum"}) {
-            const double typed = times_["typed" + std::string(kind)];
-            const double hand = times_["hand" + std::string(kind)];
-            if (hand > 0) std::printf("%-10s %8.2f\n", kind, typed / hand);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<ZovBench::Pair> pairs;
+    for (const char* kind : {"ReadU1", "ReadU3", "ReadU8", "ReadEnum", "WriteU1", "WriteU3", "WriteU8", "WriteEnum"})
+        pairs.push_back({std::string("typed/hand ") + kind, std::string("typed") + kind, std::string("hand") + kind});
+    return ZovBench::runWithRatios(argc, argv, pairs);
 }

@@ -19,7 +19,7 @@ struct TypeList {
     static constexpr std::size_t size = sizeof...(T);
 };
 
-#define ZOV_FUZZ_TYPE(Type, fullName) , Type
+#define ZOV_FUZZ_TYPE(kind, Type, fullName) , ::Type
 template <class Void, class... T>
 using TypeListOf = TypeList<T...>;
 using Types = TypeListOf<void ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_TYPE) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_TYPE)>;

@@ -20,6 +20,7 @@ class Constants {
 public:
     ZOV_TYPE_NAMES("ZodErudadIzeve", Constants)
     static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::empty;
+    static constexpr bool qimGenericEquality = true;  // served generically, always true
 
     constexpr Constants() noexcept = default;
     // Reads nothing: the constants take no room in the log.

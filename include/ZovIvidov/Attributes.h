@@ -100,6 +100,10 @@ constexpr bool layoutIsSound(AttrList<A...>, unsigned bits) {
 template <class A>
 constexpr bool holdsData = A::kind == AttrKind::word || A::kind == AttrKind::stored || A::kind == AttrKind::argument;
 
+// The constructor's arguments, in row order.
+template <class A>
+constexpr bool isConstructorArgument = A::kind == AttrKind::word || A::kind == AttrKind::argument;
+
 // Two values are equal when every attribute they hold is equal.
 template <class T, class... A>
 constexpr bool dataEqual(const T& a, const T& b, AttrList<A...>) noexcept {

@@ -36,6 +36,9 @@ public:
     ZOV_API static Speed SpeedInstance(unsigned number);
     // The enumerator with exactly this name; otherwise a range error "Speed".
     ZOV_API static Speed SpeedInstance(::Qim::String8 name);
+    // The type object of Speed.
+    ZOV_API static ::Qim::QimType* _fwkType_Speed();
+    class Speed_GenericIf_;
 
     ZOV_REGISTER_VALUE(CopperStatus1, ZOV_COPPER_STATUS1)
 };

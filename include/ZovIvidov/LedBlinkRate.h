@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ZovIvidov/Enumeration.h>
+#include <ZovIvidov/FwkMembers.h>
 
 #define ZOV_LED_BLINK_RATE(ENUMERATOR) \
     ENUMERATOR(blink42ms,  0)          \
@@ -23,6 +24,9 @@ ZOV_API LedBlinkRate LedBlinkRateInstance(unsigned number);
 ZOV_API LedBlinkRate LedBlinkRateInstance(::Qim::String8 name);
 // The enumerator's name, or "LedBlinkRate(%d)" for a number that is none.
 ZOV_API ::Qim::String8 stringValue(LedBlinkRate value);
+// The type object of LedBlinkRate.
+ZOV_API ::Qim::QimType* _fwkType_LedBlinkRate();
+class LedBlinkRate_GenericIf_;
 
 ZOV_ENUM_INFO(LedBlinkRate, ZOV_LED_BLINK_RATE, "LedBlinkRate", "LedBlinkRate", 3)
 

@@ -12,6 +12,7 @@
 public:                                                                                       \
     ZOV_TYPE_NAMES("ZovIvidov", Self)                                                         \
     static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::number;    \
+    static constexpr bool qimGenericEquality = true;                                          \
     constexpr Self() noexcept = default;                                                      \
     constexpr explicit Self(::Qim::U32 value) noexcept : value_(value) {}                     \
     constexpr ::Qim::U32 value() const noexcept { return value_; }                            \

@@ -24,6 +24,39 @@ RangeException::RangeException(String8 text, std::vector<String8> identifiers)
 
 RangeException::~RangeException() = default;
 
+NamedException::NamedException(const char* prefix, String8 name)
+    : Exception(String8(prefix) + name), name_(static_cast<String8&&>(name)) {}
+NamedException::~NamedException() = default;
+
+namespace {
+constexpr const char* prefixOf(NamedError kind) {
+    switch (kind) {
+    case NamedError::type: return "type mismatch: ";
+    case NamedError::constInstance: return "const violation: ";
+    case NamedError::unknownArg: return "unexpected argument: ";
+    case NamedError::unknownAttr: return "no such attribute: ";
+    case NamedError::badIndexAttr: return "bad index for attribute: ";
+    }
+    return "";
+}
+}  // namespace
+
+template <NamedError Kind>
+GenericIfException<Kind>::GenericIfException(String8 name) : NamedException(prefixOf(Kind), static_cast<String8&&>(name)) {}
+template <NamedError Kind>
+GenericIfException<Kind>::~GenericIfException() = default;
+
+template class GenericIfException<NamedError::type>;
+template class GenericIfException<NamedError::constInstance>;
+template class GenericIfException<NamedError::unknownArg>;
+template class GenericIfException<NamedError::unknownAttr>;
+template class GenericIfException<NamedError::badIndexAttr>;
+
+OpNotSupportedException::OpNotSupportedException(String8 name, S32 op, bool flag)
+    : NamedException(format("operation %d not supported on %s", static_cast<int>(op), name.charPtr()), name),
+      op_(op), flag_(flag) {}
+OpNotSupportedException::~OpNotSupportedException() = default;
+
 void throwRangeException(const String8& message) { throw RangeException(message); }
 void throwRangeException(const char* message) { throw RangeException(String8(message)); }
 

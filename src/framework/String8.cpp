@@ -1,5 +1,7 @@
 #include <Qim/String8.h>
 
+#include "ObjectPool.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -13,68 +15,8 @@ namespace Qim {
 
 namespace {
 
-// Buffers of the smallest capacity, kept per thread for reuse: most strings
-// (numbers, names, short texts) are small and die young.  At most `max`
-// are kept; they go back to the heap when their thread ends, and strings
-// released after that (static ones at exit) free theirs at once.
+// Every buffer has room for at least this many characters.
 constexpr std::size_t smallCapacity = 15;
-
-// Under AddressSanitizer every buffer goes back to the heap at once, so that
-// a use after release is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool reuseSmallBuffers = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool reuseSmallBuffers = false;
-#else
-constexpr bool reuseSmallBuffers = true;
-#endif
-#else
-constexpr bool reuseSmallBuffers = true;
-#endif
-
-struct SmallBuffers {
-    static constexpr unsigned max = 64;
-    void* head;  // each spare buffer starts with the next one's address
-    unsigned count;
-    bool draining;  // the drain is registered for the end of the thread
-    bool closed;    // the thread is ending: keep nothing
-
-    void* take() noexcept {
-        void* b = head;
-        if (b != nullptr) {
-            head = *static_cast<void**>(b);
-            --count;
-        }
-        return b;
-    }
-    bool keep(void* b) noexcept;
-};
-
-// Trivially destructible, so it stays usable until its thread's storage
-// goes.  Initial-exec: the library is linked, not opened late, and the
-// general model's lookup would cost more than the heap it saves.
-__attribute__((tls_model("initial-exec"))) thread_local SmallBuffers smallBuffers{nullptr, 0, false, false};
-
-struct SmallBuffersDrain {
-    ~SmallBuffersDrain() {
-        smallBuffers.closed = true;
-        while (void* b = smallBuffers.take()) std::free(b);
-    }
-};
-__attribute__((tls_model("initial-exec"))) thread_local SmallBuffersDrain smallBuffersDrain;
-
-bool SmallBuffers::keep(void* b) noexcept {
-    if (!reuseSmallBuffers || closed || count == max) return false;
-    if (!draining) {
-        static_cast<void>(&smallBuffersDrain);  // the first use registers its destructor
-        draining = true;
-    }
-    *static_cast<void**>(b) = head;
-    head = b;
-    ++count;
-    return true;
-}
 
 }  // namespace
 
@@ -84,12 +26,11 @@ struct String8::Rep {
     std::size_t capacity;
     char text[1];  // capacity + 1 bytes in fact
 
+    // Buffers come from the framework's object pool: most strings (numbers,
+    // names, short texts) are small and die young.
     static Rep* make(std::size_t capacity) {
         capacity = std::max(capacity, smallCapacity);
-        void* mem = capacity == smallCapacity ? smallBuffers.take() : nullptr;
-        if (mem == nullptr) mem = std::malloc(sizeof(Rep) + capacity);
-        if (mem == nullptr) throw std::bad_alloc();
-        Rep* r = static_cast<Rep*>(mem);
+        Rep* r = static_cast<Rep*>(ObjectPool::allocate(sizeof(Rep) + capacity));
         new (&r->refs) std::atomic<unsigned>(1);
         r->length = 0;
         r->capacity = capacity;
@@ -98,9 +39,9 @@ struct String8::Rep {
     }
 
     static void destroy(Rep* r) noexcept {
-        const bool small = r->capacity == smallCapacity;
+        const std::size_t size = sizeof(Rep) + r->capacity;
         r->refs.~atomic();
-        if (!small || !smallBuffers.keep(r)) std::free(r);
+        ObjectPool::deallocate(r, size);
     }
 };
 

@@ -4,7 +4,7 @@
 // alignment padding comes between the names.
 #include "registration/Units.h"
 
-#define ZOV_SECTION_NAME(Type, fullName) ".asciz \"" fullName "\"\n"
+#define ZOV_SECTION_NAME(kind, Type, fullName) ".asciz \"" fullName "\"\n"
 
 asm(".pushsection .qim.type,\"a\",@progbits\n"
     ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_SECTION_NAME)

@@ -39,7 +39,7 @@ void expectRoundTrip() {
 // Every type but the two that are documented not to read back.
 TEST(StrepRoundTrip, EveryTypeReadsBackItsOwnText) {
     std::size_t types = 0;
-#define ZOV_ROUND_TRIP(Type, fullName)                                                    \
+#define ZOV_ROUND_TRIP(kind, Type, fullName)                                                    \
     if constexpr (!std::is_same_v<Type, ::ZodErudadIzeve::Constants> && !std::is_same_v<Type, LedSetting>) \
         expectRoundTrip<Type>();                                                         \
     ++types;

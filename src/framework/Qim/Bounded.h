@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Qim/Exception.h>
+#include <Qim/Export.h>
 #include <Qim/Types.h>
 
 namespace Qim {
@@ -23,6 +24,10 @@ public:
 
     constexpr U8 value() const noexcept { return value_; }
 
+    // The framework's type object of this bounded type (short names "U1",
+    // "U2", "U3", "U5"); defined in libqim for the four instantiations.
+    QIM_API static QimType* _fwkType();
+
     static constexpr const char* rangeMessage() noexcept {
         if constexpr (Max == 0x01) return "U1::value < 0 or > 0x01 not allowed";
         else if constexpr (Max == 0x03) return "U2::value < 0 or > 0x03 not allowed";
@@ -41,5 +46,10 @@ using U1 = Bounded<0x01>;
 using U2 = Bounded<0x03>;
 using U3 = Bounded<0x07>;
 using U5 = Bounded<0x1f>;
+
+template <> QIM_API QimType* Bounded<0x01>::_fwkType();
+template <> QIM_API QimType* Bounded<0x03>::_fwkType();
+template <> QIM_API QimType* Bounded<0x07>::_fwkType();
+template <> QIM_API QimType* Bounded<0x1f>::_fwkType();
 
 }  // namespace Qim

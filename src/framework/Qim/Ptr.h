@@ -6,6 +6,10 @@
 // for the life of the process (type objects).  The counts are plain unless
 // VFPtrInterface::enableThreadSafePointers is set, then atomic
 // read-modify-writes.
+//
+// PtrInterface::NotifieeConst and PtrInterface::Notifiee are the bases of
+// objects that take notifications (the generic wrappers).  A notifiee
+// starts with notifications active, registered, and with no notifier.
 #pragma once
 
 #include <Qim/Export.h>
@@ -18,7 +22,10 @@ namespace Qim {
 
 class QIM_API VFPtrInterface {
 public:
-    // Set before objects are shared between threads.
+    // Set before framework objects are shared between threads: their
+    // reference counts and the live-object count are then atomic
+    // read-modify-writes.  (String8 buffers are always counted atomically:
+    // the registry hands its names to any thread.)
     static bool enableThreadSafePointers;
 
     static void* operator new(std::size_t size);
@@ -34,28 +41,52 @@ protected:
 
 class QIM_API PtrInterface : public VFPtrInterface {
 public:
-    void referencesInc() const noexcept;
-    void referencesDec() const noexcept;
+    class NotifieeConst;
+    class Notifiee;
+
+    void referencesInc() const noexcept { countBy(refs_, 1u); }
+    // The last release destroys the object (unless it was leaked).
+    void referencesDec() const noexcept {
+        if (countBy(refs_, ~0u) == 0 && !leaked_.load(std::memory_order_relaxed)) onZeroReferences();
+    }
     void referencesLeak() const noexcept;
     unsigned references() const noexcept { return refs_.load(std::memory_order_relaxed); }
     bool leaked() const noexcept { return leaked_.load(std::memory_order_relaxed); }
 
     // Objects constructed and not yet destroyed, process-wide (for tests).
-    static long liveObjects() noexcept;
+    static long liveObjects() noexcept { return live_.load(std::memory_order_relaxed); }
 
-    ~PtrInterface() override;
+    // Marked for deletion by a sweep of zombie reactors; only recorded.
+    void qimMarkedForDeletionIs(bool marked) noexcept;
+    bool qimMarkedForDeletion() const noexcept { return markedForDeletion_.load(std::memory_order_relaxed); }
+
+    ~PtrInterface() override { countBy(live_, -1L); }
 
 protected:
-    PtrInterface() noexcept;
-    PtrInterface(const PtrInterface&) noexcept;              // a copy starts unreferenced
+    PtrInterface() noexcept { countBy(live_, 1L); }
+    // A copy starts unreferenced.
+    PtrInterface(const PtrInterface&) noexcept : VFPtrInterface() { countBy(live_, 1L); }
     PtrInterface& operator=(const PtrInterface&) noexcept { return *this; }
 
     // Called by the last referencesDec(); the default destroys the object.
     virtual void onZeroReferences() const noexcept;
 
 private:
+    // Counts follow the thread-safe switch: plain while objects stay on one
+    // thread, atomic read-modify-writes once they may be shared.  Inline, as
+    // every Ptr copy and every wrapper goes through them.
+    template <class N>
+    static N countBy(std::atomic<N>& count, N delta) noexcept {
+        if (VFPtrInterface::enableThreadSafePointers) return count.fetch_add(delta, std::memory_order_acq_rel) + delta;
+        const N now = count.load(std::memory_order_relaxed) + delta;
+        count.store(now, std::memory_order_relaxed);
+        return now;
+    }
+
+    static std::atomic<long> live_;
     mutable std::atomic<unsigned> refs_{0};
     mutable std::atomic<bool> leaked_{false};
+    std::atomic<bool> markedForDeletion_{false};
 };
 
 // Holds one reference to a framework object (or nothing).
@@ -88,6 +119,42 @@ public:
 
 private:
     T* p_ = nullptr;
+};
+
+class QIM_API PtrInterface::NotifieeConst : public PtrInterface {
+public:
+    // An unchanged value does nothing.  Switching off remembers whether the
+    // notifiee was registered and unregisters it; switching on registers it
+    // again if it was registered when switched off.
+    virtual void hasNotificationActiveIs(bool active);
+    bool notificationActive() const noexcept { return notificationActive_; }
+
+    virtual void isRegisteredNotifieeIs(bool registered);
+    bool isRegisteredNotifiee() const noexcept { return isRegisteredNotifiee_; }
+
+    // The object notifications come from; none unless set.  The notifiee
+    // holds a reference to it, released on destruction.
+    const PtrInterface* notifier() const noexcept { return notifier_.ptr(); }
+    void notifierIs(const PtrInterface* notifier) noexcept { notifier_ = notifier; }
+
+    ~NotifieeConst() override = default;
+
+protected:
+    NotifieeConst() noexcept = default;
+
+private:
+    Ptr<const PtrInterface> notifier_;
+    bool notificationActive_ = true;
+    bool isRegisteredNotifiee_ = true;
+    bool wasRegisteredWhenOff_ = false;
+};
+
+class QIM_API PtrInterface::Notifiee : public PtrInterface::NotifieeConst {
+public:
+    ~Notifiee() override = default;
+
+protected:
+    Notifiee() noexcept = default;
 };
 
 }  // namespace Qim

@@ -13,4 +13,7 @@ using S16 = std::int16_t;
 using S32 = std::int32_t;
 using S64 = std::int64_t;
 
+// The number of an attribute within its type (ids from 2 up are the type's own).
+using AttributeId = S32;
+
 }  // namespace Qim

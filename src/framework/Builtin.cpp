@@ -1,0 +1,189 @@
+// The builtin and bounded type objects and their wrappers: one template of
+// each serves every builtin type.
+#include <Qim/Builtin.h>
+#include <Qim/Strep.h>
+
+#include <concepts>
+#include <limits>
+#include <type_traits>
+#include <typeinfo>
+
+namespace Qim {
+
+namespace {
+
+using It = String8::IteratorConst;
+using List = GenericIf::List;
+
+template <class T>
+constexpr bool isBounded = std::is_same_v<T, U1> || std::is_same_v<T, U2> || std::is_same_v<T, U3> ||
+                           std::is_same_v<T, U5>;
+template <class T>
+constexpr bool isNumber = isBounded<T> || (std::integral<T> && !std::is_same_v<T, bool>);
+template <class T>
+constexpr bool hasText = !std::is_same_v<T, void*> && !std::is_same_v<T, List>;
+
+template <class T>
+constexpr const char* shortNameOf() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, U8>) return "U8";
+    else if constexpr (std::is_same_v<T, U16>) return "U16";
+    else if constexpr (std::is_same_v<T, U32>) return "U32";
+    else if constexpr (std::is_same_v<T, S16>) return "S16";
+    else if constexpr (std::is_same_v<T, String8>) return "String8";
+    else if constexpr (std::is_same_v<T, void*>) return "RawPtr";
+    else if constexpr (std::is_same_v<T, U1>) return "U1";
+    else if constexpr (std::is_same_v<T, U2>) return "U2";
+    else if constexpr (std::is_same_v<T, U3>) return "U3";
+    else if constexpr (std::is_same_v<T, U5>) return "U5";
+    else {
+        static_assert(std::is_same_v<T, List>);
+        return "List";
+    }
+}
+
+template <class T>
+String8 fullNameOf() {
+    if constexpr (std::is_same_v<T, List>) return String8("Qim::GenericIf::List");
+    else return String8("Qim::") + shortNameOf<T>();
+}
+
+template <class T>
+QimType* typeObject();
+
+template <class T>
+String8 textOf(const T& value) {
+    if constexpr (isBounded<T>) return valueToStrep(value.value());
+    else if constexpr (std::is_same_v<T, void*>) return valueToStrepOfRawPtr(value, typeid(void));
+    else return valueToStrep(value);
+}
+
+template <class T>
+[[noreturn]] void throwOutOfRange() {
+    if constexpr (isBounded<T>) {
+        throwRangeException(T::rangeMessage());
+    } else {
+        using Limits = std::numeric_limits<T>;
+        const String8 min = Limits::min() == 0 ? String8("0")
+                                               : format("-0x%llx", 0ULL - static_cast<unsigned long long>(Limits::min()));
+        throwRangeException(format("%s::value < %s or > 0x%llx not allowed", shortNameOf<T>(), min.charPtr(),
+                                   static_cast<unsigned long long>(Limits::max())));
+    }
+}
+
+template <class T>
+T readOne(It& it, const It& end) {
+    if constexpr (isNumber<T>) {
+        const long long n = sequenceToValue(it, end, static_cast<long long*>(nullptr));
+        using Raw = std::conditional_t<isBounded<T>, U8, T>;
+        long long max = static_cast<long long>(std::numeric_limits<Raw>::max());
+        if constexpr (isBounded<T>) max = T::max;
+        constexpr long long min = static_cast<long long>(std::numeric_limits<Raw>::min());
+        if (n < min || n > max) throwOutOfRange<T>();
+        return T(static_cast<Raw>(n));
+    } else {
+        return sequenceToValue(it, end, static_cast<T*>(nullptr));
+    }
+}
+
+// Holds a copy of one builtin value.
+template <class T>
+class BuiltinValue final : public GenericIf {
+public:
+    static Ptr<GenericIf> make(const T& value, bool isConst) {
+        Ptr<GenericIf> made(new BuiltinValue(value, isConst));
+        made->hasNotificationActiveIs(true);
+        return made;
+    }
+
+    const QimType* type() const override { return typeObject<T>(); }
+    void* voidPtrIs(const Ptr<const QimType>& type) const override {
+        if (type.ptr() != typeObject<T>()) throwTypeException(shortNameOf<T>());
+        return const_cast<T*>(&value_);
+    }
+    String8 strRep() const override { return textOf(value_); }
+    Ptr<GenericIf> clone() override { return make(value_, isConst()); }
+    using GenericIf::clone;
+
+private:
+    BuiltinValue(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
+
+    T value_;
+};
+
+template <class T>
+Ptr<GenericIf> wrap(const T& value, bool isConst) {
+    if constexpr (std::is_same_v<T, List>) return GenericIf::List_::List_Is(value, isConst);
+    else return BuiltinValue<T>::make(value, isConst);
+}
+
+template <class T>
+class BuiltinType final : public QimType {
+public:
+    BuiltinType() : QimType(Name(shortNameOf<T>()), nullptr, nullptr, QimTypeFlags{}) {}
+
+    using QimType::genericIf;
+    Ptr<GenericIf> genericIf(const void* value, bool isConst) const override {
+        return wrap(value == nullptr ? T{} : *static_cast<const T*>(value), isConst);
+    }
+    Ptr<GenericIf> genericIf(const String8& text, bool isConst) const override {
+        if constexpr (hasText<T>) {
+            It it = text.begin();
+            const It end = text.end();
+            const T value = readOne<T>(it, end);
+            if (!(it == end)) throwJunk(it, text);
+            return wrap(value, isConst);
+        } else {
+            return QimType::genericIf(text, isConst);
+        }
+    }
+};
+
+// Made, leaked and registered by the first call.
+template <class T>
+QimType* typeObject() {
+    static QimType* const type = [] {
+        QimType* made = new BuiltinType<T>;
+        made->referencesLeak();
+        QimType::typeNodeIs(made, Name(fullNameOf<T>()));
+        return made;
+    }();
+    return type;
+}
+
+}  // namespace
+
+template <> QimType* Builtin<bool>::_fwkType() { return typeObject<bool>(); }
+template <> QimType* Builtin<U8>::_fwkType() { return typeObject<U8>(); }
+template <> QimType* Builtin<U16>::_fwkType() { return typeObject<U16>(); }
+template <> QimType* Builtin<U32>::_fwkType() { return typeObject<U32>(); }
+template <> QimType* Builtin<S16>::_fwkType() { return typeObject<S16>(); }
+template <> QimType* Builtin<String8>::_fwkType() { return typeObject<String8>(); }
+template <> QimType* Builtin<void*>::_fwkType() { return typeObject<void*>(); }
+template <> QimType* Bounded<0x01>::_fwkType() { return typeObject<U1>(); }
+template <> QimType* Bounded<0x03>::_fwkType() { return typeObject<U2>(); }
+template <> QimType* Bounded<0x07>::_fwkType() { return typeObject<U3>(); }
+template <> QimType* Bounded<0x1f>::_fwkType() { return typeObject<U5>(); }
+QimType* GenericIf::List::_fwkType() { return typeObject<List>(); }
+
+namespace {
+// Every builtin is registered when libqim is loaded, so tools find them by
+// name before anyone has asked for one.
+[[maybe_unused]] const bool registeredAtLoad = [] {
+    Builtin<bool>::_fwkType();
+    Builtin<U8>::_fwkType();
+    Builtin<U16>::_fwkType();
+    Builtin<U32>::_fwkType();
+    Builtin<S16>::_fwkType();
+    Builtin<String8>::_fwkType();
+    Builtin<void*>::_fwkType();
+    U1::_fwkType();
+    U2::_fwkType();
+    U3::_fwkType();
+    U5::_fwkType();
+    List::_fwkType();
+    return true;
+}();
+}  // namespace
+
+}  // namespace Qim

@@ -1,0 +1,60 @@
+// Type objects of the framework's builtin value types, one per type for the
+// whole process, registered at load:
+//
+//   Builtin<T>::_fwkType()  short name  full name
+//   bool                    "bool"      "Qim::bool"
+//   U8 (unsigned char)      "U8"        "Qim::U8"
+//   U16                     "U16"       "Qim::U16"
+//   U32                     "U32"       "Qim::U32"
+//   S16                     "S16"       "Qim::S16"
+//   String8                 "String8"   "Qim::String8"
+//   void* (raw pointer)     "RawPtr"    "Qim::RawPtr"   also the no-result type
+//
+// and, declared with their types, U1::_fwkType() .. U5::_fwkType() ("U1",
+// "U2", "U3", "U5"; "Qim::U1" ...) and GenericIf::List::_fwkType() ("List",
+// "Qim::GenericIf::List").
+//
+// Their factories:
+//   genericIf(const void* p, bool isConst)   wraps a copy of *p (the type's
+//       default, 0 / false / empty / null / no elements, when p is null);
+//       the List type makes a GenericIf::List_;
+//   genericIf(const String8& text, bool)     reads the whole text with the
+//       primitives of Qim/Strep.h: "True"/"False", a decimal or 0x number,
+//       a quoted string.  A number outside the type raises RangeException
+//       "<short name>::value < <min> or > <max> not allowed" ("U8::value < 0
+//       or > 0xff not allowed", "S16::value < -0x8000 or > 0x7fff not
+//       allowed"; the bounded types use their own messages); text left over
+//       raises "junk at column <consumed> deserializing <text>".  RawPtr and
+//       List have no text form: the base's TypeException with the short name.
+//   genericIf(const GenericIf*, bool)        the base's (TypeException
+//       "Qim::GenericIf::List_").
+// The wrappers' strRep: valueToStrep of the number or boolean (U1..U5 by
+// their number, S16 with a '-' when negative), a String8 between
+// apostrophes with '\' and '\'' escaped by a backslash, a raw pointer by
+// valueToStrepOfRawPtr.  Their voidPtrIs accepts only their own type object.
+#pragma once
+
+#include <Qim/Bounded.h>
+#include <Qim/Export.h>
+#include <Qim/GenericIf.h>
+#include <Qim/QimType.h>
+#include <Qim/String8.h>
+#include <Qim/Types.h>
+
+namespace Qim {
+
+template <class T>
+class Builtin {
+public:
+    static QimType* _fwkType();
+};
+
+template <> QIM_API QimType* Builtin<bool>::_fwkType();
+template <> QIM_API QimType* Builtin<U8>::_fwkType();
+template <> QIM_API QimType* Builtin<U16>::_fwkType();
+template <> QIM_API QimType* Builtin<U32>::_fwkType();
+template <> QIM_API QimType* Builtin<S16>::_fwkType();
+template <> QIM_API QimType* Builtin<String8>::_fwkType();
+template <> QIM_API QimType* Builtin<void*>::_fwkType();
+
+}  // namespace Qim

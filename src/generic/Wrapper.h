@@ -1,0 +1,218 @@
+// The generic wrapper of every type, written once: ValueWrapper<T, Self>
+// holds a private copy of one value and answers the framework's generic
+// questions about it from T's attribute table.  The named wrapper classes
+// (CopperControl::GenericIf_, LedBlinkRate_GenericIf_, ...) are thin
+// instantiations.
+#pragma once
+
+#include "generic/TypeAccess.h"
+
+#include <ZovIvidov/Strep.h>
+
+#include <Qim/Builtin.h>
+#include <Qim/GenericIf.h>
+
+#include <tuple>
+#include <type_traits>
+
+namespace ZovIvidov {
+
+template <class T>
+constexpr bool hasGenericEquality = requires { T::qimGenericEquality; };
+
+template <class A, class T>
+constexpr bool isWritable = requires(T& o, const typename A::Type& v) { A::write(o, v); };
+
+template <class A>
+constexpr bool isMethod = A::kind == AttrKind::computed || A::kind == AttrKind::setter;
+
+// Methods without a result change the value (update, the setters); a const
+// wrapper refuses them as it refuses writes.
+template <class A>
+constexpr bool isModifyingMethod = A::kind == AttrKind::setter || std::is_void_v<typename A::Type>;
+
+inline constexpr const char* constMessage = "attempting to modify a const instance";
+inline constexpr const char* listTypeName = "Qim::GenericIf::List_";
+
+// What the type object of V makes of a copy of `value`.
+template <class V>
+::Qim::Ptr<::Qim::GenericIf> wrapped(const V& value, bool isConst) {
+    return typeObjectOf<V>()->genericIf(static_cast<const void*>(&value), isConst);
+}
+
+// The value a wrapper holds, if it holds a V; its own type error otherwise.
+template <class V>
+const V& heldBy(const ::Qim::GenericIf& wrapper) {
+    return *static_cast<const V*>(wrapper.voidPtrIs(typeObjectOf<V>()));
+}
+
+// A private copy of the elements of a generic list argument.
+inline ::Qim::GenericIf::List listArgument(const ::Qim::Ptr<const ::Qim::GenericIf>& arg) {
+    if (!arg || dynamic_cast<const ::Qim::GenericIf::List_*>(arg.ptr()) == nullptr)
+        ::Qim::GenericIf::throwTypeException(listTypeName);
+    return *static_cast<const ::Qim::GenericIf::List*>(arg->voidPtrIs(::Qim::GenericIf::List::_fwkType()));
+}
+
+template <class T, class Self>
+class ValueWrapper : public ::Qim::GenericIf {
+public:
+    using Value = T;
+
+    ValueWrapper(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
+
+    // A new wrapper holding a copy of `value`, notifications on; the
+    // returned pointer holds the only reference.
+    static ::Qim::Ptr<Self> GenericIf_Is(const T& value, bool isConst) {
+        ::Qim::Ptr<Self> wrapper(new Self(value, isConst));
+        wrapper->hasNotificationActiveIs(true);
+        return wrapper;
+    }
+
+    const T& value() const noexcept { return value_; }
+    // Replaces the held value; neither the const flag nor anything else is
+    // checked.
+    void valIs(const T& value) { value_ = value; }
+
+    const ::Qim::QimType* type() const override { return typeObjectOf<T>(); }
+
+    void* voidPtrIs(const ::Qim::Ptr<const ::Qim::QimType>& type) const override {
+        if (type.ptr() != typeObjectOf<T>()) throwTypeException(shortNameOf<T>());
+        return const_cast<T*>(&value_);
+    }
+
+    ::Qim::String8 strRep() const override { return valueToStrep(value_); }
+
+    ::Qim::Ptr<::Qim::GenericIf> clone() override { return GenericIf_Is(value_, isConst()); }
+    using GenericIf::clone;
+
+    void hasNotificationActiveIs(bool active) override { GenericIf::hasNotificationActiveIs(active); }
+
+    void qimDoZombieReactors(bool marked) override {
+        if (marked != qimMarkedForDeletion()) qimMarkedForDeletionIs(marked);
+    }
+
+    ::Qim::AttributeId attributeId(::Qim::String8 name) const override {
+        if constexpr (std::is_enum_v<T>) {
+            if (name == "value") return 1;
+        } else {
+            if (const ::Qim::QimAttr* attr = type()->attrSet().attr(name.view())) return attr->id();
+        }
+        return GenericIf::attributeId(name);
+    }
+
+    ::Qim::Ptr<::Qim::GenericIf> attributeOp(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                             const ::Qim::Ptr<::Qim::GenericIf>& newValue) override {
+        if constexpr (std::is_enum_v<T>) {
+            // The one attribute of an enumeration is the value itself.
+            if (op.attrId == 1) return GenericIf_Is(value_, false);
+            throwUnknownAttrException(shortNameOf<T>());
+        } else {
+            if (op.modifying() && isConst()) throwConstException(constMessage);
+            if (op.attrId == 0 && op.opId == AttributeOp::equalOp) {
+                if constexpr (hasGenericEquality<T>) return equalTo(arg);
+            }
+            ::Qim::Ptr<::Qim::GenericIf> result;
+            if (serve(op, arg, newValue, result, typename T::Attributes{})) return result;
+            return GenericIf::attributeOp(op, arg, newValue);
+        }
+    }
+
+private:
+    template <class... A>
+    bool serve(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+               const ::Qim::Ptr<::Qim::GenericIf>& newValue, ::Qim::Ptr<::Qim::GenericIf>& result, AttrList<A...>) {
+        return ((op.attrId == A::id && (result = serveOne<A>(op, arg, newValue), true)) || ...);
+    }
+
+    template <class A>
+    ::Qim::Ptr<::Qim::GenericIf> serveOne(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                          const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
+        if constexpr (isMethod<A>) {
+            return call<A>(op, arg);
+        } else {
+            using V = typename A::Type;
+            if (arg) throwBadIndexAttrException(A::name);
+            if (op.opId == AttributeOp::readOp) return wrapped<V>(A::get(value_), isConst());
+            if constexpr (isWritable<A, T>) {
+                if (op.opId == AttributeOp::writeOp) {
+                    if (!newValue) throwTypeException(A::name);
+                    A::write(value_, heldBy<V>(*newValue));
+                    return nullptr;
+                }
+            }
+            throwOpNotSupportedException(A::name, op.opId, false);
+        }
+    }
+
+    // A method call takes its arguments as a generic list; all of them are
+    // checked before the method runs, so a refused call changes nothing.
+    template <class A>
+    ::Qim::Ptr<::Qim::GenericIf> call(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg) {
+        if (op.opId != AttributeOp::readOp) throwOpNotSupportedException(A::name, op.opId, false);
+        if constexpr (isModifyingMethod<A>) {
+            if (isConst()) throwConstException(constMessage);
+        }
+        List elements = listArgument(arg);
+        if constexpr (A::kind == AttrKind::setter) {
+            using P = typename A::ParamType;
+            if (elements.empty() || !elements.front()) throwTypeException(A::paramName);
+            const P parameter = heldBy<P>(*elements.popFront());
+            if (!elements.empty()) throwUnknownArgException(A::name);
+            A::call(value_, parameter);
+            return nullptr;
+        } else {
+            if (!elements.empty()) throwUnknownArgException(A::name);
+            using R = typename A::Type;
+            if constexpr (std::is_void_v<R>) {
+                A::call(value_);
+                return nullptr;
+            } else {
+                return wrapped<R>(A::call(value_), isConst());
+            }
+        }
+    }
+
+    ::Qim::Ptr<::Qim::GenericIf> equalTo(const ::Qim::Ptr<const ::Qim::GenericIf>& arg) const {
+        if (!arg) throwTypeException("qimOpArg");
+        const bool equal = value_ == heldBy<T>(*arg);
+        return wrapped<bool>(equal, isConst());
+    }
+
+    T value_;
+};
+
+// The constructor arguments of T, in order: its WORD and ARGUMENT rows.
+template <class Out, class... A>
+struct ConstructorArguments {
+    using type = Out;
+};
+template <class... Out, class H, class... A>
+struct ConstructorArguments<AttrList<Out...>, H, A...>
+    : std::conditional_t<isConstructorArgument<H>, ConstructorArguments<AttrList<Out..., H>, A...>,
+                         ConstructorArguments<AttrList<Out...>, A...>> {};
+
+template <class T>
+struct ConstructorArgumentsOf;
+template <class... A>
+struct ConstructorArgumentsOf<AttrList<A...>> : ConstructorArguments<AttrList<>, A...> {};
+
+// Builds a T from a generic list of its constructor arguments, front to
+// back: each element's presence and type in turn, then surplus elements,
+// then T's own range check.
+template <class T, class W>
+::Qim::Ptr<::Qim::GenericIf> listConstructed(const ::Qim::Ptr<const ::Qim::GenericIf>& args) {
+    ::Qim::GenericIf::List elements = listArgument(args);
+    if (elements.empty()) return W::GenericIf_Is(T(), false);
+    auto take = [&elements](auto d) {
+        using D = decltype(d);
+        if (elements.empty() || !elements.front()) ::Qim::GenericIf::throwTypeException(D::name);
+        return heldBy<typename D::Type>(*elements.popFront());
+    };
+    return [&]<class... D>(AttrList<D...>) {
+        std::tuple<typename D::Type...> values{take(D{})...};  // braces: in order
+        if (!elements.empty()) ::Qim::GenericIf::throwUnknownArgException(shortNameOf<T>());
+        return W::GenericIf_Is(std::make_from_tuple<T>(values), false);
+    }(typename ConstructorArgumentsOf<typename T::Attributes>::type{});
+}
+
+}  // namespace ZovIvidov

@@ -1,0 +1,24 @@
+// Creating type objects on first use, for the accessors of each unit.
+#pragma once
+
+#include "generic/TypeObject.h"
+
+namespace ZovIvidov {
+
+// The accessor behind every _fwkType(): returns the object, creating it on
+// first use.  Before creating, the unit's introspection routine gets its
+// chance; when active it creates every object of its unit, this one
+// included, so the pointer is tested again.  A throwing construction frees
+// the memory and leaves the pointer null for the next try.
+template <class TypeClass>
+::Qim::QimType* unitTypeObject(::Qim::QimType*& slot, void (*unitRoutine)()) {
+    if (slot != nullptr) return slot;
+    unitRoutine();
+    if (slot != nullptr) return slot;
+    auto* object = new TypeClass;
+    slot = object;
+    object->referencesLeak();
+    return slot;
+}
+
+}  // namespace ZovIvidov
