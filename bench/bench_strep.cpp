@@ -2,6 +2,8 @@
 // the number form written (std::to_chars into a std::string) and parsed
 // (std::from_chars), and the register map's constructor form written and
 // parsed.  Prints ns per operation (fastest of 7 runs), the ratios and MB/s.
+#include "Ratio.h"
+
 #include <ZovIvidov/ZovIvidov.h>
 
 #include <benchmark/benchmark.h>
@@ -18,9 +20,11 @@ using namespace ZovIvidov;
 
 namespace {
 
+constexpr std::size_t count = 1024;  // a power of two: the index wraps by masking
+
 const std::vector<U32>& words() {
     static const std::vector<U32> w = [] {
-        std::vector<U32> v(1024);
+        std::vector<U32> v(count);
         std::mt19937 rng(11);
         for (auto& x : v) x = rng() & 0xffff;
         return v;
@@ -46,54 +50,50 @@ const std::vector<Qim::String8>& numberStreps() {
     return t;
 }
 
-void perWord(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * words().size()));
-}
-
+// One operation per iteration, over the same words in the same order.
 void baselineWriteNumber(benchmark::State& state) {
+    const auto& w = words();
+    std::size_t i = 0;
     for (auto _ : state) {
-        for (U32 w : words()) {
-            char digits[16];
-            const auto r = std::to_chars(digits, digits + sizeof digits, w);
-            std::string s(digits, r.ptr);
-            benchmark::DoNotOptimize(s);
-        }
+        char digits[16];
+        const auto r = std::to_chars(digits, digits + sizeof digits, w[i]);
+        std::string s(digits, r.ptr);
+        benchmark::DoNotOptimize(s);
+        i = (i + 1) & (count - 1);
     }
-    perWord(state);
 }
 
 void strepWriteNumber(benchmark::State& state) {
+    const auto& w = words();
+    std::size_t i = 0;
     for (auto _ : state) {
-        for (U32 w : words()) {
-            Qim::String8 s = valueToStrep(CopperStatus1(w));
-            benchmark::DoNotOptimize(s);
-        }
+        Qim::String8 s = valueToStrep(CopperStatus1(w[i]));
+        benchmark::DoNotOptimize(s);
+        i = (i + 1) & (count - 1);
     }
-    perWord(state);
 }
 
 void baselineParseNumber(benchmark::State& state) {
     const auto& texts = numberTexts();
+    std::size_t i = 0;
     for (auto _ : state) {
-        for (const auto& s : texts) {
-            U32 w = 0;
-            const auto r = std::from_chars(s.data(), s.data() + s.size(), w);
-            if (r.ptr != s.data() + s.size()) state.SkipWithError("junk");
-            benchmark::DoNotOptimize(w);
-        }
+        const std::string& s = texts[i];
+        U32 w = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), w);
+        if (r.ptr != s.data() + s.size()) state.SkipWithError("junk");
+        benchmark::DoNotOptimize(w);
+        i = (i + 1) & (count - 1);
     }
-    perWord(state);
 }
 
 void strepParseNumber(benchmark::State& state) {
     const auto& texts = numberStreps();
+    std::size_t i = 0;
     for (auto _ : state) {
-        for (const auto& s : texts) {
-            CopperStatus1 r = Qim::strepToValue(s, static_cast<CopperStatus1*>(nullptr));
-            benchmark::DoNotOptimize(r);
-        }
+        CopperStatus1 r = Qim::strepToValue(texts[i], static_cast<CopperStatus1*>(nullptr));
+        benchmark::DoNotOptimize(r);
+        i = (i + 1) & (count - 1);
     }
-    perWord(state);
 }
 
 const Qim::String8& mapText() {
@@ -130,44 +130,36 @@ ZOV_BENCH(strepParseNumber);
 ZOV_BENCH(strepWriteMap);
 ZOV_BENCH(strepParseMap);
 
-// Collects the times and prints ns per operation, strep/baseline and MB/s.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The ratio table, then the register map's text in MB/s.
+class StrepReporter : public ZovBench::RatioReporter {
 public:
+    using RatioReporter::RatioReporter;
+
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "min") continue;
-            // Per word for the number form, per text for the register map.
-            const bool perWord = r.run_name.function_name.find("Number") != std::string::npos;
-            const double ops = perWord ? static_cast<double>(words().size()) : 1.0;
-            nsPerOp_[r.run_name.function_name] = r.GetAdjustedRealTime() / ops;
-        }
+        RatioReporter::ReportRuns(runs);
+        for (const auto& r : runs) nsPerText_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-14s %12s %12s %10s\n", "number form", "strep ns/op", "base ns/op", "strep/base");
-        for (const char* kind : {"WriteNumber", "ParseNumber"}) {
-            const double strep = nsPerOp_["strep" + std::string(kind)];
-            const double base = nsPerOp_["baseline" + std::string(kind)];
-            if (base > 0) std::printf("%-14s %12.2f %12.2f %10.2f\n", kind, strep, base, strep / base);
-        }
+        RatioReporter::Finalize();
         const double bytes = static_cast<double>(mapText().length());
-        std::printf("\n%-14s %12s %12s  (text of %zu bytes)\n", "register map", "ns/op", "MB/s", mapText().length());
+        std::printf("\n%-28s %12s %12s  (the default map, %zu bytes)\n", "register map text", "ns/op", "MB/s",
+                    mapText().length());
         for (const char* kind : {"WriteMap", "ParseMap"}) {
-            const double ns = nsPerOp_["strep" + std::string(kind)];
-            if (ns > 0) std::printf("%-14s %12.0f %12.1f\n", kind, ns, bytes / ns * 1e3);
+            const double ns = nsPerText_["strep" + std::string(kind) + "/repeats:7_min"];
+            if (ns > 0) std::printf("%-28s %12.0f %12.1f\n", kind, ns, bytes / ns * 1e3);
         }
     }
 
 private:
-    std::map<std::string, double> nsPerOp_;
+    std::map<std::string, double> nsPerText_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    StrepReporter reporter({{"number written / to_chars", "strepWriteNumber/repeats:7_min", "baselineWriteNumber/repeats:7_min"},
+                            {"number parsed / from_chars", "strepParseNumber/repeats:7_min", "baselineParseNumber/repeats:7_min"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
