@@ -22,16 +22,21 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // Keyed by the function's name; of repeated runs the median counts.
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "", "measured", "baseline", "ratio");
+        std::printf("\n%-28s %12s %12s %12s %8s\n", "", "measured", "baseline", "difference", "ratio");
         for (const Pair& p : pairs_) {
             const auto m = times_.find(p.measured), b = times_.find(p.baseline);
             if (m == times_.end() || b == times_.end() || b->second <= 0) continue;
-            std::printf("%-28s %12.1f %12.1f %8.2f\n", p.label.c_str(), m->second, b->second, m->second / b->second);
+            std::printf("%-28s %12.1f %12.1f %12.1f %8.2f\n", p.label.c_str(), m->second, b->second,
+                        m->second - b->second, m->second / b->second);
         }
     }
 

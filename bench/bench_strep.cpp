@@ -1,14 +1,13 @@
 // The text form against the standard library's conversions in the same run:
 // the number form written (std::to_chars into a std::string) and parsed
 // (std::from_chars), and the register map's constructor form written and
-// parsed.  Prints ns per operation (fastest of 7 runs), the ratios and MB/s.
+// parsed.  Prints ns per operation (median of 7 runs), the ratios and MB/s.
 #include "Ratio.h"
 
 #include <ZovIvidov/ZovIvidov.h>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -119,9 +118,8 @@ void strepParseMap(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.length()));
 }
 
-// The machine is shared: each figure is the fastest of several runs.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define ZOV_BENCH(f) BENCHMARK(f)->Repetitions(7)->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true)
+// The machine is shared: each figure is the median of several runs.
+#define ZOV_BENCH(f) BENCHMARK(f)->Repetitions(7)->ReportAggregatesOnly(true)
 
 ZOV_BENCH(baselineWriteNumber);
 ZOV_BENCH(strepWriteNumber);
@@ -137,7 +135,10 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         RatioReporter::ReportRuns(runs);
-        for (const auto& r : runs) nsPerText_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                nsPerText_[r.run_name.function_name] = r.GetAdjustedRealTime();
+        }
     }
     void Finalize() override {
         RatioReporter::Finalize();
@@ -145,7 +146,7 @@ public:
         std::printf("\n%-28s %12s %12s  (the default map, %zu bytes)\n", "register map text", "ns/op", "MB/s",
                     mapText().length());
         for (const char* kind : {"WriteMap", "ParseMap"}) {
-            const double ns = nsPerText_["strep" + std::string(kind) + "/repeats:7_min"];
+            const double ns = nsPerText_["strep" + std::string(kind)];
             if (ns > 0) std::printf("%-28s %12.0f %12.1f\n", kind, ns, bytes / ns * 1e3);
         }
     }
@@ -158,8 +159,8 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    StrepReporter reporter({{"number written / to_chars", "strepWriteNumber/repeats:7_min", "baselineWriteNumber/repeats:7_min"},
-                            {"number parsed / from_chars", "strepParseNumber/repeats:7_min", "baselineParseNumber/repeats:7_min"}});
+    StrepReporter reporter({{"number written / to_chars", "strepWriteNumber", "baselineWriteNumber"},
+                            {"number parsed / from_chars", "strepParseNumber", "baselineParseNumber"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

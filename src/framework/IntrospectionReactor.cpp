@@ -1,5 +1,7 @@
 #include <Qim/IntrospectionReactor.h>
 
+#include <Qim/DefinitionLog.h>
+
 #include "DefinitionRecord.h"
 
 #include <atomic>
@@ -60,7 +62,8 @@ Ptr<QimAttr> IntrospectionReactor::defNoninstantiatingAttr(QimType* owner, const
 }
 
 void IntrospectionReactor::handleAttr(QimAttr* attr) {
-    recordDefinition("handleAttr(%s)", attr == nullptr ? "null" : attr->logName().charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("handleAttr(%s)", attr == nullptr ? "null" : attr->logName().charPtr());
 }
 
 void IntrospectionReactor::handleAttrContextExit() { recordDefinition("handleAttrContextExit()"); }

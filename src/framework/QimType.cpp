@@ -2,6 +2,8 @@
 #include <Qim/GenericIf.h>
 #include <Qim/QimType.h>
 
+#include <Qim/DefinitionLog.h>
+
 #include "DefinitionRecord.h"
 
 #include <algorithm>
@@ -35,17 +37,20 @@ const char* logName(const QimAttr* attr, String8& keep) {
 }  // namespace
 
 void QimAttr::argNameQEnq(const Name& name) {
-    recordDefinition("argNameQEnq(%s, %s)", logName().charPtr(), name.charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("argNameQEnq(%s, %s)", logName().charPtr(), name.charPtr());
     argNames_.push_back(name);
 }
 
 void QimAttr::argTypeNameQEnq(const Name& typeName) {
-    recordDefinition("argTypeNameQEnq(%s, %s)", logName().charPtr(), typeName.charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("argTypeNameQEnq(%s, %s)", logName().charPtr(), typeName.charPtr());
     argTypeNames_.push_back(typeName);
 }
 
 void QimAttr::settingIs(int setting) {
-    recordDefinition("settingIs(%s, %d)", logName().charPtr(), setting);
+    if (DefinitionLog::recording())
+        recordDefinition("settingIs(%s, %d)", logName().charPtr(), setting);
     setting_ = setting;
 }
 
@@ -55,23 +60,23 @@ QimAttr::Set::~Set() = default;
 
 QimAttr* QimAttr::Set::attr(const Name& name) const noexcept { return attr(name.string().view()); }
 
+// A type has a few dozen attributes at most: a scan that compares lengths
+// first beats hashing the name, and entering one allocates nothing more.
 QimAttr* QimAttr::Set::attr(std::string_view name) const noexcept {
-    const auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    for (const Ptr<QimAttr>& a : ordered_)
+        if (a->name().string().view() == name) return a.ptr();
+    return nullptr;
 }
 
 void QimAttr::Set::enter(const Ptr<QimAttr>& attr) {
     remove(attr->name());
     ordered_.push_back(attr);
-    byName_.emplace(attr->name().string().view(), attr.ptr());
 }
 
 void QimAttr::Set::remove(const Name& name) {
-    const auto it = byName_.find(name.string().view());
-    if (it == byName_.end()) return;
-    QimAttr* gone = it->second;
-    byName_.erase(it);
-    ordered_.erase(std::find_if(ordered_.begin(), ordered_.end(), [gone](const Ptr<QimAttr>& a) { return a.ptr() == gone; }));
+    const auto it = std::find_if(ordered_.begin(), ordered_.end(),
+                                 [&name](const Ptr<QimAttr>& a) { return a->name() == name; });
+    if (it != ordered_.end()) ordered_.erase(it);
 }
 
 Ptr<QimAttr> QimAttr::Set::attrIs(const Name& name, QimType* type, QimType* second, QimType* index,
@@ -131,14 +136,18 @@ void QimType::constructorArgTypeQEnq(const Name& typeName) {
 }
 
 void QimType::valAttrIs(QimAttr* attr) {
-    String8 keep;
-    recordDefinition("valAttrIs(%s, %s)", logName(this), Qim::logName(attr, keep));
+    if (DefinitionLog::recording()) {
+        String8 keep;
+        recordDefinition("valAttrIs(%s, %s)", logName(this), Qim::logName(attr, keep));
+    }
     valAttr_ = attr;
 }
 
 void QimType::attributeQEnq(QimAttr* attr) {
-    String8 keep;
-    recordDefinition("attributeQEnq(%s, %s)", logName(this), Qim::logName(attr, keep));
+    if (DefinitionLog::recording()) {
+        String8 keep;
+        recordDefinition("attributeQEnq(%s, %s)", logName(this), Qim::logName(attr, keep));
+    }
     if (attr != nullptr) attributes_.emplace_back(attr);
 }
 

@@ -20,37 +20,35 @@ constexpr std::size_t smallCapacity = 15;
 
 }  // namespace
 
-struct String8::Rep {
-    std::atomic<unsigned> refs;
-    std::size_t length;
-    std::size_t capacity;
-    char text[1];  // capacity + 1 bytes in fact
+// Buffers come from the framework's object pool: most strings (numbers,
+// names, short texts) are small and die young.
+String8::Rep* String8::Rep::make(std::size_t capacity) {
+    capacity = std::max(capacity, smallCapacity);
+    Rep* r = static_cast<Rep*>(ObjectPool::allocate(sizeof(Rep) + capacity));
+    new (&r->refs) std::atomic<unsigned>(1);
+    r->length = 0;
+    r->capacity = capacity;
+    r->text[0] = '\0';
+    return r;
+}
 
-    // Buffers come from the framework's object pool: most strings (numbers,
-    // names, short texts) are small and die young.
-    static Rep* make(std::size_t capacity) {
-        capacity = std::max(capacity, smallCapacity);
-        Rep* r = static_cast<Rep*>(ObjectPool::allocate(sizeof(Rep) + capacity));
-        new (&r->refs) std::atomic<unsigned>(1);
-        r->length = 0;
-        r->capacity = capacity;
-        r->text[0] = '\0';
-        return r;
-    }
-
-    static void destroy(Rep* r) noexcept {
-        const std::size_t size = sizeof(Rep) + r->capacity;
-        r->refs.~atomic();
-        ObjectPool::deallocate(r, size);
-    }
-};
+void String8::Rep::destroy(Rep* r) noexcept {
+    const std::size_t size = sizeof(Rep) + r->capacity;
+    r->refs.~atomic();
+    ObjectPool::deallocate(r, size);
+}
 
 String8::String8(const char* text) : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
 
 String8::String8(const char* text, std::size_t length) {
     if (length == 0) return;
     rep_ = Rep::make(length);
-    std::memcpy(rep_->text, text, length);
+    // Short texts (numbers, names) are copied in place rather than by a call.
+    if (length <= smallCapacity) {
+        for (std::size_t i = 0; i < length; ++i) rep_->text[i] = text[i];
+    } else {
+        std::memcpy(rep_->text, text, length);
+    }
     rep_->text[length] = '\0';
     rep_->length = length;
 }
@@ -103,7 +101,7 @@ void String8::makeRoom(std::size_t extra) {
     if (rep_ != nullptr && !shared && rep_->capacity - len >= extra) return;
     std::size_t capacity = len + extra;
     if (rep_ != nullptr && !shared) capacity = std::max(capacity, rep_->capacity * 2);
-        Rep* fresh = Rep::make(capacity);
+    Rep* fresh = Rep::make(capacity);
     if (len != 0) std::memcpy(fresh->text, rep_->text, len + 1);
     fresh->length = len;
     release();
@@ -139,8 +137,6 @@ String8 operator+(const String8& a, const String8& b) {
     return r;
 }
 
-const char* String8::charPtr() const noexcept { return rep_ == nullptr ? "" : rep_->text; }
-std::size_t String8::length() const noexcept { return rep_ == nullptr ? 0 : rep_->length; }
 std::size_t String8::hash() const noexcept { return std::hash<std::string_view>{}(view()); }
 
 String8 format(const char* pattern, ...) {

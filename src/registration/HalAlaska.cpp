@@ -15,6 +15,8 @@ constexpr void (*unitRoutine)() = &qimInitHalAlaska;
 
 namespace ZovIvidov {
 
+const char qimLoadAnchor = 0;
+
 class CopperStatus1::Speed_GenericIf_ final : public ValueWrapper<Speed, Speed_GenericIf_> {
 public:
     using ValueWrapper::ValueWrapper;

@@ -1,7 +1,7 @@
 // Loads the library in a fresh process (through the probe) and checks what
 // loading did: every type registered, and the introspection definitions
 // delivered once when the reactor is active, or not at all when it is not.
-#include <ZovIvidov/ZovIvidov.h>  // declarations and sizes only; nothing is linked
+#include <ZovIvidov/ZovIvidov.h>  // declarations and sizes only; nothing is linked (ZOV_NO_LOAD_ANCHOR)
 
 #include <Qim/DefinitionLog.h>
 #include <Qim/IntrospectionReactor.h>

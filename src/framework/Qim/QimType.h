@@ -122,7 +122,6 @@ private:
 
     QimType* owner_;
     std::vector<Ptr<QimAttr>> ordered_;
-    std::unordered_map<std::string_view, QimAttr*> byName_;  // keys point into the attributes' names
 };
 
 class QIM_API QimType : public PtrInterface {

@@ -7,6 +7,7 @@
 
 #include <Qim/Export.h>
 
+#include <atomic>
 #include <cstddef>
 #include <string_view>
 
@@ -60,8 +61,8 @@ public:
     String8& append(const char* text, std::size_t length);
     friend QIM_API String8 operator+(const String8& a, const String8& b);
 
-    const char* charPtr() const noexcept;
-    std::size_t length() const noexcept;
+    const char* charPtr() const noexcept { return rep_ == nullptr ? "" : rep_->text; }
+    std::size_t length() const noexcept { return rep_ == nullptr ? 0 : rep_->length; }
     bool empty() const noexcept { return length() == 0; }
     std::string_view view() const noexcept { return {charPtr(), length()}; }
     char operator[](std::size_t i) const noexcept { return charPtr()[i]; }
@@ -82,7 +83,18 @@ public:
     friend bool operator==(const String8& a, const char* b) noexcept { return a.view() == std::string_view(b); }
 
 private:
-    struct Rep;
+    // The shared buffer: its count, the text's length and room, then the
+    // NUL-terminated text itself.
+    struct Rep {
+        std::atomic<unsigned> refs;
+        std::size_t length;
+        std::size_t capacity;
+        char text[1];  // capacity + 1 bytes in fact
+
+        // Internal to the library: called directly, not through its exports.
+        QIM_HIDDEN static Rep* make(std::size_t capacity);
+        QIM_HIDDEN static void destroy(Rep* r) noexcept;
+    };
     void release() noexcept;
     void makeRoom(std::size_t extra);
 

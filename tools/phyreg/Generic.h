@@ -1,0 +1,82 @@
+// Everything the tool knows about the library's types, reached the way the
+// framework's generic tools reach them: the registry by full name, the type
+// objects' text factories, attributeId, attributeOp and strRep.
+//
+// The kind of an attribute comes from its descriptor: an attribute of an
+// enumeration is an enumerator; one with parameters is a method the tool
+// never calls; introspection flag 8 marks a method without parameters
+// (called with an empty argument list); every other attribute is read.
+#pragma once
+
+#include <Qim/GenericIf.h>
+#include <Qim/QimType.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace phyreg {
+
+using Qim::GenericIf;
+using Qim::Ptr;
+using Qim::QimAttr;
+using Qim::QimType;
+
+// The library's types: every registered type outside the framework's own
+// namespace, in registration order.
+std::vector<QimType*> libraryTypes();
+// A TYPE as given: a full name, or a tail of exactly one full name after a
+// "::" (the short name, or "CopperStatus1::Speed").  Refused otherwise.
+QimType* findType(std::string_view name);
+
+// A number-form type (register, Address, PortId) has a value attribute: the
+// whole value, its text a plain number.
+bool isNumberForm(const QimType& type) noexcept;
+// findType, refused unless the type is number-form.
+const QimType& numberFormType(std::string_view name);
+
+// The text the type's factory is handed for `text`: a number is read by the
+// tool (see Number.h) and handed on in decimal; a bare enumerator of an
+// enumeration is quoted; anything else goes unchanged.
+std::string libraryText(const QimType& type, std::string_view text);
+Ptr<GenericIf> fromText(const QimType& type, std::string_view text);
+Ptr<GenericIf> fromWord(const QimType& type, std::uint32_t word);
+
+enum class Kind { attribute, method, methodWithParameters, enumerator };
+Kind kindOf(const QimAttr& attr) noexcept;
+
+// The attribute served under `name`: its id from attributeId, its descriptor
+// from the type's attribute queue (null for an id the queue does not list,
+// such as an enumeration's `value`).
+struct Named {
+    Qim::AttributeId id;
+    const QimAttr* attr;
+};
+Named attributeNamed(const Ptr<GenericIf>& value, std::string_view name);
+
+// Reads the attribute, or calls the method with an empty argument list.
+// Null for a method without result.
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr);
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const QimAttr& attr);
+// Writes `text`, read by the attribute type's factory, into the attribute
+// `name`.
+void writeAttribute(const Ptr<GenericIf>& value, std::string_view name, std::string_view text);
+
+// The library's text of a result; none for no result.
+std::optional<std::string> textOf(const Ptr<GenericIf>& result);
+// The number of a number-form value, read through its value attribute.
+std::uint32_t wordOf(const Ptr<GenericIf>& value);
+
+// The bits of the word that each readable attribute of a number-form type
+// views, by attribute id: found by setting one bit at a time in an
+// otherwise zero word and seeing which attributes read differently.  Bits
+// the type cannot hold belong to no attribute.
+const std::map<Qim::AttributeId, std::uint32_t>& bitsOf(const QimType& type);
+
+// A type's name without its namespace prefix, as the framework knows it.
+std::string shortNameOf(const QimType* type);
+
+}  // namespace phyreg
