@@ -39,7 +39,9 @@ String8 valueToStrep(bool value) { return String8(value ? "True" : "False"); }
 
 String8 valueToStrep(unsigned long long value) {
     char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    // Words of the registers fit 32 bits, whose digits are cheaper to find.
+    const auto r = value <= 0xffffffffu ? std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value))
+                                        : std::to_chars(digits, digits + sizeof digits, value);
     return String8(digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
