@@ -52,7 +52,6 @@ namespace strep {
 struct Literal {
     char text[96] = {};
     std::size_t size = 0;
-    constexpr std::string_view view() const noexcept { return {text, size}; }
 };
 
 template <class... P>
@@ -80,11 +79,8 @@ struct TypeLiterals {
 template <class A>
 inline constexpr Literal entryKey = join(", '", A::name, "': ");
 
-template <class A>
-constexpr bool isTextAttribute = A::kind == AttrKind::stored || A::kind == AttrKind::argument;
-
-// The text attributes of T's table, in table order.
-template <class... A>
+// The rows of an attribute list that Keep<row> selects, in table order.
+template <class... L>
 struct Concat;
 template <class... A>
 struct Concat<AttrList<A...>> {
@@ -93,15 +89,18 @@ struct Concat<AttrList<A...>> {
 template <class... A, class... B, class... Rest>
 struct Concat<AttrList<A...>, AttrList<B...>, Rest...> : Concat<AttrList<A..., B...>, Rest...> {};
 
-template <class L>
-struct TextAttributesOf;
-template <class... A>
-struct TextAttributesOf<AttrList<A...>>
-    : Concat<AttrList<>, std::conditional_t<isTextAttribute<A>, AttrList<A>, AttrList<>>...> {};
+template <template <class> class Keep, class L>
+struct Filter;
+template <template <class> class Keep, class... A>
+struct Filter<Keep, AttrList<A...>> : Concat<AttrList<>, std::conditional_t<Keep<A>::value, AttrList<A>, AttrList<>>...> {};
 
+// The text attributes: what the constructor form writes and reads.
+template <class A>
+struct IsTextAttribute : std::bool_constant<A::kind == AttrKind::stored || A::kind == AttrKind::argument> {};
 template <class T>
-using TextAttributes = typename TextAttributesOf<typename T::Attributes>::type;
+using TextAttributes = typename Filter<IsTextAttribute, typename T::Attributes>::type;
 
+// Entries written before the text attributes and never read back.
 template <class T>
 struct LeadingOf {
     using type = AttrList<>;
@@ -113,18 +112,13 @@ struct LeadingOf<T> {
 };
 
 // The one row that holds a number-form type's value.
-template <class L>
-struct NumberRowOf;
-template <class... A>
-struct NumberRowOf<AttrList<A...>>
-    : Concat<AttrList<>, std::conditional_t<holdsData<A>, AttrList<A>, AttrList<>>...> {};
-template <class T>
-struct NumberRow;
+template <class A>
+struct HoldsData : std::bool_constant<holdsData<A>> {};
 template <class T>
 struct NumberRow {
     template <class A>
     static A only(AttrList<A>);
-    using type = decltype(only(typename NumberRowOf<typename T::Attributes>::type{}));
+    using type = decltype(only(typename Filter<HoldsData, typename T::Attributes>::type{}));
     static_assert(std::string_view(type::name) == "value", "the number form is the attribute `value`");
 };
 
@@ -134,7 +128,7 @@ constexpr std::size_t sizeHint() {
     if constexpr (std::is_same_v<T, bool>) {
         return 5;
     } else if constexpr (std::is_integral_v<T>) {
-        return 3 * sizeof(T) - sizeof(T) / 2;
+        return 3 * sizeof(T) - sizeof(T) / 2;  // the digits of the largest: 3, 5, 10
     } else if constexpr (std::is_pointer_v<T>) {
         return 48;
     } else if constexpr (HasStrepForm<T>) {
@@ -198,8 +192,8 @@ void appendStrep(::Qim::String8& out, const T& v) {
 
 // Reads the text attribute D into v if `name` is exactly its name.
 template <class D, class T>
-bool readAttribute(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt& end) {
-    if (name.view() != std::string_view(D::name)) return false;
+bool readAttribute(T& v, std::string_view seen, const ::Qim::String8& name, StrepIt& it, const StrepIt& end) {
+    if (seen != std::string_view(D::name)) return false;
     D::store(v, ::Qim::deserializeAttr(it, end, static_cast<typename D::Type*>(nullptr), name));
     return true;
 }
@@ -208,7 +202,8 @@ bool readAttribute(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt&
 // with that name; false if there is none.
 template <class T, class... A>
 bool readNamed(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt& end, AttrList<A...>) {
-    return (readAttribute<A>(v, name, it, end) || ...);
+    [[maybe_unused]] const std::string_view seen = name.view();  // none for Constants
+    return (readAttribute<A>(v, seen, name, it, end) || ...);
 }
 
 // Value('Ns::T', ** {'name': text, ...}) into v, which holds the defaults.

@@ -20,16 +20,8 @@ bool isSpace(char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-int hexDigit(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
-[[noreturn]] void expected(const char* what, const It& at) {
-    throw RangeException(format("expected %s at column %lld", what, column(at)));
-}
+[[noreturn]] void expected(const char* what, const It& at) { detail::throwExpected(what, at); }
 
 // The demangled name of a type, or its implementation name if that fails.
 String8 typeName(const std::type_info& type) {
@@ -47,7 +39,9 @@ String8 valueToStrep(bool value) { return String8(value ? "True" : "False"); }
 
 String8 valueToStrep(unsigned long long value) {
     char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    // Words of the registers fit 32 bits, whose digits are cheaper to find.
+    const auto r = value <= 0xffffffffu ? std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value))
+                                        : std::to_chars(digits, digits + sizeof digits, value);
     return String8(digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
@@ -120,49 +114,22 @@ bool sequenceToValue(It& it, const It& end, bool*) {
     expected("True or False", it);
 }
 
-long long sequenceToValue(It& it, const It& end, long long*) {
-    const It start = it;
-    It p = it;
-    const bool negative = p != end && *p == '-';
-    if (negative) ++p;
-    const bool hex = !negative && end - p >= 2 && p.ptr()[0] == '0' && (p.ptr()[1] == 'x' || p.ptr()[1] == 'X');
-    // The magnitude may reach 2^63 for a negative number, 2^63 - 1 otherwise.
-    const unsigned long long limit =
-        static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
-    const unsigned base = hex ? 16 : 10;
-    if (hex) p += 2;
-    const It digits = p;
-    unsigned long long magnitude = 0;
-    for (; p != end; ++p) {
-        const int d = hexDigit(*p);
-        if (d < 0 || static_cast<unsigned>(d) >= base) break;
-        if (magnitude > (limit - static_cast<unsigned>(d)) / base) {
-            it = p;
-            throw RangeException(format("integer out of range at column %lld", column(start)));
-        }
-        magnitude = magnitude * base + static_cast<unsigned>(d);
-    }
-    if (p == digits) {
-        it = p;
-        if (hex) expected("a hexadecimal digit", p);
-        if (negative) expected("a decimal digit", p);
-        expected("an integer", p);
-    }
-    it = p;
-    // Two's complement: the negated magnitude is the number, 2^63 included.
-    return negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
-}
-
 void needString(It& it, const It& end, const char* literal) {
+    // Local pointers, so that the loop keeps them in registers.
+    const char* const start = it.ptr();
+    const char* const stop = end.ptr();
+    const char* p = start;
     for (const char* l = literal; *l != '\0'; ++l) {
         if (*l == ' ') {
-            while (it != end && isSpace(*it)) ++it;
-        } else if (it == end || *it != *l) {
-            throw RangeException(format("expected \"%s\" at column %lld", literal, column(it)));
+            while (p != stop && isSpace(*p)) ++p;
+        } else if (p != stop && *p == *l) {
+            ++p;
         } else {
-            ++it;
+            it += static_cast<std::size_t>(p - start);
+            throw RangeException(format("expected \"%s\" at column %lld", literal, column(it)));
         }
     }
+    it += static_cast<std::size_t>(p - start);
 }
 
 void rethrowFromDeserializeAttr(const RangeException& error, String8& attribute) {
@@ -173,10 +140,22 @@ void rethrowFromDeserializeAttr(const RangeException& error, String8& attribute)
     throw RangeException(error.text(), static_cast<std::vector<String8>&&>(path));
 }
 
-void throwIntegerDoesNotFit(long long number, const It& at, unsigned bits) {
-    throw RangeException(
-        format("integer %lld at column %lld does not fit %u unsigned bits", number, column(at), bits));
+void throwIntegerDoesNotFit(long long number, std::size_t at, unsigned bits) {
+    throw RangeException(format("integer %lld at column %lld does not fit %u unsigned bits", number,
+                                static_cast<long long>(at), bits));
 }
+
+namespace detail {
+
+void throwExpected(const char* what, const It& at) {
+    throw RangeException(format("expected %s at column %lld", what, column(at)));
+}
+
+void throwIntegerOutOfRange(std::size_t at) {
+    throw RangeException(format("integer out of range at column %lld", static_cast<long long>(at)));
+}
+
+}  // namespace detail
 
 void throwJunk(const It& at, const String8& text) {
     throw RangeException(format("junk at column %lld deserializing %s", column(at), text.charPtr()));

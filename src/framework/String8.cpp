@@ -1,5 +1,7 @@
 #include <Qim/String8.h>
 
+#include "ObjectPool.h"
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -11,10 +13,18 @@
 
 namespace Qim {
 
+namespace {
+
+// Every buffer has room for at least this many characters.
+constexpr std::size_t smallCapacity = 15;
+
+}  // namespace
+
+// Buffers come from the framework's object pool: most strings (numbers,
+// names, short texts) are small and die young.
 String8::Rep* String8::Rep::make(std::size_t capacity) {
-    void* mem = std::malloc(sizeof(Rep) + capacity);
-    if (mem == nullptr) throw std::bad_alloc();
-    Rep* r = static_cast<Rep*>(mem);
+    capacity = std::max(capacity, smallCapacity);
+    Rep* r = static_cast<Rep*>(ObjectPool::allocate(sizeof(Rep) + capacity));
     new (&r->refs) std::atomic<unsigned>(1);
     r->length = 0;
     r->capacity = capacity;
@@ -22,12 +32,23 @@ String8::Rep* String8::Rep::make(std::size_t capacity) {
     return r;
 }
 
+void String8::Rep::destroy(Rep* r) noexcept {
+    const std::size_t size = sizeof(Rep) + r->capacity;
+    r->refs.~atomic();
+    ObjectPool::deallocate(r, size);
+}
+
 String8::String8(const char* text) : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
 
 String8::String8(const char* text, std::size_t length) {
     if (length == 0) return;
     rep_ = Rep::make(length);
-    std::memcpy(rep_->text, text, length);
+    // Short texts (numbers, names) are copied in place rather than by a call.
+    if (length <= smallCapacity) {
+        for (std::size_t i = 0; i < length; ++i) rep_->text[i] = text[i];
+    } else {
+        std::memcpy(rep_->text, text, length);
+    }
     rep_->text[length] = '\0';
     rep_->length = length;
 }
@@ -59,9 +80,11 @@ String8& String8::operator=(String8&& other) noexcept {
 String8::~String8() { release(); }
 
 void String8::release() noexcept {
-    if (rep_ != nullptr && rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        rep_->refs.~atomic();
-        std::free(rep_);
+    // The sole owner needs no atomic decrement: no other string can be
+    // taking a reference to a buffer that only this one holds.
+    if (rep_ != nullptr && (rep_->refs.load(std::memory_order_acquire) == 1 ||
+                            rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)) {
+        Rep::destroy(rep_);
     }
     rep_ = nullptr;
 }
@@ -78,7 +101,6 @@ void String8::makeRoom(std::size_t extra) {
     if (rep_ != nullptr && !shared && rep_->capacity - len >= extra) return;
     std::size_t capacity = len + extra;
     if (rep_ != nullptr && !shared) capacity = std::max(capacity, rep_->capacity * 2);
-    capacity = std::max<std::size_t>(capacity, 15);
     Rep* fresh = Rep::make(capacity);
     if (len != 0) std::memcpy(fresh->text, rep_->text, len + 1);
     fresh->length = len;

@@ -69,6 +69,8 @@ TEST(QimStrepWrite, PrimitiveTexts) {
     EXPECT_EQ(Qim::valueToStrep(false), "False");
     EXPECT_EQ(Qim::valueToStrep(0ull), "0");
     EXPECT_EQ(Qim::valueToStrep(35840ull), "35840");
+    EXPECT_EQ(Qim::valueToStrep(4294967295ull), "4294967295");
+    EXPECT_EQ(Qim::valueToStrep(4294967296ull), "4294967296");
     EXPECT_EQ(Qim::valueToStrep(~0ull), "18446744073709551615");
     EXPECT_EQ(Qim::valueToStrep(LLONG_MIN), "-9223372036854775808");
     // Narrower integers write as their number, never as a character or boolean.

@@ -218,3 +218,24 @@ TEST(StrepRead, ParsingConstructorStopsBehindTheValue) {
     EXPECT_EQ(sequenceToValue(it, s.end(), static_cast<LedBlinkRate*>(nullptr)), blink84ms);
     EXPECT_EQ(it, s.end());
 }
+
+// The attribute reader of a nested value type runs its parsing constructor
+// and names the attribute in front of the nested one.
+TEST(StrepRead, NestedAttributeReaderNamesBothAttributes) {
+    const Qim::String8 good("Value('ZovIvidov::Clause22Address', ** {'offset': 30})");
+    Qim::String8::IteratorConst it = good.begin();
+    EXPECT_EQ(Qim::deserializeAttr(it, good.end(), static_cast<Clause22Address*>(nullptr), Qim::String8("temperature")),
+              Clause22Address(0, 30));
+    EXPECT_EQ(it, good.end());
+    const Qim::String8 bad("Value('ZovIvidov::Clause22Address', ** {'offset': 300})");
+    it = bad.begin();
+    try {
+        Qim::deserializeAttr(it, bad.end(), static_cast<Clause22Address*>(nullptr), Qim::String8("temperature"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Qim::RangeException& e) {
+        EXPECT_EQ(e.text(), "integer 300 at column 50 does not fit 8 unsigned bits");
+        ASSERT_EQ(e.identifiers().size(), 2u);
+        EXPECT_EQ(e.identifiers()[0], "temperature");
+        EXPECT_EQ(e.identifiers()[1], "offset");
+    }
+}

@@ -12,7 +12,9 @@
 #include <Qim/String8.h>
 
 #include <concepts>
+#include <cstddef>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -45,8 +47,9 @@ QIM_API String8 sequenceToValue(String8::IteratorConst& it, const String8::Itera
 // "True" or "False", exactly.
 QIM_API bool sequenceToValue(String8::IteratorConst& it, const String8::IteratorConst& end, bool*);
 // An optional '-' then decimal digits, or 0x / 0X then hexadecimal digits;
-// a number outside the signed 64-bit range is a range error.
-QIM_API long long sequenceToValue(String8::IteratorConst& it, const String8::IteratorConst& end, long long*);
+// a number outside the signed 64-bit range is a range error.  (Inline,
+// below: it is the innermost loop of the number form.)
+inline long long sequenceToValue(String8::IteratorConst& it, const String8::IteratorConst& end, long long*);
 
 // Consumes `literal` or raises a range error.  A blank in the literal
 // matches any run of white space, none included.
@@ -55,11 +58,78 @@ QIM_API void needString(String8::IteratorConst& it, const String8::IteratorConst
 // Raises `error` again with `attribute` added in front of its attribute path.
 [[noreturn]] QIM_API void rethrowFromDeserializeAttr(const RangeException& error, String8& attribute);
 
-// The range error of an integer that was read at `at` but does not fit the
-// `bits`-bit unsigned attribute it is meant for.
-[[noreturn]] QIM_API void throwIntegerDoesNotFit(long long number, const String8::IteratorConst& at, unsigned bits);
+// The range error of an integer that was read at `column` but does not fit
+// the `bits`-bit unsigned attribute it is meant for.
+[[noreturn]] QIM_API void throwIntegerDoesNotFit(long long number, std::size_t column, unsigned bits);
 // The range error of text left over after a complete value.
 [[noreturn]] QIM_API void throwJunk(const String8::IteratorConst& at, const String8& text);
+
+namespace detail {
+
+[[noreturn]] QIM_API void throwExpected(const char* what, const String8::IteratorConst& at);
+[[noreturn]] QIM_API void throwIntegerOutOfRange(std::size_t column);
+
+constexpr unsigned digitValue(char c) noexcept {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+    return 99;
+}
+
+// Reads digits of base Base from p into magnitude, up to `limit`; false on
+// overflow, leaving p at the digit that would exceed it.
+template <unsigned Base>
+bool readDigits(const char*& p, const char* end, unsigned long long limit, unsigned long long& magnitude) noexcept {
+    auto digit = [](char c) noexcept -> unsigned {
+        if constexpr (Base == 10) return static_cast<unsigned char>(c - '0');
+        else return digitValue(c);
+    };
+    // Up to 15 digits of either base stay below 2^60: no overflow check.
+    for (const char* unchecked = end - p > 15 ? p + 15 : end; p != unchecked; ++p) {
+        const unsigned d = digit(*p);
+        if (d >= Base) return true;
+        magnitude = magnitude * Base + d;
+    }
+    for (; p != end; ++p) {
+        const unsigned d = digit(*p);
+        if (d >= Base) break;
+        unsigned long long next;
+        if (__builtin_mul_overflow(magnitude, Base, &next) || __builtin_add_overflow(next, d, &next) || next > limit) {
+            return false;
+        }
+        magnitude = next;
+    }
+    return true;
+}
+
+}  // namespace detail
+
+inline long long sequenceToValue(String8::IteratorConst& it, const String8::IteratorConst& end, long long*) {
+    const char* const start = it.ptr();
+    const char* const stop = end.ptr();
+    const char* p = start;
+    const bool negative = p != stop && *p == '-';
+    if (negative) ++p;
+    const bool hex = !negative && stop - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+    if (hex) p += 2;
+    // The magnitude may reach 2^63 for a negative number, 2^63 - 1 otherwise.
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
+    const char* const digits = p;
+    unsigned long long magnitude = 0;
+    const bool fits = hex ? detail::readDigits<16>(p, stop, limit, magnitude)
+                          : detail::readDigits<10>(p, stop, limit, magnitude);
+    const std::size_t at = it.position();
+    it += static_cast<std::size_t>(p - start);
+    if (!fits) detail::throwIntegerOutOfRange(at);
+    if (p == digits) {
+        if (hex) detail::throwExpected("a hexadecimal digit", it);
+        if (negative) detail::throwExpected("a decimal digit", it);
+        detail::throwExpected("an integer", it);
+    }
+    // Two's complement: the negated magnitude is the number, 2^63 included.
+    return negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+}
 
 // Reads one value of T: a value type through its parsing constructor
 // T(it, end), anything else through the sequenceToValue overload for T
@@ -76,8 +146,9 @@ T readValue(String8::IteratorConst& it, const String8::IteratorConst& end) {
 // Parses the whole of `s` as one T; text left after the value is junk.
 template <class T>
 T strepToValue(const String8& s, T*) {
-    String8::IteratorConst it = s.begin();
-    const String8::IteratorConst end = s.end();
+    const std::string_view text = s.view();
+    String8::IteratorConst it(text.data(), 0);
+    const String8::IteratorConst end(text.data(), text.size());
     T value = readValue<T>(it, end);
     if (!(it == end)) throwJunk(it, s);
     return value;
@@ -93,7 +164,8 @@ T attrValue(String8::IteratorConst& it, const String8::IteratorConst& end) {
     } else if constexpr (std::is_integral_v<T>) {
         static_assert(std::is_unsigned_v<T> && sizeof(T) < sizeof(long long),
                       "integer attributes are unsigned and narrower than 64 bits");
-        const String8::IteratorConst at = it;
+        // Only the position is kept: copying the whole iterator costs more.
+        const std::size_t at = it.position();
         const long long n = sequenceToValue(it, end, static_cast<long long*>(nullptr));
         if (n < 0 || static_cast<unsigned long long>(n) > std::numeric_limits<T>::max()) {
             throwIntegerDoesNotFit(n, at, std::numeric_limits<T>::digits);

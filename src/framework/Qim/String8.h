@@ -91,7 +91,9 @@ private:
         std::size_t capacity;
         char text[1];  // capacity + 1 bytes in fact
 
-        static Rep* make(std::size_t capacity);
+        // Internal to the library: called directly, not through its exports.
+        QIM_HIDDEN static Rep* make(std::size_t capacity);
+        QIM_HIDDEN static void destroy(Rep* r) noexcept;
     };
     void release() noexcept;
     void makeRoom(std::size_t extra);

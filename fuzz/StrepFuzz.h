@@ -1,0 +1,64 @@
+// What the text-form fuzzer and its seed generator share: the 25 types in
+// one order (an input's first byte picks one), the text of a value that the
+// reader takes back, and equality for every type.
+#pragma once
+
+#include "registration/Units.h"
+
+#include <ZodErudadIzeve/ZodErudadIzeve.h>
+#include <ZovIvidov/ZovIvidov.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ZovFuzz {
+
+template <class... T>
+struct TypeList {
+    static constexpr std::size_t size = sizeof...(T);
+};
+
+#define ZOV_FUZZ_TYPE(kind, Type, fullName) , ::Type
+template <class Void, class... T>
+using TypeListOf = TypeList<T...>;
+using Types = TypeListOf<void ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_TYPE) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_TYPE)>;
+#undef ZOV_FUZZ_TYPE
+static_assert(Types::size == 25);
+
+// Calls f.template operator()<T>() for the type with this index.
+template <class F, class... T>
+void withType(std::size_t index, F&& f, TypeList<T...>) {
+    std::size_t i = 0;
+    ((i++ == index ? f.template operator()<T>() : void()), ...);
+}
+template <class F>
+void withType(std::size_t index, F&& f) {
+    withType(index, static_cast<F&&>(f), Types{});
+}
+
+// The text of v that reads back: LedSetting's without its record-pointer
+// entry (a read value has none), Constants' constructor form instead of its
+// empty text.
+template <class T>
+std::string readableText(const T& v) {
+    std::string text(valueToStrep(v).view());
+    if constexpr (std::is_same_v<T, ZovIvidov::LedSetting>) {
+        const std::string entry = std::string("'ledCtrl': ") +
+            Qim::valueToStrepOfRawPtr(v.ledCtrl(), typeid(MAD_LED_CTRL_DATA)).charPtr() + ", ";
+        text.erase(text.find(entry), entry.size());
+    } else if constexpr (std::is_same_v<T, ZodErudadIzeve::Constants>) {
+        text = "Value('ZodErudadIzeve::Constants', ** {})";
+    }
+    return text;
+}
+
+inline bool same(const ZovIvidov::LedSetting& a, const ZovIvidov::LedSetting& b) {
+    return a.ledCtrl() == b.ledCtrl() && ZovIvidov::dataEqual(a, b);
+}
+template <class T>
+bool same(const T& a, const T& b) {
+    return a == b;
+}
+
+}  // namespace ZovFuzz
