@@ -49,9 +49,11 @@ void writeLoop(benchmark::State& state, Set set) {
 }
 
 void typedReadU1(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(CopperControl(x).duplex().value()); }); }
-void handReadU1(benchmark::State& s) { readLoop(s, [](U32 x) { return (x >> 8) & 1u; }); }
+// The hand-written reads keep the number in a byte as the field types do,
+// so both loops sum the same data.
+void handReadU1(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(U8((x >> 8) & 1u)); }); }
 void typedReadU3(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(Control1000BaseT(x).testMode().value()); }); }
-void handReadU3(benchmark::State& s) { readLoop(s, [](U32 x) { return (x >> 13) & 7u; }); }
+void handReadU3(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(U8((x >> 13) & 7u)); }); }
 void typedReadU8(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(Status1000BaseT(x).idleErrorCount()); }); }
 void handReadU8(benchmark::State& s) { readLoop(s, [](U32 x) { return x & 0xffu; }); }
 void typedReadEnum(benchmark::State& s) { readLoop(s, [](U32 x) { return U32(CopperStatus1(x).speed()); }); }
