@@ -166,7 +166,12 @@ struct Registry {
     std::vector<QimType*> ordered;
 };
 Registry& registry() {
-    static Registry* r = new Registry;  // types are never unregistered, nor is the registry torn down
+    // Types are never unregistered, nor is the registry torn down.
+    static Registry* r = [] {
+        auto* fresh = new Registry;
+        fresh->byName.reserve(128);
+        return fresh;
+    }();
     return *r;
 }
 }  // namespace
@@ -187,7 +192,9 @@ void QimType::typeNodeIs(QimType* type, const Name& fullName) {
         lock.unlock();
         throwRangeException("type already registered as: " + former);
     }
-    r.ordered.reserve(r.ordered.size() + 1);
+    // Room first, so that a failed insert below leaves the list as it was;
+    // grown geometrically, as registrations come by the dozen at each load.
+    if (r.ordered.size() == r.ordered.capacity()) r.ordered.reserve(std::max<std::size_t>(64, 2 * r.ordered.size()));
     type->fullName_ = fullName;
     try {
         r.byName.emplace(type->fullName_.string().view(), type);
