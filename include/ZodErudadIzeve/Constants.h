@@ -18,8 +18,7 @@ namespace ZodErudadIzeve {
 
 class Constants {
 public:
-    ZOV_TYPE_NAMES("ZodErudadIzeve", Constants)
-    static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::empty;
+    ZOV_VALUE_CLASS("ZodErudadIzeve", Constants, ZOD_CONSTANTS, empty)
     static constexpr bool qimGenericEquality = true;  // served generically, always true
 
     constexpr Constants() noexcept = default;
@@ -29,9 +28,6 @@ public:
     constexpr ::Qim::U8 coresPerChip() const noexcept { return 2; }
     constexpr ::Qim::U8 portsPerCore() const noexcept { return 4; }
     ::Qim::String8 phyConfigStatusName() const { return ::Qim::String8("alaska"); }
-
-    ZOV_DESCRIBE(ZOD_CONSTANTS)
-    ZOV_VALUE_TYPE(Constants)
 
     // All instances are equal.
     friend constexpr bool operator==(const Constants&, const Constants&) noexcept { return true; }

@@ -14,8 +14,7 @@ namespace ZodErudadIzeve {
 
 class PortId {
 public:
-    ZOV_TYPE_NAMES("ZodErudadIzeve", PortId)
-    static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::number;
+    ZOV_VALUE_CLASS("ZodErudadIzeve", PortId, ZOD_PORT_ID, number)
     static constexpr ::Qim::U8 maxValue = 3;
     static constexpr const char* rangeMessage = "PortId::value < 0 or > 3 not allowed";
 
@@ -25,10 +24,6 @@ public:
     // Takes the log's next byte; a byte above 3 (a corrupted log) is refused
     // with the same range error, after it was consumed.
     ZOV_API PortId(::Qim::NboAttrLog::In* log, ::Qim::StreamBogon);
-
-    ZOV_ACCESSORS(ZOD_PORT_ID)
-    ZOV_DESCRIBE(ZOD_PORT_ID)
-    ZOV_VALUE_TYPE(PortId)
 
     friend constexpr bool operator==(PortId a, PortId b) noexcept { return a.value_ == b.value_; }
 

@@ -16,8 +16,7 @@ namespace ZovIvidov {
 
 class Address {
 public:
-    ZOV_TYPE_NAMES("ZovIvidov", Address)
-    static constexpr StrepForm qimStrepForm = StrepForm::number;
+    ZOV_VALUE_CLASS("ZovIvidov", Address, ZOV_ADDRESS, number)
     static constexpr U32 maxValue = 0x1fffff;
     static constexpr const char* rangeMessage = "Address::value < 0 or > 0x1fffff not allowed";
 
@@ -29,10 +28,6 @@ public:
     // Refuses a word above 0x1fffff with a range error; the address keeps
     // its previous value then.
     constexpr void valueIs(U32 value) { value_ = checked(value); }
-
-    ZOV_ACCESSORS(ZOV_ADDRESS)
-    ZOV_DESCRIBE(ZOV_ADDRESS)
-    ZOV_VALUE_TYPE(Address)
 
     friend constexpr bool operator==(Address a, Address b) noexcept { return a.value_ == b.value_; }
 

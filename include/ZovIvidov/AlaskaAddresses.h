@@ -33,16 +33,13 @@ namespace ZovIvidov {
 
 class AlaskaAddresses {
 public:
-    ZOV_TYPE_NAMES("ZovIvidov", AlaskaAddresses)
-    static constexpr StrepForm qimStrepForm = StrepForm::constructor;
+    ZOV_VALUE_CLASS("ZovIvidov", AlaskaAddresses, ZOV_ALASKA_ADDRESSES, constructor)
 
     constexpr AlaskaAddresses() noexcept = default;
 
-    ZOV_ACCESSORS(ZOV_ALASKA_ADDRESSES)
-    ZOV_DESCRIBE(ZOV_ALASKA_ADDRESSES)
-    ZOV_VALUE_TYPE(AlaskaAddresses)
-
-    friend constexpr bool operator==(const AlaskaAddresses& a, const AlaskaAddresses& b) noexcept { return dataEqual(a, b); }
+    friend constexpr bool operator==(const AlaskaAddresses& a, const AlaskaAddresses& b) noexcept {
+        return dataEqual(a, b);
+    }
 };
 
 ZOV_CHECK_LAYOUT(AlaskaAddresses, 0)

@@ -14,16 +14,13 @@ namespace ZovIvidov {
 
 class HalConstants {
 public:
-    ZOV_TYPE_NAMES("ZovIvidov", HalConstants)
-    static constexpr StrepForm qimStrepForm = StrepForm::constructor;
+    ZOV_VALUE_CLASS("ZovIvidov", HalConstants, ZOV_HAL_CONSTANTS, constructor)
 
     constexpr HalConstants() noexcept = default;
 
-    ZOV_ACCESSORS(ZOV_HAL_CONSTANTS)
-    ZOV_DESCRIBE(ZOV_HAL_CONSTANTS)
-    ZOV_VALUE_TYPE(HalConstants)
-
-    friend constexpr bool operator==(const HalConstants& a, const HalConstants& b) noexcept { return dataEqual(a, b); }
+    friend constexpr bool operator==(const HalConstants& a, const HalConstants& b) noexcept {
+        return dataEqual(a, b);
+    }
 };
 
 ZOV_CHECK_LAYOUT(HalConstants, 0)

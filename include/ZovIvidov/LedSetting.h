@@ -30,9 +30,6 @@ namespace ZovIvidov {
 
 class LedSetting {
 public:
-    ZOV_TYPE_NAMES("ZovIvidov", LedSetting)
-    static constexpr StrepForm qimStrepForm = StrepForm::constructor;
-
     // Control codes of the driver record, and the one blink rate written.
     static constexpr unsigned char codeAuto = 0;
     static constexpr unsigned char codeOff = 8;
@@ -53,7 +50,7 @@ public:
     // error and the setting stays exactly as it was.
     ZOV_API void ledCtrlIs(MAD_LED_CTRL_DATA* ledCtrl);
 
-    ZOV_ACCESSORS(ZOV_LED_SETTING)
+    ZOV_VALUE_CLASS("ZovIvidov", LedSetting, ZOV_LED_SETTING, constructor)
 
     ZOV_API void greenIs(bool green);           // also ends autoGreen
     ZOV_API void yellowIs(bool yellow);         // also ends autoYellow
@@ -63,8 +60,6 @@ public:
     // Writes the codes for the current flags into the record, if any.
     ZOV_API void update();
 
-    ZOV_DESCRIBE(ZOV_LED_SETTING)
-
     // The text begins with the record pointer, which is no text attribute:
     // it is written for the reader of the text and never read back.
     struct StrepLedCtrl {
@@ -73,7 +68,6 @@ public:
     };
     using StrepLeading = ::ZovIvidov::AttrList<StrepLedCtrl>;
 
-    ZOV_VALUE_TYPE(LedSetting)
 };
 
 ZOV_CHECK_LAYOUT(LedSetting, 0)

@@ -9,17 +9,12 @@
 #include <compare>
 
 #define ZOV_REGISTER_VALUE(Self, TABLE)                                                      \
-public:                                                                                       \
-    ZOV_TYPE_NAMES("ZovIvidov", Self)                                                         \
-    static constexpr ::ZovIvidov::StrepForm qimStrepForm = ::ZovIvidov::StrepForm::number;    \
+    ZOV_VALUE_CLASS("ZovIvidov", Self, TABLE, number)                                         \
     static constexpr bool qimGenericEquality = true;                                          \
     constexpr Self() noexcept = default;                                                      \
     constexpr explicit Self(::Qim::U32 value) noexcept : value_(value) {}                     \
     constexpr ::Qim::U32 value() const noexcept { return value_; }                            \
     constexpr void valueIs(::Qim::U32 value) noexcept { value_ = value; }                     \
-    ZOV_ACCESSORS(TABLE)                                                                      \
-    ZOV_DESCRIBE(TABLE)                                                                       \
-    ZOV_VALUE_TYPE(Self)                                                                      \
     friend constexpr bool operator==(Self a, Self b) noexcept { return a.value_ == b.value_; } \
     friend constexpr std::strong_ordering operator<=>(Self a, Self b) noexcept {             \
         return a.value_ <=> b.value_;                                                         \
