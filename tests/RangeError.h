@@ -1,6 +1,8 @@
 // The message of the range error that f raises, or a marker when it raises
-// none.
+// none (or another exception).
 #pragma once
+
+#include "framework/Raised.h"
 
 #include <Qim/Exception.h>
 
@@ -10,12 +12,7 @@ namespace ZovTest {
 
 template <class F>
 std::string rangeMessage(F&& f) {
-    try {
-        f();
-    } catch (const Qim::RangeException& e) {
-        return e.what();
-    }
-    return "(no exception)";
+    return QimTest::raised<Qim::RangeException>(static_cast<F&&>(f));
 }
 
 }  // namespace ZovTest

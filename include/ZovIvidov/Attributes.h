@@ -100,9 +100,28 @@ constexpr bool layoutIsSound(AttrList<A...>, unsigned bits) {
 template <class A>
 constexpr bool holdsData = A::kind == AttrKind::word || A::kind == AttrKind::stored || A::kind == AttrKind::argument;
 
+// The rows of an attribute list that Keep<row> selects, in table order.
+template <class... L>
+struct Concat;
+template <class... A>
+struct Concat<AttrList<A...>> {
+    using type = AttrList<A...>;
+};
+template <class... A, class... B, class... Rest>
+struct Concat<AttrList<A...>, AttrList<B...>, Rest...> : Concat<AttrList<A..., B...>, Rest...> {};
+
+template <template <class> class Keep, class L>
+struct Filter;
+template <template <class> class Keep, class... A>
+struct Filter<Keep, AttrList<A...>> : Concat<AttrList<>, std::conditional_t<Keep<A>::value, AttrList<A>, AttrList<>>...> {};
+
 // The constructor's arguments, in row order.
 template <class A>
 constexpr bool isConstructorArgument = A::kind == AttrKind::word || A::kind == AttrKind::argument;
+template <class A>
+struct IsConstructorArgument : std::bool_constant<isConstructorArgument<A>> {};
+template <class T>
+using ConstructorArguments = typename Filter<IsConstructorArgument, typename T::Attributes>::type;
 
 // Two values are equal when every attribute they hold is equal.
 template <class T, class... A>

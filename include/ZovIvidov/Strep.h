@@ -79,21 +79,6 @@ struct TypeLiterals {
 template <class A>
 inline constexpr Literal entryKey = join(", '", A::name, "': ");
 
-// The rows of an attribute list that Keep<row> selects, in table order.
-template <class... L>
-struct Concat;
-template <class... A>
-struct Concat<AttrList<A...>> {
-    using type = AttrList<A...>;
-};
-template <class... A, class... B, class... Rest>
-struct Concat<AttrList<A...>, AttrList<B...>, Rest...> : Concat<AttrList<A..., B...>, Rest...> {};
-
-template <template <class> class Keep, class L>
-struct Filter;
-template <template <class> class Keep, class... A>
-struct Filter<Keep, AttrList<A...>> : Concat<AttrList<>, std::conditional_t<Keep<A>::value, AttrList<A>, AttrList<>>...> {};
-
 // The text attributes: what the constructor form writes and reads.
 template <class A>
 struct IsTextAttribute : std::bool_constant<A::kind == AttrKind::stored || A::kind == AttrKind::argument> {};

@@ -14,7 +14,6 @@ void* VFPtrInterface::operator new(std::size_t size) { return ObjectPool::alloca
 void VFPtrInterface::operator delete(void* object, std::size_t size) noexcept { ObjectPool::deallocate(object, size); }
 VFPtrInterface::~VFPtrInterface() = default;
 
-
 void PtrInterface::referencesLeak() const noexcept { leaked_.store(true, std::memory_order_relaxed); }
 
 void PtrInterface::onZeroReferences() const noexcept { delete this; }

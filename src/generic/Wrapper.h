@@ -181,21 +181,6 @@ private:
     T value_;
 };
 
-// The constructor arguments of T, in order: its WORD and ARGUMENT rows.
-template <class Out, class... A>
-struct ConstructorArguments {
-    using type = Out;
-};
-template <class... Out, class H, class... A>
-struct ConstructorArguments<AttrList<Out...>, H, A...>
-    : std::conditional_t<isConstructorArgument<H>, ConstructorArguments<AttrList<Out..., H>, A...>,
-                         ConstructorArguments<AttrList<Out...>, A...>> {};
-
-template <class T>
-struct ConstructorArgumentsOf;
-template <class... A>
-struct ConstructorArgumentsOf<AttrList<A...>> : ConstructorArguments<AttrList<>, A...> {};
-
 // Builds a T from a generic list of its constructor arguments, front to
 // back: each element's presence and type in turn, then surplus elements,
 // then T's own range check.
@@ -212,7 +197,7 @@ template <class T, class W>
         std::tuple<typename D::Type...> values{take(D{})...};  // braces: in order
         if (!elements.empty()) ::Qim::GenericIf::throwUnknownArgException(shortNameOf<T>());
         return W::GenericIf_Is(std::make_from_tuple<T>(values), false);
-    }(typename ConstructorArgumentsOf<typename T::Attributes>::type{});
+    }(ConstructorArguments<T>{});
 }
 
 }  // namespace ZovIvidov

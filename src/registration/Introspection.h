@@ -98,15 +98,10 @@ void defineType(::Qim::IntrospectionReactor& reactor) {
         }
     } else {
         []<class... A>(::Qim::QimType* t, AttrList<A...>) {
-            auto argument = [t](auto a) {
-                using D = decltype(a);
-                if constexpr (isConstructorArgument<D>) {
-                    t->constructorArgNameQEnq(::Qim::Name(D::name));
-                    t->constructorArgTypeQEnq(::Qim::Name(argumentTypeName<typename D::Type>()));
-                }
-            };
-            (argument(A{}), ...);
-        }(type, typename T::Attributes{});
+            ((t->constructorArgNameQEnq(::Qim::Name(A::name)),
+              t->constructorArgTypeQEnq(::Qim::Name(argumentTypeName<typename A::Type>()))),
+             ...);
+        }(type, ConstructorArguments<T>{});
         []<class... A>(::Qim::IntrospectionReactor& r, ::Qim::QimType* t, AttrList<A...>) {
             (defineAttribute<A>(r, t), ...);
         }(reactor, type, typename T::Attributes{});
