@@ -127,7 +127,10 @@ void renderDiagram(const Diagram& diagram, std::string& out) {
         std::string row = line(f.name);
         for (const Run& r : runsOf(f.mask)) {
             const std::size_t start = column(r.hi), end = column(r.lo) + 3;
-            row.replace(start, end - start, "[" + std::string(end - start - 2, '=') + "]");
+            std::string span(end - start, '=');
+            span.front() = '[';
+            span.back() = ']';
+            row.replace(start, span.size(), span);
         }
         named |= f.mask;
         lines.push_back(row);

@@ -63,7 +63,11 @@ const QimType& numberFormType(std::string_view name) {
 }
 
 std::string libraryText(const QimType& type, std::string_view text) {
-    if (type.isEnumType() && !text.starts_with('\'')) return "'" + std::string(text) + "'";
+    if (type.isEnumType() && !text.starts_with('\'')) {
+        std::string quoted(text.size() + 2, '\'');
+        text.copy(quoted.data() + 1, text.size());
+        return quoted;
+    }
     if (looksLikeNumber(text)) return decimal(parseWord(text));
     return std::string(text);
 }
