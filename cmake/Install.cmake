@@ -2,10 +2,8 @@
 # pkg-config file.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS qim ZodErudadIzeve EXPORT ZodErudadIzeveTargets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+zov_installed_binary(qim NO_RUN_PATH EXPORT ZodErudadIzeveTargets)
+zov_installed_binary(ZodErudadIzeve EXPORT ZodErudadIzeveTargets)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ZovIvidov ${PROJECT_SOURCE_DIR}/include/ZodErudadIzeve
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/framework/Qim
@@ -20,7 +18,12 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZodErudadIzeveConfigVersi
 install(FILES ${PROJECT_BINARY_DIR}/ZodErudadIzeveConfig.cmake
   ${PROJECT_BINARY_DIR}/ZodErudadIzeveConfigVersion.cmake DESTINATION ${ZOV_CMAKE_DIR})
 
-# The prefix is found from the .pc file's own place, so the install can move.
-file(RELATIVE_PATH ZOV_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/ZodErudadIzeve.pc.in ${PROJECT_BINARY_DIR}/ZodErudadIzeve.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/ZodErudadIzeve.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config file is written when installing, for the prefix installed
+# to (cmake --install --prefix included, DESTDIR not), with absolute paths
+# that pkg-config can drop when they are system directories.
+install(CODE "
+  set(ZOV_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
+  set(ZOV_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])
+  set(ZOV_VERSION [[${PROJECT_VERSION}]])
+  set(ZOV_PC_IN [[${PROJECT_SOURCE_DIR}/cmake/ZodErudadIzeve.pc.in]])
+  include([[${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake]])")

@@ -1,8 +1,20 @@
 #include <ZovIvidov/LedSetting.h>
 
+#include <cstddef>
+
 namespace ZovIvidov {
 
 namespace {
+
+// The record's bytes that the library reads and writes, by position: the
+// driver's own definition of the record may name them differently.
+constexpr std::size_t greenByte = 0;
+constexpr std::size_t yellowByte = 1;
+constexpr std::size_t blinkRateByte = 16;
+
+volatile unsigned char* bytesOf(MAD_LED_CTRL_DATA* record) noexcept {
+    return reinterpret_cast<volatile unsigned char*>(record);
+}
 
 // Decodes one LED's control code into its (on, automatic) flags and whether
 // it blinks; false for a code the flags cannot express.
@@ -39,10 +51,12 @@ void LedSetting::ledCtrlIs(MAD_LED_CTRL_DATA* ledCtrl) {
     Decoded led0{true, false, false, false};
     Decoded led1{true, false, false, false};
     if (ledCtrl != nullptr) {
-        led0 = decodeCode(ledCtrl->ledCtrl[0]);
-        if (!led0.known) refuseCode(0, "green", ledCtrl->ledCtrl[0]);
-        led1 = decodeCode(ledCtrl->ledCtrl[1]);
-        if (!led1.known) refuseCode(1, "yellow", ledCtrl->ledCtrl[1]);
+        const unsigned char green = bytesOf(ledCtrl)[greenByte];
+        const unsigned char yellow = bytesOf(ledCtrl)[yellowByte];
+        led0 = decodeCode(green);
+        if (!led0.known) refuseCode(0, "green", green);
+        led1 = decodeCode(yellow);
+        if (!led1.known) refuseCode(1, "yellow", yellow);
     }
     ledCtrl_ = ledCtrl;
     green_ = led0.on;
@@ -84,14 +98,14 @@ void LedSetting::autoYellowIs(bool autoLed) {
 // written only for a LED that is forced to blink.
 void LedSetting::update() {
     if (ledCtrl_ == nullptr) return;
-    volatile unsigned char* code = ledCtrl_->ledCtrl;
-    code[0] = codeOff;
-    code[1] = codeOff;
+    volatile unsigned char* bytes = bytesOf(ledCtrl_);
+    bytes[greenByte] = codeOff;
+    bytes[yellowByte] = codeOff;
     const unsigned char green = codeFor(autoGreen_, green_, blink_);
     const unsigned char yellow = codeFor(autoYellow_, yellow_, blink_);
-    if (green == codeBlink || yellow == codeBlink) ledCtrl_->ledBlinkRate = static_cast<unsigned char>(blinkRate);
-    code[0] = green;
-    code[1] = yellow;
+    if (green == codeBlink || yellow == codeBlink) bytes[blinkRateByte] = static_cast<unsigned char>(blinkRate);
+    bytes[greenByte] = green;
+    bytes[yellowByte] = yellow;
 }
 
 }  // namespace ZovIvidov

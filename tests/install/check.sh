@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix, then builds and runs a tiny
-# consumer against it, once through the CMake package and once through
-# pkg-config.
+# Installs the build into a scratch prefix, then builds and runs a small
+# consumer against it exactly as the README shows, once through the CMake
+# package (its CMakeLists.txt is the README's, which sets no language
+# standard) and once through the README's pkg-config recipe.
+#
+# usage: check.sh BUILD_DIR README CXX [CXXFLAGS]
+# The flags are the build's own (sanitizers must match); the consumer adds
+# none of its own.
 set -euo pipefail
 build=$1
-cxx=$2
-flags=${3:-}  # the build's own compiler flags (sanitizers must match)
+readme=$2
+cxx=$3
+flags=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/readme_consumer.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 
-cmake -S "$here/consumer" -B "$work/cmake" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$work/cmake" >/dev/null
-"$work/cmake/consumer"
+pc=$(find "$work/prefix" -name ZodErudadIzeve.pc)
+if grep -q -- '-std=' "$pc"; then
+  echo "install.consumer: the pkg-config file sets a language standard:"; cat "$pc"; exit 1
+fi
 
-libdir=$(find "$work/prefix" -name ZodErudadIzeve.pc -printf '%h\n' | head -n 1)
-export PKG_CONFIG_PATH="$libdir"
-# shellcheck disable=SC2046
-# shellcheck disable=SC2086
-"$cxx" $flags -o "$work/consumer-pc" "$here/consumer/main.cpp" $(pkg-config --cflags --libs ZodErudadIzeve) \
-  -Wl,-rpath,"$(dirname "$libdir")"
-"$work/consumer-pc"
+consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/cmake"
+
+# The recipe with this prefix, its library directory (lib/ unless the build
+# was configured for /usr) and this compiler; everything else as written.
+mkdir "$work/pc"
+cp "$here/my_tool.cpp" "$work/pc/"
+readme_block "$readme" "# my_tool through pkg-config" |
+  sed -e "s|^prefix=.*|prefix=$work/prefix|" -e "s|^export PKG_CONFIG_PATH=.*|export PKG_CONFIG_PATH=$(dirname "$pc")|" \
+    -e "s|^c++ |$cxx $flags |" > "$work/pc/recipe.sh"
+grep -q "pkg-config --cflags" "$work/pc/recipe.sh" || { echo "install.consumer: no pkg-config recipe in the README"; exit 1; }
+(cd "$work/pc" && bash -euo pipefail recipe.sh)
 echo "install.consumer: ok"

@@ -11,6 +11,6 @@ int main() {
     ZovIvidov::CopperStatus1 status(0x8c00);
     if (status.speed() != ZovIvidov::CopperStatus1::copperSpeed1000m) return 1;
     if (Qim::QimType::typeNode("ZovIvidov::CopperStatus1") == nullptr) return 2;
-    std::puts("consumer: ok");
+    std::puts("my_tool: ok");
     return 0;
 }

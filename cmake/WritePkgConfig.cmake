@@ -1,0 +1,17 @@
+# Run by the install script: writes ZodErudadIzeve.pc for the prefix being
+# installed to, from ZOV_PC_IN, and adds it to the install manifest.
+foreach(kind LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${ZOV_${kind}}")
+    set(ZOV_PC_${kind} "${ZOV_${kind}}")
+  else()
+    set(ZOV_PC_${kind} "\${prefix}/${ZOV_${kind}}")
+  endif()
+endforeach()
+set(libdir "${ZOV_LIBDIR}")
+if(NOT IS_ABSOLUTE "${libdir}")
+  set(libdir "${CMAKE_INSTALL_PREFIX}/${libdir}")
+endif()
+set(pc "$ENV{DESTDIR}${libdir}/pkgconfig/ZodErudadIzeve.pc")
+message(STATUS "Installing: ${pc}")
+configure_file("${ZOV_PC_IN}" "${pc}" @ONLY)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${pc}")

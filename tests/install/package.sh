@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A packager's install under /usr, in DESTDIR: the tool and the libraries
+# carry no run path, the tool needs exactly the two libraries and the C++
+# runtime, pkg-config gives system paths it can drop, and a consumer built
+# as the README shows, with no flags of its own, runs against it.
+#
+# usage: package.sh DESTDIR README CXX
+set -euo pipefail
+destdir=$1
+readme=$2
+cxx=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/readme_consumer.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "package: $*"; exit 1; }
+
+tool=$destdir/usr/bin/phyreg
+[[ -x $tool ]] || fail "no $tool"
+for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim}.so.0; do
+  [[ -e $file ]] || continue
+  readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
+done
+needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libm.so.6 libqim.so.0 libstdc++.so.6 " ]] ||
+  fail "phyreg needs: $needed"
+
+pc=$(find "$destdir/usr" -name ZodErudadIzeve.pc)
+[[ -n $pc ]] || fail "no pkg-config file"
+grep -qx 'prefix=/usr' "$pc" || fail "pkg-config prefix: $(grep prefix= "$pc")"
+export PKG_CONFIG_PATH=$(dirname "$pc")
+cflags=$(pkg-config --cflags ZodErudadIzeve | xargs)
+libs=$(pkg-config --libs ZodErudadIzeve | xargs)
+[[ -z $cflags && $libs == "-lZodErudadIzeve -lqim" ]] || fail "pkg-config gives '$cflags' and '$libs'"
+
+consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"
+echo "package: ok"
