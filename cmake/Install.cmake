@@ -6,7 +6,7 @@ zov_installed_binary(qim NO_RUN_PATH EXPORT ZodErudadIzeveTargets)
 zov_installed_binary(ZodErudadIzeve EXPORT ZodErudadIzeveTargets)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ZovIvidov ${PROJECT_SOURCE_DIR}/include/ZodErudadIzeve
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/framework/Qim
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/qim/include/Qim
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 
 set(ZOV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZodErudadIzeve)
