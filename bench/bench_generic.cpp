@@ -3,7 +3,6 @@
 // first, a write, clone(), the factories from an address and from text, and
 // a registry lookup by full name.  Counts allocations per operation.
 #include "Ratio.h"
-#include "generic/TypeAccess.h"
 
 #include <ZovIvidov/ZovIvidov.h>
 

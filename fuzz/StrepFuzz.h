@@ -3,10 +3,7 @@
 // reader takes back, and equality for every type.
 #pragma once
 
-#include "registration/Units.h"
-
-#include <ZodErudadIzeve/ZodErudadIzeve.h>
-#include <ZovIvidov/ZovIvidov.h>
+#include "AllRegisters.h"
 
 #include <cstddef>
 #include <string>
@@ -14,27 +11,18 @@
 
 namespace ZovFuzz {
 
-template <class... T>
-struct TypeList {
-    static constexpr std::size_t size = sizeof...(T);
+struct Types {
+    static constexpr std::size_t size = std::tuple_size_v<ZovTest::AllTypes>;
 };
-
-#define ZOV_FUZZ_TYPE(kind, Type, fullName) , ::Type
-template <class Void, class... T>
-using TypeListOf = TypeList<T...>;
-using Types = TypeListOf<void ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_TYPE) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_TYPE)>;
-#undef ZOV_FUZZ_TYPE
 static_assert(Types::size == 25);
 
 // Calls f.template operator()<T>() for the type with this index.
-template <class F, class... T>
-void withType(std::size_t index, F&& f, TypeList<T...>) {
-    std::size_t i = 0;
-    ((i++ == index ? f.template operator()<T>() : void()), ...);
-}
 template <class F>
 void withType(std::size_t index, F&& f) {
-    withType(index, static_cast<F&&>(f), Types{});
+    std::size_t i = 0;
+    ZovTest::forEachType([&]<class T>() {
+        if (i++ == index) f.template operator()<T>();
+    });
 }
 
 // The text of v that reads back: LedSetting's without its record-pointer
@@ -54,7 +42,7 @@ std::string readableText(const T& v) {
 }
 
 inline bool same(const ZovIvidov::LedSetting& a, const ZovIvidov::LedSetting& b) {
-    return a.ledCtrl() == b.ledCtrl() && ZovIvidov::dataEqual(a, b);
+    return a.ledCtrl() == b.ledCtrl() && ZovIvidov::detail::dataEqual(a, b);
 }
 template <class T>
 bool same(const T& a, const T& b) {

@@ -45,11 +45,11 @@ int main(int argc, char** argv) {
         ZovFuzz::withType(type, [&]<class T>() {
             std::size_t n = 0;
             for (const T& v : ZovTest::samples<T>()) writeSeed(dir, type, n++, ZovFuzz::readableText(v));
-            if constexpr (ZovIvidov::HasStrepForm<T>) {
+            if constexpr (ZovIvidov::detail::HasStrepForm<T>) {
                 words.insert(std::string("'") + T::qimFullName + "'");
                 ZovTest::forEachAttribute<T>([&](auto a) { words.insert(std::string("'") + decltype(a)::name + "'"); });
             } else {
-                for (const auto& e : ZovIvidov::EnumInfo<T>::entries) words.insert(std::string("'") + e.name + "'");
+                for (const auto& e : ZovIvidov::detail::EnumInfo<T>::entries) words.insert(std::string("'") + e.name + "'");
             }
         });
     }

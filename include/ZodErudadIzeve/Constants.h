@@ -2,8 +2,8 @@
 // chip, 4 ports per core, and the name of the PHY configuration status.
 #pragma once
 
-#include <ZovIvidov/Attributes.h>
-#include <ZovIvidov/ValueType.h>
+#include <ZodErudadIzeve/Strep.h>
+#include <ZovIvidov/detail/ValueClass.h>
 
 #include <Qim/NboAttrLog.h>
 #include <Qim/String8.h>
@@ -18,7 +18,7 @@ namespace ZodErudadIzeve {
 
 class Constants {
 public:
-    ZOV_VALUE_CLASS("ZodErudadIzeve", Constants, ZOD_CONSTANTS, empty)
+    ZOV_VALUE_CLASS(ZodErudadIzeve, Constants, ZOD_CONSTANTS, empty)
     static constexpr bool qimGenericEquality = true;  // served generically, always true
 
     constexpr Constants() noexcept = default;

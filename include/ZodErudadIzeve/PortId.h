@@ -1,8 +1,8 @@
 // PortId: the number of a port within a core, 0 to 3.
 #pragma once
 
-#include <ZovIvidov/Attributes.h>
-#include <ZovIvidov/ValueType.h>
+#include <ZodErudadIzeve/Strep.h>
+#include <ZovIvidov/detail/ValueClass.h>
 
 #include <Qim/NboAttrLog.h>
 
@@ -14,7 +14,7 @@ namespace ZodErudadIzeve {
 
 class PortId {
 public:
-    ZOV_VALUE_CLASS("ZodErudadIzeve", PortId, ZOD_PORT_ID, number)
+    ZOV_VALUE_CLASS(ZodErudadIzeve, PortId, ZOD_PORT_ID, number)
     static constexpr ::Qim::U8 maxValue = 3;
     static constexpr const char* rangeMessage = "PortId::value < 0 or > 3 not allowed";
 

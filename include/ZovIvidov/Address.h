@@ -3,7 +3,6 @@
 // 0x1fffff.
 #pragma once
 
-#include <ZovIvidov/Attributes.h>
 #include <ZovIvidov/ValueType.h>
 
 #define ZOV_ADDRESS(ROW)                     \
@@ -16,7 +15,7 @@ namespace ZovIvidov {
 
 class Address {
 public:
-    ZOV_VALUE_CLASS("ZovIvidov", Address, ZOV_ADDRESS, number)
+    ZOV_VALUE_CLASS(ZovIvidov, Address, ZOV_ADDRESS, number)
     static constexpr U32 maxValue = 0x1fffff;
     static constexpr const char* rangeMessage = "Address::value < 0 or > 0x1fffff not allowed";
 

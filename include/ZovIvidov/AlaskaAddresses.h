@@ -33,12 +33,12 @@ namespace ZovIvidov {
 
 class AlaskaAddresses {
 public:
-    ZOV_VALUE_CLASS("ZovIvidov", AlaskaAddresses, ZOV_ALASKA_ADDRESSES, constructor)
+    ZOV_VALUE_CLASS(ZovIvidov, AlaskaAddresses, ZOV_ALASKA_ADDRESSES, constructor)
 
     constexpr AlaskaAddresses() noexcept = default;
 
     friend constexpr bool operator==(const AlaskaAddresses& a, const AlaskaAddresses& b) noexcept {
-        return dataEqual(a, b);
+        return detail::dataEqual(a, b);
     }
 };
 

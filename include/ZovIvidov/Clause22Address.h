@@ -2,7 +2,6 @@
 // interface, page then offset, and its Clause 45 form.
 #pragma once
 
-#include <ZovIvidov/Attributes.h>
 #include <ZovIvidov/ValueType.h>
 
 #define ZOV_CLAUSE22_ADDRESS(ROW)           \
@@ -15,7 +14,7 @@ namespace ZovIvidov {
 
 class Clause22Address {
 public:
-    ZOV_VALUE_CLASS("ZovIvidov", Clause22Address, ZOV_CLAUSE22_ADDRESS, constructor)
+    ZOV_VALUE_CLASS(ZovIvidov, Clause22Address, ZOV_CLAUSE22_ADDRESS, constructor)
 
     constexpr Clause22Address() noexcept = default;
     // Neither number is range-checked: offsets above 31 are kept as given.
@@ -27,7 +26,7 @@ public:
     constexpr U32 toCl45() const noexcept { return U32{page_} * 32 + offset_ + 0x38000; }
 
     friend constexpr bool operator==(const Clause22Address& a, const Clause22Address& b) noexcept {
-        return dataEqual(a, b);
+        return detail::dataEqual(a, b);
     }
 };
 

@@ -16,7 +16,7 @@
 
 namespace ZovIvidov {
 
-class Control1000BaseT {
+class Control1000BaseT : public detail::RegisterWord<Control1000BaseT> {
 public:
     ZOV_REGISTER_VALUE(Control1000BaseT, ZOV_CONTROL1000_BASE_T)
 };

@@ -17,7 +17,7 @@
 
 namespace ZovIvidov {
 
-class CopperControl {
+class CopperControl : public detail::RegisterWord<CopperControl> {
 public:
     ZOV_REGISTER_VALUE(CopperControl, ZOV_COPPER_CONTROL)
 };

@@ -25,7 +25,7 @@
 
 namespace ZovIvidov {
 
-class CopperInterruptMask {
+class CopperInterruptMask : public detail::RegisterWord<CopperInterruptMask> {
 public:
     ZOV_REGISTER_VALUE(CopperInterruptMask, ZOV_COPPER_INTERRUPT_MASK)
 };

@@ -13,7 +13,7 @@
 
 namespace ZovIvidov {
 
-class CopperStatus {
+class CopperStatus : public detail::RegisterWord<CopperStatus> {
 public:
     ZOV_REGISTER_VALUE(CopperStatus, ZOV_COPPER_STATUS)
 };

@@ -28,14 +28,14 @@
 
 namespace ZovIvidov {
 
-class CopperStatus1 {
+class CopperStatus1 : public detail::RegisterWord<CopperStatus1> {
 public:
-    ZOV_NESTED_SPEED(ZOV_COPPER_STATUS1_SPEED)
+    ZOV_NESTED_ENUMERATION(Speed, ZOV_COPPER_STATUS1_SPEED)
 
     ZOV_REGISTER_VALUE(CopperStatus1, ZOV_COPPER_STATUS1)
 };
 
-ZOV_NESTED_SPEED_INFO(CopperStatus1, ZOV_COPPER_STATUS1_SPEED)
+ZOV_ENUMERATION_INFO(ZovIvidov, CopperStatus1::, Speed, ZOV_COPPER_STATUS1_SPEED, 2)
 
 ZOV_CHECK_REGISTER(CopperStatus1)
 

@@ -2,7 +2,6 @@
 // type of converted addresses, data for the caller's hardware access.
 #pragma once
 
-#include <ZovIvidov/Attributes.h>
 #include <ZovIvidov/ValueType.h>
 
 #define ZOV_HAL_CONSTANTS(ROW)                            \
@@ -14,12 +13,12 @@ namespace ZovIvidov {
 
 class HalConstants {
 public:
-    ZOV_VALUE_CLASS("ZovIvidov", HalConstants, ZOV_HAL_CONSTANTS, constructor)
+    ZOV_VALUE_CLASS(ZovIvidov, HalConstants, ZOV_HAL_CONSTANTS, constructor)
 
     constexpr HalConstants() noexcept = default;
 
     friend constexpr bool operator==(const HalConstants& a, const HalConstants& b) noexcept {
-        return dataEqual(a, b);
+        return detail::dataEqual(a, b);
     }
 };
 

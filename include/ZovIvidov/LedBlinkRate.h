@@ -3,7 +3,7 @@
 #pragma once
 
 #include <ZovIvidov/Enumeration.h>
-#include <ZovIvidov/FwkMembers.h>
+#include <ZovIvidov/Strep.h>
 
 #define ZOV_LED_BLINK_RATE(ENUMERATOR) \
     ENUMERATOR(blink42ms,  0)          \
@@ -16,18 +16,7 @@
 
 namespace ZovIvidov {
 
-enum LedBlinkRate : ::Qim::U32 { ZOV_LED_BLINK_RATE(ZOV_ENUMERATOR_DECL) };
-
-// The enumerator with this number; above 6 a range error "LedBlinkRate".
-ZOV_API LedBlinkRate LedBlinkRateInstance(unsigned number);
-// The enumerator with exactly this name; otherwise a range error "LedBlinkRate".
-ZOV_API LedBlinkRate LedBlinkRateInstance(::Qim::String8 name);
-// The enumerator's name, or "LedBlinkRate(%d)" for a number that is none.
-ZOV_API ::Qim::String8 stringValue(LedBlinkRate value);
-// The type object of LedBlinkRate.
-ZOV_API ::Qim::QimType* _fwkType_LedBlinkRate();
-class LedBlinkRate_GenericIf_;
-
-ZOV_ENUM_INFO(LedBlinkRate, ZOV_LED_BLINK_RATE, "LedBlinkRate", "LedBlinkRate", 3)
+ZOV_ENUMERATION(LedBlinkRate, ZOV_LED_BLINK_RATE)
+ZOV_ENUMERATION_INFO(ZovIvidov, , LedBlinkRate, ZOV_LED_BLINK_RATE, 3)
 
 }  // namespace ZovIvidov

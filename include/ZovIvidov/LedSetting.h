@@ -6,7 +6,6 @@
 // copy points to the same record.
 #pragma once
 
-#include <ZovIvidov/Attributes.h>
 #include <ZovIvidov/LedBlinkRate.h>
 #include <ZovIvidov/MadLedCtrlData.h>
 #include <ZovIvidov/ValueType.h>
@@ -50,7 +49,7 @@ public:
     // error and the setting stays exactly as it was.
     ZOV_API void ledCtrlIs(MAD_LED_CTRL_DATA* ledCtrl);
 
-    ZOV_VALUE_CLASS("ZovIvidov", LedSetting, ZOV_LED_SETTING, constructor)
+    ZOV_VALUE_CLASS(ZovIvidov, LedSetting, ZOV_LED_SETTING, constructor)
 
     ZOV_API void greenIs(bool green);           // also ends autoGreen
     ZOV_API void yellowIs(bool yellow);         // also ends autoYellow
@@ -66,7 +65,7 @@ public:
         static constexpr const char* name = "ledCtrl";
         static const MAD_LED_CTRL_DATA* get(const LedSetting& o) noexcept { return o.ledCtrl(); }
     };
-    using StrepLeading = ::ZovIvidov::AttrList<StrepLedCtrl>;
+    using StrepLeading = ::ZovIvidov::detail::AttrList<StrepLedCtrl>;
 
 };
 

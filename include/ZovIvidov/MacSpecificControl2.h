@@ -12,7 +12,7 @@
 
 namespace ZovIvidov {
 
-class MacSpecificControl2 {
+class MacSpecificControl2 : public detail::RegisterWord<MacSpecificControl2> {
 public:
     ZOV_REGISTER_VALUE(MacSpecificControl2, ZOV_MAC_SPECIFIC_CONTROL2)
 };

@@ -12,7 +12,7 @@
 
 namespace ZovIvidov {
 
-class MacStatus {
+class MacStatus : public detail::RegisterWord<MacStatus> {
 public:
     ZOV_REGISTER_VALUE(MacStatus, ZOV_MAC_STATUS)
 };

@@ -21,7 +21,7 @@
 
 namespace ZovIvidov {
 
-class PeerBaseAdv {
+class PeerBaseAdv : public detail::RegisterWord<PeerBaseAdv> {
 public:
     ZOV_REGISTER_VALUE(PeerBaseAdv, ZOV_PEER_BASE_ADV)
 };

@@ -18,7 +18,7 @@
 
 namespace ZovIvidov {
 
-class PeerNpAdv {
+class PeerNpAdv : public detail::RegisterWord<PeerNpAdv> {
 public:
     ZOV_REGISTER_VALUE(PeerNpAdv, ZOV_PEER_NP_ADV)
 };

@@ -13,7 +13,7 @@
 
 namespace ZovIvidov {
 
-class QsgmiiGlobalControl1 {
+class QsgmiiGlobalControl1 : public detail::RegisterWord<QsgmiiGlobalControl1> {
 public:
     ZOV_REGISTER_VALUE(QsgmiiGlobalControl1, ZOV_QSGMII_GLOBAL_CONTROL1)
 };

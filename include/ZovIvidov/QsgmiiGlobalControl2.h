@@ -13,7 +13,7 @@
 
 namespace ZovIvidov {
 
-class QsgmiiGlobalControl2 {
+class QsgmiiGlobalControl2 : public detail::RegisterWord<QsgmiiGlobalControl2> {
 public:
     ZOV_REGISTER_VALUE(QsgmiiGlobalControl2, ZOV_QSGMII_GLOBAL_CONTROL2)
 };

@@ -16,7 +16,7 @@
 
 namespace ZovIvidov {
 
-class QsgmiiSpecificControl1 {
+class QsgmiiSpecificControl1 : public detail::RegisterWord<QsgmiiSpecificControl1> {
 public:
     ZOV_REGISTER_VALUE(QsgmiiSpecificControl1, ZOV_QSGMII_SPECIFIC_CONTROL1)
 };

@@ -21,14 +21,14 @@
 
 namespace ZovIvidov {
 
-class QsgmiiSpecificStatus {
+class QsgmiiSpecificStatus : public detail::RegisterWord<QsgmiiSpecificStatus> {
 public:
-    ZOV_NESTED_SPEED(ZOV_QSGMII_SPECIFIC_STATUS_SPEED)
+    ZOV_NESTED_ENUMERATION(Speed, ZOV_QSGMII_SPECIFIC_STATUS_SPEED)
 
     ZOV_REGISTER_VALUE(QsgmiiSpecificStatus, ZOV_QSGMII_SPECIFIC_STATUS)
 };
 
-ZOV_NESTED_SPEED_INFO(QsgmiiSpecificStatus, ZOV_QSGMII_SPECIFIC_STATUS_SPEED)
+ZOV_ENUMERATION_INFO(ZovIvidov, QsgmiiSpecificStatus::, Speed, ZOV_QSGMII_SPECIFIC_STATUS_SPEED, 2)
 
 ZOV_CHECK_REGISTER(QsgmiiSpecificStatus)
 

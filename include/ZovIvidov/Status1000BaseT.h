@@ -16,7 +16,7 @@
 
 namespace ZovIvidov {
 
-class Status1000BaseT {
+class Status1000BaseT : public detail::RegisterWord<Status1000BaseT> {
 public:
     ZOV_REGISTER_VALUE(Status1000BaseT, ZOV_STATUS1000_BASE_T)
 };

@@ -13,7 +13,7 @@
 
 namespace ZovIvidov {
 
-class Temperature {
+class Temperature : public detail::RegisterWord<Temperature> {
 public:
     ZOV_REGISTER_VALUE(Temperature, ZOV_TEMPERATURE)
 

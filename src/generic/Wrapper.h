@@ -24,12 +24,12 @@ template <class A, class T>
 constexpr bool isWritable = requires(T& o, const typename A::Type& v) { A::write(o, v); };
 
 template <class A>
-constexpr bool isMethod = A::kind == AttrKind::computed || A::kind == AttrKind::setter;
+constexpr bool isMethod = A::kind == detail::AttrKind::computed || A::kind == detail::AttrKind::setter;
 
 // Methods without a result change the value (update, the setters); a const
 // wrapper refuses them as it refuses writes.
 template <class A>
-constexpr bool isModifyingMethod = A::kind == AttrKind::setter || std::is_void_v<typename A::Type>;
+constexpr bool isModifyingMethod = A::kind == detail::AttrKind::setter || std::is_void_v<typename A::Type>;
 
 inline constexpr const char* constMessage = "attempting to modify a const instance";
 inline constexpr const char* listTypeName = "Qim::GenericIf::List_";
@@ -120,7 +120,7 @@ public:
 private:
     template <class... A>
     bool serve(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
-               const ::Qim::Ptr<::Qim::GenericIf>& newValue, ::Qim::Ptr<::Qim::GenericIf>& result, AttrList<A...>) {
+               const ::Qim::Ptr<::Qim::GenericIf>& newValue, ::Qim::Ptr<::Qim::GenericIf>& result, detail::AttrList<A...>) {
         return ((op.attrId == A::id && (result = serveOne<A>(op, arg, newValue), true)) || ...);
     }
 
@@ -153,7 +153,7 @@ private:
             if (isConst()) throwConstException(constMessage);
         }
         List elements = listArgument(arg);
-        if constexpr (A::kind == AttrKind::setter) {
+        if constexpr (A::kind == detail::AttrKind::setter) {
             using P = typename A::ParamType;
             if (elements.empty() || !elements.front()) throwTypeException(A::paramName);
             const P parameter = heldBy<P>(*elements.popFront());
@@ -180,24 +180,5 @@ private:
 
     T value_;
 };
-
-// Builds a T from a generic list of its constructor arguments, front to
-// back: each element's presence and type in turn, then surplus elements,
-// then T's own range check.
-template <class T, class W>
-::Qim::Ptr<::Qim::GenericIf> listConstructed(const ::Qim::Ptr<const ::Qim::GenericIf>& args) {
-    ::Qim::GenericIf::List elements = listArgument(args);
-    if (elements.empty()) return W::GenericIf_Is(T(), false);
-    auto take = [&elements](auto d) {
-        using D = decltype(d);
-        if (elements.empty() || !elements.front()) ::Qim::GenericIf::throwTypeException(D::name);
-        return heldBy<typename D::Type>(*elements.popFront());
-    };
-    return [&]<class... D>(AttrList<D...>) {
-        std::tuple<typename D::Type...> values{take(D{})...};  // braces: in order
-        if (!elements.empty()) ::Qim::GenericIf::throwUnknownArgException(shortNameOf<T>());
-        return W::GenericIf_Is(std::make_from_tuple<T>(values), false);
-    }(ConstructorArguments<T>{});
-}
 
 }  // namespace ZovIvidov

@@ -1,40 +1,21 @@
-// Unit HalAlaska: the 23 types of the PHY model.  Its initialiser runs
-// after that of ZodErudadIzeve.
-#include "registration/UnitMacros.h"
-#include "registration/Units.h"
+// Unit HalAlaska: the 23 types of the PHY model, its rows of Types.def.  Its
+// initialiser runs after that of ZodErudadIzeve.
+#include "registration/UnitFamily.h"
+
+#define ZOV_THIS_UNIT_HalAlaska ~, 1
 
 ZOV_UNIT_BEGIN(qimInitHalAlaska)
 
-namespace ZovIvidov {
+const char ZovIvidov::qimLoadAnchor = 0;
 
-const char qimLoadAnchor = 0;
+#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_IN_UNIT(unit, ZOV_FAMILY, scope, name, kind, entry)
+#include <ZovIvidov/Types.def>
 
-class CopperStatus1::Speed_GenericIf_ final : public ValueWrapper<Speed, Speed_GenericIf_> {
-public:
-    using ValueWrapper::ValueWrapper;
+namespace {
+const ::ZovIvidov::UnitType unitTypes[] = {
+#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_IN_UNIT(unit, ZOV_UNIT_ENTRY, scope, name)
+#include <ZovIvidov/Types.def>
 };
-class QsgmiiSpecificStatus::Speed_GenericIf_ final : public ValueWrapper<Speed, Speed_GenericIf_> {
-public:
-    using ValueWrapper::ValueWrapper;
-};
-class LedBlinkRate_GenericIf_ final : public ValueWrapper<LedBlinkRate, LedBlinkRate_GenericIf_> {
-public:
-    using ValueWrapper::ValueWrapper;
-};
+}  // namespace
 
-class CopperStatus1_Speed__Type final : public TypeObject<CopperStatus1::Speed, CopperStatus1::Speed_GenericIf_> {};
-class QsgmiiSpecificStatus_Speed__Type final
-    : public TypeObject<QsgmiiSpecificStatus::Speed, QsgmiiSpecificStatus::Speed_GenericIf_> {};
-class LedBlinkRate__Type final : public TypeObject<LedBlinkRate, LedBlinkRate_GenericIf_> {};
-
-::Qim::QimType* CopperStatus1::_fwkType_Speed() {
-    return unitTypeObject<CopperStatus1_Speed__Type>(typeSlot<Speed>, unitRoutine);
-}
-::Qim::QimType* QsgmiiSpecificStatus::_fwkType_Speed() {
-    return unitTypeObject<QsgmiiSpecificStatus_Speed__Type>(typeSlot<Speed>, unitRoutine);
-}
-::Qim::QimType* _fwkType_LedBlinkRate() { return unitTypeObject<LedBlinkRate__Type>(typeSlot<LedBlinkRate>, unitRoutine); }
-
-}  // namespace ZovIvidov
-
-ZOV_UNIT_END(ZOV_UNIT_HAL_ALASKA, qimInitHalAlaska, "ZovIvidov", 1001)
+ZOV_UNIT_END(qimInitHalAlaska, "ZovIvidov", 1001)

@@ -2,11 +2,8 @@
 // NUL-terminated text and nothing else, so that tools find the library's
 // types in the file without loading it.  Written in assembly so that no
 // alignment padding comes between the names.
-#include "registration/Units.h"
-
-#define ZOV_SECTION_NAME(kind, Type, fullName) ".asciz \"" fullName "\"\n"
+#define ZOV_TYPE(scope, name, unit, kind, entry) ".asciz \"" #scope "::" #name "\"\n"
 
 asm(".pushsection .qim.type,\"a\",@progbits\n"
-    ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_SECTION_NAME)
-    ZOV_UNIT_HAL_ALASKA(ZOV_SECTION_NAME)
+#include <ZovIvidov/Types.def>
     ".popsection\n");

@@ -10,6 +10,8 @@
 #define BAD_ROW(ROW) ROW(FIELD, 4, again, U1, 9, 9)  // id 4 twice
 #elif defined(ZOV_BAD_ROW_outside_register)
 #define BAD_ROW(ROW) ROW(FIELD, 5, upper, U1, 16, 16)  // above bit 15
+#elif defined(ZOV_BAD_ROW_misspelled_kind)
+#define BAD_ROW(ROW) ROW(FEILD, 5, typo, U1, 9, 9)  // no such kind
 #else
 #define BAD_ROW(ROW) ROW(FIELD, 5, fine, U1, 9, 9)
 #endif
@@ -21,7 +23,7 @@
     BAD_ROW(ROW)
 
 namespace ZovIvidov {
-class TestRegister {
+class TestRegister : public detail::RegisterWord<TestRegister> {
 public:
     ZOV_REGISTER_VALUE(TestRegister, TEST_REGISTER)
 };

@@ -48,10 +48,10 @@ void sweep(const T& sample) {
         SCOPED_TRACE(A::name);
         EXPECT_EQ(w->attributeId(A::name), A::id);
         EXPECT_EQ(raised([&] { write(cw, A::id, nullptr); }), "const: attempting to modify a const instance");
-        if constexpr (A::kind == AttrKind::setter) {
+        if constexpr (A::kind == detail::AttrKind::setter) {
             const bool flag = true;
             EXPECT_EQ(w->attributeOp(Op{A::id, 0}, list(wrap(flag).ptr()), nullptr), nullptr);
-        } else if constexpr (A::kind == AttrKind::computed) {
+        } else if constexpr (A::kind == detail::AttrKind::computed) {
             const Ptr<GenericIf> r = w->attributeOp(Op{A::id, 0}, list(), nullptr);
             if constexpr (std::is_void_v<typename A::Type>) {
                 EXPECT_EQ(r, nullptr);

@@ -24,7 +24,7 @@ TEST(Enumeration, EveryEnumeratorRoundTrips) {
     auto roundTrip = [](auto e, auto byNumber, auto byName) {
         using E = decltype(e);
         std::size_t count = 0;
-        for (const auto& entry : EnumInfo<E>::entries) {
+        for (const auto& entry : detail::EnumInfo<E>::entries) {
             ++count;
             EXPECT_EQ(byName(stringValue(entry.value)), entry.value);
             EXPECT_EQ(byNumber(static_cast<unsigned>(entry.value)), entry.value);

@@ -27,7 +27,7 @@ TEST(RegisterFields, WritesChangeExactlyTheFieldsBits) {
         using R = decltype(r);
         ZovTest::forEachAttribute<R>([&](auto a) {
             using A = decltype(a);
-            if constexpr (A::kind == AttrKind::field) {
+            if constexpr (A::kind == detail::AttrKind::field) {
                 SCOPED_TRACE(std::string(R::qimShortName) + "." + A::name);
                 using T = typename A::Type;
                 const U32 bits = ((1u << (A::hi - A::lo + 1)) - 1) << A::lo;
@@ -36,9 +36,9 @@ TEST(RegisterFields, WritesChangeExactlyTheFieldsBits) {
                     for (U32 low = 0; low <= 0xffff && failures < 5; ++low) {
                         const U32 word = upper | low;
                         R v(word);
-                        const bool readOk = numberOf(A::get(v)) == (word & bits) >> A::lo;
+                        const bool readOk = detail::numberOf(A::get(v)) == (word & bits) >> A::lo;
                         A::write(v, largest<T>());
-                        const bool setOk = v.value() == (word | bits) && numberOf(A::get(v)) == numberOf(largest<T>());
+                        const bool setOk = v.value() == (word | bits) && detail::numberOf(A::get(v)) == detail::numberOf(largest<T>());
                         A::write(v, T{});
                         const bool clearOk = v.value() == (word & ~bits);
                         if (!(readOk && setOk && clearOk)) {
@@ -59,8 +59,8 @@ TEST(RegisterFields, DefaultHasEveryFieldZero) {
         EXPECT_EQ(R().value(), 0u);
         ZovTest::forEachAttribute<R>([](auto a) {
             using A = decltype(a);
-            if constexpr (A::kind == AttrKind::field) {
-                EXPECT_EQ(numberOf(A::get(R())), 0u) << A::name;
+            if constexpr (A::kind == detail::AttrKind::field) {
+                EXPECT_EQ(detail::numberOf(A::get(R())), 0u) << A::name;
             }
         });
     });

@@ -73,10 +73,10 @@ TEST(RegisterLayout, EveryTableMatchesTheDatasheet) {
         ZovTest::forEachAttribute<R>([&](auto a) {
             using A = decltype(a);
             EXPECT_EQ(A::id, nextId++) << A::name;  // ids count from 2 in table order
-            if constexpr (A::kind == ZovIvidov::AttrKind::word) {
+            if constexpr (A::kind == ZovIvidov::detail::AttrKind::word) {
                 EXPECT_STREQ(A::name, "value");
             }
-            if constexpr (A::kind == ZovIvidov::AttrKind::field) {
+            if constexpr (A::kind == ZovIvidov::detail::AttrKind::field) {
                 fields.push_back({A::name, A::hi, A::lo});
             }
         });

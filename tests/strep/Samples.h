@@ -19,6 +19,7 @@ inline constexpr ZovIvidov::U32 sampleWords[] = {0,      1,          0x8c00,    
 template <class T>
 std::vector<T> samples() {
     using namespace ZovIvidov;
+    using namespace ZovIvidov::detail;
     std::vector<T> v;
     if constexpr (Enumeration<T>) {
         for (const auto& e : EnumInfo<T>::entries) v.push_back(e.value);

@@ -1,6 +1,5 @@
 #include "AllRegisters.h"
 #include "RangeError.h"
-#include "registration/Units.h"
 #include "strep/Samples.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ T parse(const Qim::String8& s) {
 
 // LedSetting has no equality of its own: its record pointer and flags.
 bool same(const LedSetting& a, const LedSetting& b) {
-    return a.ledCtrl() == b.ledCtrl() && dataEqual(a, b);
+    return a.ledCtrl() == b.ledCtrl() && detail::dataEqual(a, b);
 }
 template <class T>
 bool same(const T& a, const T& b) {
@@ -39,13 +38,11 @@ void expectRoundTrip() {
 // Every type but the two that are documented not to read back.
 TEST(StrepRoundTrip, EveryTypeReadsBackItsOwnText) {
     std::size_t types = 0;
-#define ZOV_ROUND_TRIP(kind, Type, fullName)                                                    \
-    if constexpr (!std::is_same_v<Type, ::ZodErudadIzeve::Constants> && !std::is_same_v<Type, LedSetting>) \
-        expectRoundTrip<Type>();                                                         \
-    ++types;
-    ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_ROUND_TRIP)
-    ZOV_UNIT_HAL_ALASKA(ZOV_ROUND_TRIP)
-#undef ZOV_ROUND_TRIP
+    ZovTest::forEachType([&]<class T>() {
+        if constexpr (!std::is_same_v<T, ::ZodErudadIzeve::Constants> && !std::is_same_v<T, LedSetting>)
+            expectRoundTrip<T>();
+        ++types;
+    });
     EXPECT_EQ(types, 25u);
 }
 

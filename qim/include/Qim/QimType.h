@@ -41,6 +41,14 @@ struct AttrFlags {
     friend bool operator==(const AttrFlags&, const AttrFlags&) = default;
 };
 
+// The introspection flags a definer hands with an attribute, by name, so that
+// the definers and the tools that read them back (QimAttr::introspectionFlags)
+// agree on them.
+struct IntrospectionFlag {
+    static constexpr unsigned state = 2;   // part of the value's data: read and written
+    static constexpr unsigned method = 8;  // called with an empty argument list: no parameters
+};
+
 class QIM_API QimAttr : public PtrInterface {
 public:
     class Set;

@@ -1,7 +1,7 @@
 // Creating type objects on first use, for the accessors of each unit.
 #pragma once
 
-#include "generic/TypeObject.h"
+#include <Qim/QimType.h>
 
 namespace ZovIvidov {
 

@@ -4,6 +4,7 @@
 // instantiations.
 #pragma once
 
+#include "generic/ListConstruction.h"
 #include "generic/Wrapper.h"
 
 namespace ZovIvidov {

@@ -1,0 +1,36 @@
+# The umbrella headers ZovIvidov/ZovIvidov.h and ZodErudadIzeve/ZodErudadIzeve.h,
+# generated from the rows of include/ZovIvidov/Types.def into
+# ${ZOV_GENERATED_INCLUDE_DIR}: each includes the headers of its namespace's
+# types (a nested type's is its owner's) and the namespace's text functions.
+set(ZOV_TYPES_DEF ${PROJECT_SOURCE_DIR}/include/ZovIvidov/Types.def)
+set(ZOV_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZOV_TYPES_DEF})
+
+file(STRINGS ${ZOV_TYPES_DEF} zov_rows REGEX "^ZOV_TYPE\\(")
+set(zov_namespaces "")
+foreach(row IN LISTS zov_rows)
+  if(NOT row MATCHES "^ZOV_TYPE\\( *([A-Za-z0-9_:]+) *, *([A-Za-z0-9_]+) *,")
+    message(FATAL_ERROR "Types.def: cannot read the row: ${row}")
+  endif()
+  string(REPLACE "::" ";" parts "${CMAKE_MATCH_1}::${CMAKE_MATCH_2}")
+  list(GET parts 0 ns)
+  list(GET parts 1 top)
+  list(APPEND zov_namespaces ${ns})
+  list(APPEND zov_headers_${ns} "${ns}/${top}.h")
+endforeach()
+list(REMOVE_DUPLICATES zov_namespaces)
+
+set(zov_umbrella_ZovIvidov "the PHY model")
+set(zov_umbrella_ZodErudadIzeve "the chip constants and the port identifier")
+foreach(ns IN LISTS zov_namespaces)
+  list(APPEND zov_headers_${ns} "${ns}/Strep.h")
+  list(REMOVE_DUPLICATES zov_headers_${ns})
+  list(SORT zov_headers_${ns})
+  set(content "// Umbrella header of ${zov_umbrella_${ns}}, generated from the rows of\n")
+  string(APPEND content "// ZovIvidov/Types.def: every header of the namespace's types.\n#pragma once\n\n")
+  foreach(header IN LISTS zov_headers_${ns})
+    string(APPEND content "#include <${header}>\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${ZOV_GENERATED_INCLUDE_DIR}/${ns}/${ns}.h CONTENT "${content}")
+  list(APPEND ZOV_UMBRELLA_HEADERS ${ZOV_GENERATED_INCLUDE_DIR}/${ns}/${ns}.h)
+endforeach()

@@ -1,0 +1,91 @@
+// A unit's registration at load: every type registered under its full
+// name, and the unit's introspection routine, which delivers the
+// definitions of all its types once, and only while the reactor is active.
+#pragma once
+
+#include "registration/Definitions.h"
+
+#include <Qim/IntrospectionReactor.h>
+#include <Qim/QimType.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace ZovIvidov {
+
+// One entry of a unit: a type's full name, its accessor and its block.
+struct UnitType {
+    const char* fullName;
+    ::Qim::QimType* (*accessor)();
+    void (*block)(::Qim::IntrospectionReactor&);  // null for a nested enumeration
+};
+
+template <class T>
+constexpr UnitType unitType(const char* fullName) noexcept {
+    if constexpr (std::is_enum_v<T>) {
+        if constexpr (detail::EnumInfo<T>::nested) return {fullName, &typeObjectOf<T>, nullptr};
+        else return {fullName, &typeObjectOf<T>, &defineType<T>};
+    } else {
+        return {fullName, &typeObjectOf<T>, &defineType<T>};
+    }
+}
+
+// Delivers a unit's definitions once, and only when the reactor is active.
+// The flag is set before the type objects are fetched, so the accessors
+// that run now find the routine done and create their objects.
+template <std::size_t N>
+void introspectUnit(bool& done, const char* nameSpace, const UnitType (&types)[N]) {
+    if (done) return;
+    ::Qim::Ptr<::Qim::IntrospectionReactor> reactor = ::Qim::IntrospectionReactor::global();
+    if (!reactor->active()) return;
+    done = true;
+    const UnitType* sorted[N];
+    for (std::size_t i = 0; i < N; ++i) sorted[i] = &types[i];
+    std::sort(sorted, sorted + N, [](const UnitType* a, const UnitType* b) {
+        return std::string_view(a->fullName) < std::string_view(b->fullName);
+    });
+    for (const UnitType* t : sorted) t->accessor();
+    reactor->handleNameSpace(::Qim::Name(nameSpace));
+    for (const UnitType& t : types)
+        if (t.block != nullptr) t.block(*reactor);
+    reactor->handleScopeExit();
+}
+
+// Registers each type of a unit under its full name.
+template <std::size_t N>
+void registerUnit(const UnitType (&types)[N]) {
+    for (const UnitType& t : types) {
+        const ::Qim::Name fullName(t.fullName);
+        ::Qim::QimType::typeNodeIs(t.accessor(), fullName);
+    }
+}
+
+}  // namespace ZovIvidov
+
+// The start of a unit file: the routine's declaration, and one static
+// pointer per type to its object, null until first use.
+#define ZOV_UNIT_BEGIN(routine)                                      \
+    void routine();                                                  \
+    namespace {                                                      \
+    template <class T>                                               \
+    ::Qim::QimType* typeSlot = nullptr;                              \
+    constexpr void (*unitRoutine)() = &routine;                      \
+    }
+
+// The end of a unit file, after its table `unitTypes`: the static
+// initialiser that registers every type by full name (in init-priority
+// order between the units) and ends with the unit's introspection routine,
+// and the routine itself.
+#define ZOV_UNIT_END(routine, nameSpace, priority)                                         \
+    namespace {                                                                            \
+    bool introspected = false;                                                             \
+    struct Registration {                                                                  \
+        Registration() {                                                                   \
+            ::ZovIvidov::registerUnit(unitTypes);                                          \
+            routine();                                                                     \
+        }                                                                                  \
+    };                                                                                     \
+    Registration registration __attribute__((init_priority(priority)));                    \
+    }                                                                                      \
+    ZOV_HIDDEN void routine() { ::ZovIvidov::introspectUnit(introspected, nameSpace, unitTypes); }
