@@ -21,7 +21,6 @@ public:
     ZOV_VALUE_CLASS(ZodErudadIzeve, Constants, ZOD_CONSTANTS, empty)
     static constexpr bool qimGenericEquality = true;  // served generically, always true
 
-    constexpr Constants() noexcept = default;
     // Reads nothing: the constants take no room in the log.
     constexpr Constants(::Qim::NboAttrLog::In*, ::Qim::StreamBogon) noexcept {}
 

@@ -18,7 +18,6 @@ public:
     static constexpr ::Qim::U8 maxValue = 3;
     static constexpr const char* rangeMessage = "PortId::value < 0 or > 3 not allowed";
 
-    constexpr PortId() noexcept = default;
     // Refuses a value above 3 with a range error.
     constexpr explicit PortId(::Qim::U8 value) : value_(checked(value)) {}
     // Takes the log's next byte; a byte above 3 (a corrupted log) is refused

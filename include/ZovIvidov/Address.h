@@ -19,7 +19,6 @@ public:
     static constexpr U32 maxValue = 0x1fffff;
     static constexpr const char* rangeMessage = "Address::value < 0 or > 0x1fffff not allowed";
 
-    constexpr Address() noexcept = default;
     // Refuses a word above 0x1fffff with a range error.
     constexpr explicit Address(U32 value) : value_(checked(value)) {}
 

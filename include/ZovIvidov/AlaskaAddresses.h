@@ -31,15 +31,9 @@
 
 namespace ZovIvidov {
 
-class AlaskaAddresses {
+class AlaskaAddresses : public detail::EqualByData<AlaskaAddresses> {
 public:
     ZOV_VALUE_CLASS(ZovIvidov, AlaskaAddresses, ZOV_ALASKA_ADDRESSES, constructor)
-
-    constexpr AlaskaAddresses() noexcept = default;
-
-    friend constexpr bool operator==(const AlaskaAddresses& a, const AlaskaAddresses& b) noexcept {
-        return detail::dataEqual(a, b);
-    }
 };
 
 ZOV_CHECK_LAYOUT(AlaskaAddresses, 0)

@@ -12,11 +12,10 @@
 
 namespace ZovIvidov {
 
-class Clause22Address {
+class Clause22Address : public detail::EqualByData<Clause22Address> {
 public:
     ZOV_VALUE_CLASS(ZovIvidov, Clause22Address, ZOV_CLAUSE22_ADDRESS, constructor)
 
-    constexpr Clause22Address() noexcept = default;
     // Neither number is range-checked: offsets above 31 are kept as given.
     constexpr Clause22Address(U8 page, U8 offset) noexcept : page_(page), offset_(offset) {}
 
@@ -24,10 +23,6 @@ public:
     // Nothing is masked, so an offset of 32 or more lands in the next
     // page's range; the largest result, 0x3a0df, is still a valid Address.
     constexpr U32 toCl45() const noexcept { return U32{page_} * 32 + offset_ + 0x38000; }
-
-    friend constexpr bool operator==(const Clause22Address& a, const Clause22Address& b) noexcept {
-        return detail::dataEqual(a, b);
-    }
 };
 
 ZOV_CHECK_LAYOUT(Clause22Address, 0)

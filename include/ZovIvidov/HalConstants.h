@@ -11,15 +11,9 @@
 
 namespace ZovIvidov {
 
-class HalConstants {
+class HalConstants : public detail::EqualByData<HalConstants> {
 public:
     ZOV_VALUE_CLASS(ZovIvidov, HalConstants, ZOV_HAL_CONSTANTS, constructor)
-
-    constexpr HalConstants() noexcept = default;
-
-    friend constexpr bool operator==(const HalConstants& a, const HalConstants& b) noexcept {
-        return detail::dataEqual(a, b);
-    }
 };
 
 ZOV_CHECK_LAYOUT(HalConstants, 0)

@@ -36,8 +36,6 @@ public:
     static constexpr unsigned char codeBlink = 11;
     static constexpr LedBlinkRate blinkRate = blink400ms;
 
-    constexpr LedSetting() noexcept = default;
-
 private:
     MAD_LED_CTRL_DATA* ledCtrl_ = nullptr;  // the caller's, never owned
 

@@ -62,30 +62,3 @@ void registerUnit(const UnitType (&types)[N]) {
 }
 
 }  // namespace ZovIvidov
-
-// The start of a unit file: the routine's declaration, and one static
-// pointer per type to its object, null until first use.
-#define ZOV_UNIT_BEGIN(routine)                                      \
-    void routine();                                                  \
-    namespace {                                                      \
-    template <class T>                                               \
-    ::Qim::QimType* typeSlot = nullptr;                              \
-    constexpr void (*unitRoutine)() = &routine;                      \
-    }
-
-// The end of a unit file, after its table `unitTypes`: the static
-// initialiser that registers every type by full name (in init-priority
-// order between the units) and ends with the unit's introspection routine,
-// and the routine itself.
-#define ZOV_UNIT_END(routine, nameSpace, priority)                                         \
-    namespace {                                                                            \
-    bool introspected = false;                                                             \
-    struct Registration {                                                                  \
-        Registration() {                                                                   \
-            ::ZovIvidov::registerUnit(unitTypes);                                          \
-            routine();                                                                     \
-        }                                                                                  \
-    };                                                                                     \
-    Registration registration __attribute__((init_priority(priority)));                    \
-    }                                                                                      \
-    ZOV_HIDDEN void routine() { ::ZovIvidov::introspectUnit(introspected, nameSpace, unitTypes); }

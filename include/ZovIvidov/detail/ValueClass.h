@@ -4,12 +4,14 @@
 // its layout (LayoutCheck.h), and its framework members.  Members generated
 // from rows are declared here, in row order.
 //
-//     class HalConstants {
+//     class HalConstants : public detail::EqualByData<HalConstants> {
 //     public:
 //         ZOV_VALUE_CLASS(ZovIvidov, HalConstants, ZOV_HAL_CONSTANTS, constructor)
 //         ...the class's own members...
 //     };
 //     ZOV_CHECK_LAYOUT(HalConstants, 0)
+//
+// The default constructor gives every attribute its row's default.
 #pragma once
 
 #include <ZovIvidov/detail/FrameworkMembers.h>
@@ -17,10 +19,22 @@
 #include <ZovIvidov/detail/Rows.h>
 #include <ZovIvidov/detail/TextForm.h>
 
+namespace ZovIvidov::detail {
+
+// Equality of the class types whose values are equal when every attribute
+// they hold is equal (a base, like RegisterWord for the registers).
+template <class Self>
+struct EqualByData {
+    friend constexpr bool operator==(const Self& a, const Self& b) noexcept { return dataEqual(a, b); }
+};
+
+}  // namespace ZovIvidov::detail
+
 #define ZOV_VALUE_CLASS(ns, Self, TABLE, form)                                                     \
 public:                                                                                            \
     ZOV_TYPE_NAMES(ns, Self)                                                                       \
     static constexpr ::ZovIvidov::detail::StrepForm qimStrepForm = ::ZovIvidov::detail::StrepForm::form; \
+    constexpr Self() noexcept = default;                                                           \
     /* Reads one value at `it` and leaves `it` just behind it. */                                  \
     Self(::Qim::String8::IteratorConst& it, const ::Qim::String8::IteratorConst& end)             \
         : Self(::ZovIvidov::detail::strep::read<Self>(it, end)) {}                                 \
