@@ -1,35 +1,16 @@
-// The library's types, from the rows of ZovIvidov/Types.def, for tests (and
-// the fuzzers) that go over all of them: all 25 types in registration order,
-// and the 15 register value types.
+// Going over the library's types (detail/AllTypes.h, from the rows of
+// Types.def) in tests and fuzzers: every type, every register, every
+// attribute of a type.
 #pragma once
 
-#include <ZodErudadIzeve/ZodErudadIzeve.h>
-#include <ZovIvidov/ZovIvidov.h>
+#include <ZovIvidov/detail/AllTypes.h>
 
 #include <tuple>
 
 namespace ZovTest {
 
-namespace rows {
-template <class Void, class... T>
-using TupleOf = std::tuple<T...>;
-}  // namespace rows
-
-using AllTypes = rows::TupleOf<void
-#define ZOV_TYPE(scope, name, unit, kind, entry) , scope::name
-#include <ZovIvidov/Types.def>
-                               >;
-
-#define ZOV_REGISTER_ROW_REGISTER(Type) , Type
-#define ZOV_REGISTER_ROW_CLASS(Type)
-#define ZOV_REGISTER_ROW_ENUM(Type)
-using AllRegisters = rows::TupleOf<void
-#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_REGISTER_ROW_##kind(scope::name)
-#include <ZovIvidov/Types.def>
-                                   >;
-#undef ZOV_REGISTER_ROW_REGISTER
-#undef ZOV_REGISTER_ROW_CLASS
-#undef ZOV_REGISTER_ROW_ENUM
+using ZovIvidov::detail::AllRegisters;
+using ZovIvidov::detail::AllTypes;
 
 // Calls f(R{}) for every register type R.
 template <class F>

@@ -8,6 +8,8 @@
 #include <Qim/NboAttrLog.h>
 #include <Qim/String8.h>
 
+// The table, one row per attribute: the class writes every member itself.
+// Every member, row by row: docs/api.md.
 #define ZOD_CONSTANTS(ROW)                                   \
     /*   kind      id  attribute             type */          \
     ROW(CONSTANT,   2, coresPerChip,         ::Qim::U8)       \

@@ -6,6 +6,8 @@
 
 #include <Qim/NboAttrLog.h>
 
+// The table, one row per attribute: an ARGUMENT row gives name().
+// Every member, row by row: docs/api.md.
 #define ZOD_PORT_ID(ROW)                      \
     /*   kind      id  attribute  type */      \
     ROW(ARGUMENT,   2, value,     ::Qim::U8)

@@ -5,6 +5,8 @@
 
 #include <ZovIvidov/ValueType.h>
 
+// The table, one row per attribute: a FIELD row gives name() and nameIs().
+// Every member, row by row: docs/api.md.
 #define ZOV_ADDRESS(ROW)                     \
     /*   kind   id  attribute type  bits */   \
     ROW(WORD,    2, value,    U32)            \

@@ -6,6 +6,8 @@
 
 #include <ZovIvidov/Clause22Address.h>
 
+// The table, one row per attribute: a STORED row gives name() and nameIs().
+// Every member, row by row: docs/api.md.
 #define ZOV_ALASKA_ADDRESSES(ROW)                                                        \
     /*   kind    id  attribute                type             default (page, offset) */ \
     ROW(STORED,   2, copperControl,           Clause22Address, (Clause22Address(0, 0)))  \

@@ -4,6 +4,8 @@
 
 #include <ZovIvidov/ValueType.h>
 
+// The table, one row per attribute: an ARGUMENT row gives name().
+// Every member, row by row: docs/api.md.
 #define ZOV_CLAUSE22_ADDRESS(ROW)           \
     /*   kind      id  attribute  type */    \
     ROW(ARGUMENT,   2, page,      U8)        \

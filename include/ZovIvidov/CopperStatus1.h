@@ -10,6 +10,8 @@
     ENUMERATOR(copperSpeed100m,    1)   \
     ENUMERATOR(copperSpeed10m,     0)
 
+// The table, one row per attribute: a FIELD row gives name() and nameIs().
+// Every member, row by row: docs/api.md.
 #define ZOV_COPPER_STATUS1(ROW) \
     /*   kind   id  attribute       type    bits     */   \
     ROW(WORD,    2, value,          U32)                  \

@@ -4,6 +4,8 @@
 
 #include <ZovIvidov/ValueType.h>
 
+// The table, one row per attribute: a STORED row gives name() and nameIs().
+// Every member, row by row: docs/api.md.
 #define ZOV_HAL_CONSTANTS(ROW)                            \
     /*   kind    id  attribute         type  default */    \
     ROW(STORED,   2, pageOffset,       U16,  (22))         \

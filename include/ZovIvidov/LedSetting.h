@@ -11,6 +11,8 @@
 #include <ZovIvidov/ValueType.h>
 
 // Ids 2 and 3 are not used; the record pointer has no id.
+// The table, one row per attribute: a FLAG row gives name().
+// Every member, row by row: docs/api.md.
 #define ZOV_LED_SETTING(ROW)                        \
     /*   kind      id  attribute      parameter */   \
     ROW(FLAG,       4, green)                        \

@@ -3,6 +3,8 @@
 
 #include <ZovIvidov/RegisterValue.h>
 
+// The table, one row per attribute: a FIELD row gives name() and nameIs().
+// Every member, row by row: docs/api.md.
 #define ZOV_QSGMII_GLOBAL_CONTROL2(ROW) \
     /*   kind   id  attribute                type    bits     */   \
     ROW(WORD,    2, value,                   U32)                  \

@@ -10,6 +10,8 @@
     ENUMERATOR(qsgmiiSpeed100m,    1)   \
     ENUMERATOR(qsgmiiSpeed10m,     0)
 
+// The table, one row per attribute: a FIELD row gives name() and nameIs().
+// Every member, row by row: docs/api.md.
 #define ZOV_QSGMII_SPECIFIC_STATUS(ROW) \
     /*   kind   id  attribute      type    bits     */   \
     ROW(WORD,    2, value,         U32)                  \

@@ -3,7 +3,8 @@
 // type, name), the kinds, and the questions about rows that the generic
 // templates ask.
 //
-// Besides id, kind, Type and name, a descriptor has, by kind:
+// Besides id, kind, Type, name and row (the row's kind as written: "FLAG"
+// for a FLAG row of kind stored), a descriptor has, by kind:
 //   word, field       get(o), write(o, v)
 //   stored            get(o), write(o, v) (through the setter), store(o, v)
 //   argument          get(o), store(o, v)

@@ -100,17 +100,20 @@ public:                                                                         
 #define ZOV_DESCRIPTOR_WORD(kind, id_, attr, T)                                                     \
     struct attr : ::ZovIvidov::detail::AttrBase<id_, ::ZovIvidov::detail::AttrKind::word, T> {      \
         static constexpr const char* name = #attr;                                                  \
+        static constexpr const char* row = #kind;                                                   \
         template <class O> static constexpr T get(const O& o) noexcept { return o.value(); }        \
         template <class O> static constexpr void write(O& o, T v) { o.valueIs(v); }                  \
     };
 #define ZOV_DESCRIPTOR_FIELD(kind, id_, attr, T, hi, lo)              \
     struct attr : ::ZovIvidov::detail::FieldAttr<id_, T, hi, lo> {    \
         static constexpr const char* name = #attr;                    \
+        static constexpr const char* row = #kind;                     \
     };
-#define ZOV_DESCRIPTOR_FLAG(kind, id_, attr) ZOV_DESCRIPTOR_STORED(STORED, id_, attr, bool, false)
+#define ZOV_DESCRIPTOR_FLAG(kind, id_, attr) ZOV_DESCRIPTOR_STORED(kind, id_, attr, bool, false)
 #define ZOV_DESCRIPTOR_STORED(kind, id_, attr, T, ...)                                              \
     struct attr : ::ZovIvidov::detail::AttrBase<id_, ::ZovIvidov::detail::AttrKind::stored, T> {    \
         static constexpr const char* name = #attr;                                                  \
+        static constexpr const char* row = #kind;                                                   \
         template <class O> static constexpr T get(const O& o) noexcept { return o.attr(); }         \
         template <class O> static constexpr void store(O& o, const T& v) { o.attr##_ = v; }         \
         template <class O> static constexpr void write(O& o, const T& v) { o.attr##Is(v); }         \
@@ -118,22 +121,26 @@ public:                                                                         
 #define ZOV_DESCRIPTOR_ARGUMENT(kind, id_, attr, T)                                                 \
     struct attr : ::ZovIvidov::detail::AttrBase<id_, ::ZovIvidov::detail::AttrKind::argument, T> {  \
         static constexpr const char* name = #attr;                                                  \
+        static constexpr const char* row = #kind;                                                   \
         template <class O> static constexpr T get(const O& o) noexcept { return o.attr(); }         \
         template <class O> static constexpr void store(O& o, const T& v) { o.attr##_ = v; }         \
     };
 #define ZOV_DESCRIPTOR_CONSTANT(kind, id_, attr, T)                                                 \
     struct attr : ::ZovIvidov::detail::AttrBase<id_, ::ZovIvidov::detail::AttrKind::constant, T> {  \
         static constexpr const char* name = #attr;                                                  \
+        static constexpr const char* row = #kind;                                                   \
         template <class O> static T get(const O& o) { return o.attr(); }                            \
     };
 #define ZOV_DESCRIPTOR_COMPUTED(kind, id_, attr, T)                                                 \
     struct attr : ::ZovIvidov::detail::AttrBase<id_, ::ZovIvidov::detail::AttrKind::computed, T> {  \
         static constexpr const char* name = #attr;                                                  \
+        static constexpr const char* row = #kind;                                                   \
         template <class O> static T call(O& o) { return o.attr(); }                                 \
     };
 #define ZOV_DESCRIPTOR_SETTER(kind, id_, attr, param)                                               \
     struct attr : ::ZovIvidov::detail::AttrBase<id_, ::ZovIvidov::detail::AttrKind::setter, void> { \
         static constexpr const char* name = #attr;                                                  \
+        static constexpr const char* row = #kind;                                                   \
         static constexpr const char* paramName = #param;                                            \
         using ParamType = bool;                                                                     \
         template <class O> static void call(O& o, bool v) { o.attr(v); }                            \
