@@ -24,6 +24,6 @@ done
 
 cd "$work"
 for lib in libm.so.6 libc.so.6 libstdc++.so.6 libgcc_s.so.1 libqim.so.0 libZodErudadIzeve.so.0; do : > "$lib"; done
-types=$("$tool" types | wc -l)
-[[ $types -eq 25 ]] || { echo "run_path: phyreg listed $types types"; exit 1; }
+first=$("$tool" decode CopperStatus1 0x8c00 | head -n 1)
+[[ $first == "type  ZovIvidov::CopperStatus1" ]] || { echo "run_path: phyreg printed '$first'"; exit 1; }
 echo "run_path: ok"

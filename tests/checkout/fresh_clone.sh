@@ -18,7 +18,7 @@ for i in 1 2 3 4; do
 done
 for i in 1 2 3 4; do
   wait "${pids[i]}" || fail "run $i failed: $(cat "$work/err.$i")"
-  [[ $(wc -l < "$work/out.$i") -eq 25 ]] || fail "run $i listed $(wc -l < "$work/out.$i") types"
+  [[ $(head -n 1 "$work/out.$i") == "ZodErudadIzeve::Constants" ]] || fail "run $i listed: $(cat "$work/out.$i")"
 done
 told=$(cat "$work"/err.* | grep -c '^phyreg: building the tool' || true)
 others=$(cat "$work"/err.* | grep -vc '^phyreg: building the tool' || true)
