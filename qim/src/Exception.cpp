@@ -1,5 +1,7 @@
 #include <Qim/Exception.h>
 
+#include <string_view>
+
 namespace Qim {
 
 namespace {
@@ -15,6 +17,16 @@ String8 withPath(const String8& text, const std::vector<String8>& identifiers) {
     return r;
 }
 }  // namespace
+
+Exception::Exception(String8 message) : message_(static_cast<String8&&>(message)) {
+    const std::string_view text = message_.view();
+    if (text.find('\0') == std::string_view::npos) return;
+    what_.reserve(text.size() + 3);
+    for (char c : text) {
+        if (c == '\0') what_.append("\\x00", 4);
+        else what_ += c;
+    }
+}
 
 Exception::~Exception() = default;
 
@@ -53,7 +65,7 @@ template class GenericIfException<NamedError::unknownAttr>;
 template class GenericIfException<NamedError::badIndexAttr>;
 
 OpNotSupportedException::OpNotSupportedException(String8 name, S32 op, bool flag)
-    : NamedException(format("operation %d not supported on %s", static_cast<int>(op), name.charPtr()), name),
+    : NamedException(format("operation %d not supported on ", static_cast<int>(op)) + name, name),
       op_(op), flag_(flag) {}
 OpNotSupportedException::~OpNotSupportedException() = default;
 

@@ -157,8 +157,13 @@ void throwIntegerOutOfRange(std::size_t at) {
 
 }  // namespace detail
 
+// Built by appending, not by format(): the text may hold any byte, NUL
+// included, and be longer than a printf length can say.
 void throwJunk(const It& at, const String8& text) {
-    throw RangeException(format("junk at column %lld deserializing %s", column(at), text.charPtr()));
+    String8 message = format("junk at column %lld deserializing ", column(at));
+    message.reserve(message.length() + text.length());
+    message += text;
+    throw RangeException(static_cast<String8&&>(message));
 }
 
 }  // namespace Qim

@@ -239,3 +239,24 @@ TEST(StrepRead, NestedAttributeReaderNamesBothAttributes) {
         EXPECT_EQ(e.identifiers()[1], "offset");
     }
 }
+
+// A NUL byte is part of the text like any other: the message quotes the
+// whole input, and what() the whole message, the NUL written \x00.
+TEST(StrepRead, NulBytesKeptInMessages) {
+    using namespace std::string_literals;
+    auto raised = [](const std::string& text, auto parseAs) {
+        try {
+            parseAs(Qim::String8(text.data(), text.size()));
+        } catch (const Qim::RangeException& e) {
+            return std::pair{std::string(e.message().view()), std::string(e.what())};
+        }
+        return std::pair{"(no exception)"s, ""s};
+    };
+    const auto junk = raised("35840\0junk"s, [](const Qim::String8& s) { Qim::strepToValue(s, static_cast<CopperControl*>(nullptr)); });
+    EXPECT_EQ(junk.first, "junk at column 5 deserializing 35840\0junk"s);
+    EXPECT_EQ(junk.second, "junk at column 5 deserializing 35840\\x00junk");
+    const auto name = raised("Value('ZovIvidov::Clause22Address', ** {'pa\0ge': 1})"s,
+                             [](const Qim::String8& s) { Qim::strepToValue(s, static_cast<Clause22Address*>(nullptr)); });
+    EXPECT_EQ(name.first, "Clause22Address has no such attribute: pa\0ge"s);
+    EXPECT_EQ(name.second, "Clause22Address has no such attribute: pa\\x00ge");
+}

@@ -1,4 +1,5 @@
-// Framework exceptions.  what() is the message text exactly, except that a
+// Framework exceptions.  what() is the message text exactly, a NUL byte in
+// it written \x00 (the message itself keeps every byte), except that a
 // range error re-raised for an attribute (see rethrowFromDeserializeAttr)
 // also names the attribute path it was raised under.
 //
@@ -24,13 +25,16 @@ namespace Qim {
 
 class QIM_API Exception : public std::exception {
 public:
-    explicit Exception(String8 message) : message_(static_cast<String8&&>(message)) {}
-    const char* what() const noexcept override { return message_.charPtr(); }
+    explicit Exception(String8 message);
+    const char* what() const noexcept override { return (what_.empty() ? message_ : what_).charPtr(); }
     const String8& message() const noexcept { return message_; }
     ~Exception() override;
 
 protected:
     String8 message_;
+
+private:
+    String8 what_;  // the message with its NUL bytes written out; empty when it has none
 };
 
 class QIM_API RangeException : public Exception {
