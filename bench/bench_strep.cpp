@@ -158,10 +158,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    StrepReporter reporter({{"number written / to_chars", "strepWriteNumber", "baselineWriteNumber"},
-                            {"number parsed / from_chars", "strepParseNumber", "baselineParseNumber"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return ZovBench::runWithRatios<StrepReporter>(argc, argv,
+                                                  {{"word to text / to_chars", "strepWriteNumber", "baselineWriteNumber"},
+                                                   {"word from text / from_chars", "strepParseNumber", "baselineParseNumber"}});
 }
