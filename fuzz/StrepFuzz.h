@@ -1,6 +1,6 @@
-// What the text-form fuzzer and its seed generator share: the 25 types in
-// one order (an input's first byte picks one), the text of a value that the
-// reader takes back, and equality for every type.
+// What the fuzzers and their seed generator share: the 25 types and their
+// full names in one order (an input's first byte picks one), the text of a
+// value that the reader takes back, and equality for every type.
 #pragma once
 
 #include "registration/Units.h"
@@ -25,6 +25,12 @@ using TypeListOf = TypeList<T...>;
 using Types = TypeListOf<void ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_TYPE) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_TYPE)>;
 #undef ZOV_FUZZ_TYPE
 static_assert(Types::size == 25);
+
+// Their full names, in the same order.
+#define ZOV_FUZZ_NAME(kind, Type, fullName) fullName,
+inline constexpr const char* fullNames[] = {ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_NAME) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_NAME)};
+#undef ZOV_FUZZ_NAME
+static_assert(sizeof fullNames / sizeof fullNames[0] == Types::size);
 
 // Calls f.template operator()<T>() for the type with this index.
 template <class F, class... T>
