@@ -1,6 +1,7 @@
 // A console reporter that also prints, for each (label, measured, baseline)
 // pair of benchmark names, the measured time over the baseline's, so every
-// benchmark states its result against a baseline of the same run.
+// benchmark states its result against a baseline of the same run.  A
+// benchmark that stopped with an error makes the program fail.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -24,34 +25,53 @@ public:
         ConsoleReporter::ReportRuns(runs);
         // Keyed by the function's name; of repeated runs the median counts.
         for (const auto& r : runs) {
+            if (r.error_occurred) failed_ = true;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            times_[r.run_name.function_name] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit)};
         }
     }
 
+    // Time and unit per label: the lines that bench/compare.sh gathers.
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %12s %8s\n", "", "measured", "baseline", "difference", "ratio");
+        std::printf("\n%-32s %12s %12s %12s %4s %8s\n", "", "measured", "baseline", "difference", "", "ratio");
         for (const Pair& p : pairs_) {
             const auto m = times_.find(p.measured), b = times_.find(p.baseline);
-            if (m == times_.end() || b == times_.end() || b->second <= 0) continue;
-            std::printf("%-28s %12.1f %12.1f %12.1f %8.2f\n", p.label.c_str(), m->second, b->second,
-                        m->second - b->second, m->second / b->second);
+            if (m == times_.end() || b == times_.end() || b->second.time <= 0) continue;
+            std::printf("%-32s %12.1f %12.1f %12.1f %4s %8.2f\n", p.label.c_str(), m->second.time, b->second.time,
+                        m->second.time - b->second.time, m->second.unit, m->second.time / b->second.time);
         }
+    }
+
+    bool failed() const { return failed_; }
+
+protected:
+    // The median time of a benchmark by its function's name; 0 if it did not run.
+    double time(const std::string& name) const {
+        const auto t = times_.find(name);
+        return t == times_.end() ? 0 : t->second.time;
     }
 
 private:
+    struct Time {
+        double time;
+        const char* unit;
+    };
     std::vector<Pair> pairs_;
-    std::map<std::string, double> times_;
+    std::map<std::string, Time> times_;
+    bool failed_ = false;
 };
 
-// Runs the registered benchmarks with the ratio table at the end.
-inline int runWithRatios(int argc, char** argv, std::vector<Pair> pairs) {
+// Runs the registered benchmarks with the ratio table at the end; fails if
+// any benchmark stopped with an error.
+template <class Reporter = RatioReporter>
+int runWithRatios(int argc, char** argv, std::vector<Pair> pairs) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(pairs));
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    Reporter reporter(std::move(pairs));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }
 
 }  // namespace ZovBench

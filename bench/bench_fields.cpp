@@ -109,7 +109,11 @@ BENCHMARK(typedWriteEnum);
 
 int main(int argc, char** argv) {
     std::vector<ZovBench::Pair> pairs;
-    for (const char* kind : {"ReadU1", "ReadU3", "ReadU8", "ReadEnum", "WriteU1", "WriteU3", "WriteU8", "WriteEnum"})
-        pairs.push_back({std::string("typed/hand ") + kind, std::string("typed") + kind, std::string("hand") + kind});
+    for (const std::string op : {"Read", "Write"}) {
+        for (const std::string field : {"U1", "U3", "U8", "Enum"}) {
+            const std::string label = std::string("field ") + (op == "Read" ? "read " : "write ") + field;
+            pairs.push_back({label + " / by hand", "typed" + op + field, "hand" + op + field});
+        }
+    }
     return ZovBench::runWithRatios(argc, argv, pairs);
 }

@@ -1,7 +1,11 @@
 // Generic access against the direct typed call, in one run: a field read by
 // id (the result wrapper included), the same with the id looked up by name
-// first, a write, clone(), the factories from an address and from text, and
-// a registry lookup by full name.  Counts allocations per operation.
+// first, a write by id and by name, clone(), the factories from an address
+// and from text, and a registry lookup by full name.  Where RTTR is
+// installed, the same class registered with it (every attribute a
+// property with its getter and setter) is read and written the same ways,
+// looked up by name and boxed in a variant.  Counts allocations per
+// operation.
 #include "Ratio.h"
 
 #include <ZovIvidov/ZovIvidov.h>
@@ -11,6 +15,11 @@
 #include <Qim/Strep.h>
 
 #include <benchmark/benchmark.h>
+
+#ifdef ZOV_PEER_RTTR
+#include <rttr/registration>
+#include <rttr/type>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -58,96 +67,106 @@ private:
     long start_;
 };
 
-const CopperStatus1 status(0x8c00);
+// One operation per iteration, its result kept, allocations counted.
+template <class F>
+void measure(benchmark::State& state, F operation) {
+    AllocationCount count(state);
+    for (auto _ : state) benchmark::DoNotOptimize(operation());
+}
 
-Ptr<GenericIf> statusWrapper() {
-    return CopperStatus1::_fwkType()->genericIf(static_cast<const void*>(&status), false);
+// The value every benchmark works on, its field `duplex` (a U1, id 9) and
+// its text.
+const CopperControl control(0x1140);
+constexpr Qim::AttributeId duplexId = 9;
+const char* const duplexName = "duplex";
+const char* const fullName = "ZovIvidov::CopperControl";
+
+Ptr<GenericIf> controlWrapper() {
+    return CopperControl::_fwkType()->genericIf(static_cast<const void*>(&control), false);
+}
+
+Ptr<GenericIf> oneWrapper() {
+    const U1 one(1);
+    return U1::_fwkType()->genericIf(static_cast<const void*>(&one), false);
 }
 
 void directRead(benchmark::State& state) {
-    AllocationCount count(state);
-    CopperStatus1 v = status;
-    for (auto _ : state) {
+    CopperControl v = control;
+    measure(state, [&] {
         benchmark::DoNotOptimize(v);
-        benchmark::DoNotOptimize(v.speedResolved());
-    }
+        return v.duplex();
+    });
 }
 
 void genericReadById(benchmark::State& state) {
-    const Ptr<GenericIf> w = statusWrapper();
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(w->attributeOp(Op{4, 0}, nullptr, nullptr));
+    const Ptr<GenericIf> w = controlWrapper();
+    measure(state, [&] { return w->attributeOp(Op{duplexId, 0}, nullptr, nullptr); });
 }
 
 void genericReadByName(benchmark::State& state) {
-    const Ptr<GenericIf> w = statusWrapper();
-    const Qim::String8 name("speedResolved");
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(w->attributeOp(Op{w->attributeId(name), 0}, nullptr, nullptr));
+    const Ptr<GenericIf> w = controlWrapper();
+    const Qim::String8 name(duplexName);
+    measure(state, [&] { return w->attributeOp(Op{w->attributeId(name), 0}, nullptr, nullptr); });
 }
 
 void directWrite(benchmark::State& state) {
-    CopperStatus1 v = status;
+    CopperControl v = control;
     const U1 one(1);
-    AllocationCount count(state);
-    for (auto _ : state) {
+    measure(state, [&] {
         benchmark::DoNotOptimize(one);
-        v.linkIs(one);
-        benchmark::DoNotOptimize(v);
-    }
+        v.duplexIs(one);
+        return v;
+    });
 }
 
 void genericWrite(benchmark::State& state) {
-    const Ptr<GenericIf> w = statusWrapper();
-    const U1 one(1);
-    const Ptr<GenericIf> value = U1::_fwkType()->genericIf(static_cast<const void*>(&one), false);
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(w->attributeOp(Op{5, 128}, nullptr, value));
+    const Ptr<GenericIf> w = controlWrapper();
+    const Ptr<GenericIf> value = oneWrapper();
+    measure(state, [&] { return w->attributeOp(Op{duplexId, 128}, nullptr, value); });
+}
+
+void genericWriteByName(benchmark::State& state) {
+    const Ptr<GenericIf> w = controlWrapper();
+    const Ptr<GenericIf> value = oneWrapper();
+    const Qim::String8 name(duplexName);
+    measure(state, [&] { return w->attributeOp(Op{w->attributeId(name), 128}, nullptr, value); });
 }
 
 void directCopy(benchmark::State& state) {
-    AllocationCount count(state);
-    for (auto _ : state) {
-        CopperStatus1 copy = status;
-        benchmark::DoNotOptimize(copy);
-    }
+    measure(state, [&] { return CopperControl(control); });
 }
 
 void genericClone(benchmark::State& state) {
-    const Ptr<GenericIf> w = statusWrapper();
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(w->clone());
+    const Ptr<GenericIf> w = controlWrapper();
+    measure(state, [&] { return w->clone(); });
 }
 
 void factoryFromAddress(benchmark::State& state) {
-    Qim::QimType* type = CopperStatus1::_fwkType();
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(type->genericIf(static_cast<const void*>(&status), false));
+    Qim::QimType* type = CopperControl::_fwkType();
+    measure(state, [&] { return type->genericIf(static_cast<const void*>(&control), false); });
 }
 
+const Qim::String8 controlText = valueToStrep(control);
+
 void directParse(benchmark::State& state) {
-    const Qim::String8 text("35840");
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(Qim::strepToValue<CopperStatus1>(text, nullptr));
+    measure(state, [&] { return Qim::strepToValue<CopperControl>(controlText, nullptr); });
 }
 
 void factoryFromText(benchmark::State& state) {
-    Qim::QimType* type = CopperStatus1::_fwkType();
-    const Qim::String8 text("35840");
-    AllocationCount count(state);
-    for (auto _ : state) benchmark::DoNotOptimize(type->genericIf(text, false));
+    Qim::QimType* type = CopperControl::_fwkType();
+    measure(state, [&] { return type->genericIf(controlText, false); });
 }
 
 void mapLookup(benchmark::State& state) {
     std::unordered_map<std::string_view, void*> map;
     for (const auto& n : Qim::QimType::typeNodeNames()) map[n.charPtr()] = nullptr;
-    const std::string name = "ZovIvidov::CopperControl";
-    for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
+    const std::string name = fullName;
+    measure(state, [&] { return map.find(name); });
 }
 
 void registryLookup(benchmark::State& state) {
-    const std::string name = "ZovIvidov::CopperControl";
-    for (auto _ : state) benchmark::DoNotOptimize(Qim::QimType::typeNode(std::string_view(name)));
+    const std::string name = fullName;
+    measure(state, [&] { return Qim::QimType::typeNode(std::string_view(name)); });
 }
 
 BENCHMARK(directRead);
@@ -155,6 +174,7 @@ BENCHMARK(genericReadById);
 BENCHMARK(genericReadByName);
 BENCHMARK(directWrite);
 BENCHMARK(genericWrite);
+BENCHMARK(genericWriteByName);
 BENCHMARK(directCopy);
 BENCHMARK(genericClone);
 BENCHMARK(factoryFromAddress);
@@ -162,6 +182,72 @@ BENCHMARK(directParse);
 BENCHMARK(factoryFromText);
 BENCHMARK(mapLookup);
 BENCHMARK(registryLookup);
+
+#ifdef ZOV_PEER_RTTR
+// CopperControl under its full name, each row of its table a property with
+// the row's reader and `Is` writer, in table order.
+#define ZOV_RTTR_PROPERTY(kind, id, attr, ...) .property(#attr, &CopperControl::attr, &CopperControl::attr##Is)
+RTTR_REGISTRATION {
+    rttr::registration::class_<CopperControl>(fullName) ZOV_COPPER_CONTROL(ZOV_RTTR_PROPERTY);
+}
+#undef ZOV_RTTR_PROPERTY
+
+rttr::type rttrType() { return rttr::type::get<CopperControl>(); }
+
+// The property's value is checked once against the typed read.
+void checkRead(benchmark::State& state, const rttr::variant& v, const CopperControl& object) {
+    if (!v.is_type<U1>() || v.get_value<U1>() != object.duplex()) state.SkipWithError("RTTR read another value");
+}
+
+void rttrReadById(benchmark::State& state) {
+    CopperControl object = control;
+    const rttr::property p = rttrType().get_property(duplexName);
+    checkRead(state, p.get_value(object), object);
+    measure(state, [&] { return p.get_value(object); });
+}
+
+void rttrReadByName(benchmark::State& state) {
+    CopperControl object = control;
+    const rttr::type t = rttrType();
+    const std::string name = duplexName;
+    checkRead(state, t.get_property_value(name, object), object);
+    measure(state, [&] { return t.get_property_value(name, object); });
+}
+
+void rttrWriteById(benchmark::State& state) {
+    CopperControl object = control;
+    const rttr::property p = rttrType().get_property(duplexName);
+    const rttr::variant one = U1(1);
+    if (!p.set_value(object, one) || object.duplex() != U1(1)) state.SkipWithError("RTTR wrote nothing");
+    measure(state, [&] { return p.set_value(object, one); });
+}
+
+void rttrWriteByName(benchmark::State& state) {
+    CopperControl object = control;
+    const rttr::type t = rttrType();
+    const std::string name = duplexName;
+    const rttr::variant one = U1(1);
+    if (!t.set_property_value(name, object, one) || object.duplex() != U1(1)) state.SkipWithError("RTTR wrote nothing");
+    measure(state, [&] { return t.set_property_value(name, object, one); });
+}
+
+void rttrTypeByName(benchmark::State& state) {
+    const std::string name = fullName;
+    if (rttr::type::get_by_name(name) != rttrType()) state.SkipWithError("RTTR found another type");
+    measure(state, [&] { return rttr::type::get_by_name(name); });
+}
+
+void rttrBox(benchmark::State& state) {
+    measure(state, [&] { return rttr::variant(control); });
+}
+
+BENCHMARK(rttrReadById);
+BENCHMARK(rttrReadByName);
+BENCHMARK(rttrWriteById);
+BENCHMARK(rttrWriteByName);
+BENCHMARK(rttrTypeByName);
+BENCHMARK(rttrBox);
+#endif
 
 }  // namespace
 
@@ -173,5 +259,11 @@ int main(int argc, char** argv) {
                                     {"clone / copy", "genericClone", "directCopy"},
                                     {"factory(address) / copy", "factoryFromAddress", "directCopy"},
                                     {"factory(text) / parse", "factoryFromText", "directParse"},
-                                    {"registry / hash map", "registryLookup", "mapLookup"}});
+                                    {"registry / hash map", "registryLookup", "mapLookup"},
+                                    {"read by id / RTTR", "genericReadById", "rttrReadById"},
+                                    {"read by name / RTTR", "genericReadByName", "rttrReadByName"},
+                                    {"write by name / RTTR", "genericWriteByName", "rttrWriteByName"},
+                                    {"write by id / RTTR", "genericWrite", "rttrWriteById"},
+                                    {"type by name / RTTR", "registryLookup", "rttrTypeByName"},
+                                    {"box a value / RTTR variant", "factoryFromAddress", "rttrBox"}});
 }

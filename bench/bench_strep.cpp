@@ -1,18 +1,33 @@
-// The text form against the standard library's conversions in the same run:
-// the number form written (std::to_chars into a std::string) and parsed
-// (std::from_chars), and the register map's constructor form written and
-// parsed.  Prints ns per operation (median of 7 runs), the ratios and MB/s.
+// The text form against what a user would take instead, in the same run:
+// a register word written (std::to_chars into a std::string) and parsed
+// (std::from_chars), and the default register map written and parsed as a
+// whole document, against the same 20 entries as a JSON document
+// ({"copperControl": {"page": 0, "offset": 0}, ...}) written with
+// RapidJSON's Writer and parsed into its DOM (nlohmann::json too, for
+// information), where those are installed.  Prints ns per operation
+// (median of 7 runs), the ratios and each document's MB/s.
 #include "Ratio.h"
 
 #include <ZovIvidov/ZovIvidov.h>
 
 #include <benchmark/benchmark.h>
 
+#ifdef ZOV_PEER_RAPIDJSON
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#endif
+#ifdef ZOV_PEER_NLOHMANN
+#include <nlohmann/json.hpp>
+#endif
+
+#include <array>
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace ZovIvidov;
@@ -66,7 +81,7 @@ void strepWriteNumber(benchmark::State& state) {
     const auto& w = words();
     std::size_t i = 0;
     for (auto _ : state) {
-        Qim::String8 s = valueToStrep(CopperStatus1(w[i]));
+        Qim::String8 s = valueToStrep(CopperControl(w[i]));
         benchmark::DoNotOptimize(s);
         i = (i + 1) & (count - 1);
     }
@@ -89,10 +104,44 @@ void strepParseNumber(benchmark::State& state) {
     const auto& texts = numberStreps();
     std::size_t i = 0;
     for (auto _ : state) {
-        CopperStatus1 r = Qim::strepToValue(texts[i], static_cast<CopperStatus1*>(nullptr));
+        CopperControl r = Qim::strepToValue(texts[i], static_cast<CopperControl*>(nullptr));
         benchmark::DoNotOptimize(r);
         i = (i + 1) & (count - 1);
     }
+}
+
+// ---- the register map as a whole document
+
+// What a reader of a map document takes out: the 20 entries' (page,
+// offset), in table order.
+using Entries = std::array<std::pair<unsigned, unsigned>, AlaskaAddresses::Attributes::size>;
+static_assert(AlaskaAddresses::Attributes::size == 20);
+
+// Calls f(A{}) for the descriptor A of every entry, in table order.
+template <class F>
+void forEachEntry(F f) {
+    [&]<class... A>(detail::AttrList<A...>) { (f(A{}), ...); }(AlaskaAddresses::Attributes{});
+}
+
+// The entries, each from take(A{}).
+template <class Take>
+Entries takeEntries(Take take) {
+    Entries e;
+    std::size_t i = 0;
+    forEachEntry([&](auto a) { e[i++] = take(a); });
+    return e;
+}
+
+Entries entriesOf(const AlaskaAddresses& map) {
+    return takeEntries([&](auto a) {
+        const Clause22Address c = decltype(a)::get(map);
+        return std::pair<unsigned, unsigned>(c.page(), c.offset());
+    });
+}
+
+const Entries& defaultEntries() {
+    static const Entries e = entriesOf(AlaskaAddresses());
+    return e;
 }
 
 const Qim::String8& mapText() {
@@ -100,23 +149,112 @@ const Qim::String8& mapText() {
     return t;
 }
 
+// Writes one document per iteration; `bytes` is its size.
+template <class Write>
+void writeMap(benchmark::State& state, std::size_t bytes, Write write) {
+    for (auto _ : state) write();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Parses one document of `bytes` per iteration and takes its entries out;
+// the entries are checked once first.
+template <class Parse>
+void parseMap(benchmark::State& state, std::size_t bytes, Parse parse) {
+    if (parse() != defaultEntries()) state.SkipWithError("the document read back other entries");
+    for (auto _ : state) {
+        Entries e = parse();
+        benchmark::DoNotOptimize(e);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 void strepWriteMap(benchmark::State& state) {
     const AlaskaAddresses map;
-    for (auto _ : state) {
+    writeMap(state, mapText().length(), [&] {
         Qim::String8 s = valueToStrep(map);
         benchmark::DoNotOptimize(s);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * mapText().length()));
+    });
 }
 
 void strepParseMap(benchmark::State& state) {
     const Qim::String8& text = mapText();
-    for (auto _ : state) {
-        AlaskaAddresses m = Qim::strepToValue(text, static_cast<AlaskaAddresses*>(nullptr));
-        benchmark::DoNotOptimize(m);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.length()));
+    parseMap(state, text.length(),
+             [&] { return entriesOf(Qim::strepToValue(text, static_cast<AlaskaAddresses*>(nullptr))); });
 }
+
+#ifdef ZOV_PEER_RAPIDJSON
+// The map as JSON: an object of the 20 entries by name, each {"page": N,
+// "offset": M}.  Names are passed with their lengths, as the text form's
+// are known at compile time.
+template <class Writer>
+void writeJson(Writer& w, const AlaskaAddresses& map) {
+    auto key = [&](std::string_view name) { w.Key(name.data(), static_cast<rapidjson::SizeType>(name.size())); };
+    w.StartObject();
+    forEachEntry([&](auto a) {
+        using A = decltype(a);
+        const Clause22Address c = A::get(map);
+        key(A::name);
+        w.StartObject();
+        key("page");
+        w.Uint(c.page());
+        key("offset");
+        w.Uint(c.offset());
+        w.EndObject();
+    });
+    w.EndObject();
+}
+
+const std::string& jsonText() {
+    static const std::string t = [] {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+        writeJson(w, AlaskaAddresses());
+        return std::string(buffer.GetString(), buffer.GetSize());
+    }();
+    return t;
+}
+
+void rapidjsonWriteMap(benchmark::State& state) {
+    const AlaskaAddresses map;
+    writeMap(state, jsonText().size(), [&] {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> w(buffer);
+        writeJson(w, map);
+        benchmark::DoNotOptimize(buffer.GetString());
+    });
+}
+
+// A member by name, looked up in the DOM as the text reader matches names.
+const rapidjson::Value& member(const rapidjson::Value& object, std::string_view name) {
+    return object.FindMember(rapidjson::StringRef(name.data(), name.size()))->value;
+}
+
+void rapidjsonParseMap(benchmark::State& state) {
+    const std::string& text = jsonText();
+    parseMap(state, text.size(), [&] {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        return takeEntries([&](auto a) {
+            const rapidjson::Value& entry = member(doc, decltype(a)::name);
+            return std::pair<unsigned, unsigned>(member(entry, "page").GetUint(), member(entry, "offset").GetUint());
+        });
+    });
+}
+#endif
+
+#if defined(ZOV_PEER_RAPIDJSON) && defined(ZOV_PEER_NLOHMANN)
+void nlohmannParseMap(benchmark::State& state) {
+    const std::string& text = jsonText();
+    parseMap(state, text.size(), [&] {
+        const nlohmann::json doc = nlohmann::json::parse(text);
+        return takeEntries([&](auto a) {
+            const nlohmann::json& entry = *doc.find(decltype(a)::name);
+            return std::pair<unsigned, unsigned>(entry.find("page")->get<unsigned>(),
+                                                 entry.find("offset")->get<unsigned>());
+        });
+    });
+}
+#endif
 
 // The machine is shared: each figure is the median of several runs.
 #define ZOV_BENCH(f) BENCHMARK(f)->Repetitions(7)->ReportAggregatesOnly(true)
@@ -127,8 +265,15 @@ ZOV_BENCH(baselineParseNumber);
 ZOV_BENCH(strepParseNumber);
 ZOV_BENCH(strepWriteMap);
 ZOV_BENCH(strepParseMap);
+#ifdef ZOV_PEER_RAPIDJSON
+ZOV_BENCH(rapidjsonWriteMap);
+ZOV_BENCH(rapidjsonParseMap);
+#endif
+#if defined(ZOV_PEER_RAPIDJSON) && defined(ZOV_PEER_NLOHMANN)
+ZOV_BENCH(nlohmannParseMap);
+#endif
 
-// The ratio table, then the register map's text in MB/s.
+// The ratio table, then each map document's size and MB/s.
 class StrepReporter : public ZovBench::RatioReporter {
 public:
     using RatioReporter::RatioReporter;
@@ -136,32 +281,34 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         RatioReporter::ReportRuns(runs);
         for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                nsPerText_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            const auto bytes = r.counters.find("bytes");
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && bytes != r.counters.end())
+                documents_.push_back({r.run_name.function_name, r.GetAdjustedRealTime(), bytes->second.value});
         }
     }
     void Finalize() override {
         RatioReporter::Finalize();
-        const double bytes = static_cast<double>(mapText().length());
-        std::printf("\n%-28s %12s %12s  (the default map, %zu bytes)\n", "register map text", "ns/op", "MB/s",
-                    mapText().length());
-        for (const char* kind : {"WriteMap", "ParseMap"}) {
-            const double ns = nsPerText_["strep" + std::string(kind)];
-            if (ns > 0) std::printf("%-28s %12.0f %12.1f\n", kind, ns, bytes / ns * 1e3);
-        }
+        std::printf("\n%-32s %12s %12s %12s\n", "register map document", "ns/op", "bytes", "MB/s");
+        for (const Document& d : documents_)
+            std::printf("%-32s %12.0f %12.0f %12.1f\n", d.name.c_str(), d.ns, d.bytes, d.bytes / d.ns * 1e3);
     }
 
 private:
-    std::map<std::string, double> nsPerText_;
+    struct Document {
+        std::string name;
+        double ns, bytes;
+    };
+    std::vector<Document> documents_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    StrepReporter reporter({{"number written / to_chars", "strepWriteNumber", "baselineWriteNumber"},
-                            {"number parsed / from_chars", "strepParseNumber", "baselineParseNumber"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return ZovBench::runWithRatios<StrepReporter>(
+        argc, argv,
+        {{"word to text / to_chars", "strepWriteNumber", "baselineWriteNumber"},
+         {"word from text / from_chars", "strepParseNumber", "baselineParseNumber"},
+         {"map from text / RapidJSON", "strepParseMap", "rapidjsonParseMap"},
+         {"map from text / nlohmann (info)", "strepParseMap", "nlohmannParseMap"},
+         {"map to text / RapidJSON", "strepWriteMap", "rapidjsonWriteMap"}});
 }

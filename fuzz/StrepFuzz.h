@@ -1,9 +1,13 @@
-// What the text-form fuzzer and its seed generator share: the 25 types in
-// one order (an input's first byte picks one), the text of a value that the
-// reader takes back, and equality for every type.
+// What the fuzzers and their seed generator share: the 25 types and their
+// full names in one order (an input's first byte picks one), the text of a
+// value that the reader takes back, and equality for every type.
 #pragma once
 
 #include "AllRegisters.h"
+
+#include <ZovIvidov/detail/TypeObjectOf.h>
+
+#include <Qim/GenericIf.h>
 
 #include <cstddef>
 #include <string>
@@ -15,6 +19,12 @@ struct Types {
     static constexpr std::size_t size = std::tuple_size_v<ZovTest::AllTypes>;
 };
 static_assert(Types::size == 25);
+
+// Their full names, in the same order.
+#define ZOV_FUZZ_NAME(kind, Type, fullName) fullName,
+inline constexpr const char* fullNames[] = {ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_NAME) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_NAME)};
+#undef ZOV_FUZZ_NAME
+static_assert(sizeof fullNames / sizeof fullNames[0] == Types::size);
 
 // Calls f.template operator()<T>() for the type with this index.
 template <class F>
@@ -47,6 +57,18 @@ inline bool same(const ZovIvidov::LedSetting& a, const ZovIvidov::LedSetting& b)
 template <class T>
 bool same(const T& a, const T& b) {
     return a == b;
+}
+
+// A new wrapper of a copy of v, as the type object's factory makes it.
+template <class T>
+Qim::Ptr<Qim::GenericIf> wrapped(const T& v, bool isConst) {
+    return ZovIvidov::detail::typeObjectOf<T>()->genericIf(static_cast<const void*>(&v), isConst);
+}
+
+// The value a wrapper holds, if it holds a T (its type error otherwise).
+template <class T>
+const T& heldBy(const Qim::GenericIf& w) {
+    return *static_cast<const T*>(w.voidPtrIs(ZovIvidov::detail::typeObjectOf<T>()));
 }
 
 }  // namespace ZovFuzz

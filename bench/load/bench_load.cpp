@@ -43,5 +43,5 @@ BENCHMARK(loadLibrary)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iteratio
 }  // namespace
 
 int main(int argc, char** argv) {
-    return ZovBench::runWithRatios(argc, argv, {{"load library / trivial (us)", "loadLibrary", "loadTrivial"}});
+    return ZovBench::runWithRatios(argc, argv, {{"load / trivial shared object", "loadLibrary", "loadTrivial"}});
 }
