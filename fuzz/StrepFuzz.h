@@ -20,10 +20,11 @@ struct Types {
 };
 static_assert(Types::size == 25);
 
-// Their full names, in the same order.
-#define ZOV_FUZZ_NAME(kind, Type, fullName) fullName,
-inline constexpr const char* fullNames[] = {ZOV_UNIT_ZOD_ERUDAD_IZEVE(ZOV_FUZZ_NAME) ZOV_UNIT_HAL_ALASKA(ZOV_FUZZ_NAME)};
-#undef ZOV_FUZZ_NAME
+// Their full names as registered, in the same order.
+inline constexpr const char* fullNames[] = {
+#define ZOV_TYPE(scope, name, unit, kind, entry) #scope "::" #name,
+#include <ZovIvidov/Types.def>
+};
 static_assert(sizeof fullNames / sizeof fullNames[0] == Types::size);
 
 // Calls f.template operator()<T>() for the type with this index.
