@@ -1,0 +1,70 @@
+// dump: each line of a register dump decoded as the register the default
+// map places there, and printed as soon as it is read.
+#include "Commands.h"
+#include "Map.h"
+#include "Number.h"
+#include "View.h"
+
+namespace phyreg {
+
+namespace {
+
+// One line of the dump decoded: where it is, what lives there, the word
+// and, for a modelled register, its attribute table.  It is made and
+// printed once a line, so it writes its text without a table of its own.
+class Record : public Part {
+public:
+    Record(const DumpLine& line, const Entry* entry)
+        : number_(line.number), page_(line.page), offset_(line.offset), word_(line.word), entry_(entry) {
+        if (entry == nullptr || entry->type == nullptr) return;
+        view_ = &View::of(*entry->type);
+        readings_ = readAll(*view_, valueFromWord(*entry->type, line.word));
+    }
+
+    std::string_view key() const override { return ""; }
+
+    void text(std::string& out) const override {
+        static const std::vector<std::string> labels =
+            alignedPrefixes({{"line"}, {"address"}, {"entry"}, {"type"}, {"word"}});
+        appendDecimal(out.append(labels[0]), number_);
+        appendDecimal(out.append("\n").append(labels[1]), page_);
+        appendDecimal(out.append(":"), offset_);
+        out.append("\n").append(labels[2]).append(entry_ ? std::string_view(entry_->name) : "-");
+        out.append("\n").append(labels[3]).append(view_ ? view_->type->fullName().string().view() : "not modelled");
+        appendWord(out.append("\n").append(labels[4]), word_);
+        out.append("\n");
+        if (view_ != nullptr) appendAttributeLines(out.append("\n"), *view_, readings_);
+    }
+
+    Json json() const override {
+        Json json = {{"line", number_},
+                     {"address", {{"page", page_}, {"offset", offset_}}},
+                     {"entry", entry_ ? Json(entry_->name) : Json(nullptr)},
+                     {"type", view_ ? Json(view_->type->fullName().charPtr()) : Json(nullptr)},
+                     {"word", word_}};
+        json["attributes"] = view_ ? attributesJson(*view_, readings_) : Json::array();
+        return json;
+    }
+
+private:
+    std::size_t number_;
+    std::uint32_t page_, offset_, word_;
+    const Entry* entry_;
+    const View* view_ = nullptr;
+    std::vector<Reading> readings_;
+};
+
+}  // namespace
+
+int runDump(Context& c) {
+    if (c.settings.dump.format) checkPage(*c.settings.dump.format, c.settings.dump);
+    const auto source = c.io.open(c.arguments.empty() ? "-" : c.arguments[0]);
+    Document document;
+    const std::size_t refused = readDump(*source, c.settings.dump, c.io, "", [&](const DumpLine& line) {
+        document.entries.clear();
+        c.printer.print(document.add(std::make_unique<Record>(line, entryAt(line.page, line.offset))));
+    });
+    return refused == 0 ? 0 : 1;
+}
+
+}  // namespace phyreg

@@ -1,0 +1,26 @@
+// Prints documents one after another as they are made: tables a blank line
+// apart, or JSON, one object a line (JSON Lines) unless indented.
+#pragma once
+
+#include "Document.h"
+#include "Io.h"
+
+namespace phyreg {
+
+class Printer {
+public:
+    Printer(Output& out, bool json, bool pretty) : out_(out), json_(json || pretty), pretty_(pretty) {}
+
+    void print(const Document& document);
+    // As print, without the blank line between tables: for documents of
+    // a line each.
+    void printLines(const Document& document);
+
+private:
+    void print(const Document& document, bool separated);
+
+    Output& out_;
+    bool json_, pretty_, first_ = true;
+};
+
+}  // namespace phyreg
