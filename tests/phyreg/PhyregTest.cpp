@@ -17,6 +17,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -258,6 +259,48 @@ TEST(PhyregEnvironment, IntrospectionInactive) {
     EXPECT_EQ(run.err,
               "phyreg: the framework's introspection is inactive (QIM_INTROSPECTION=0): no type has attributes\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// The entries of a section of --help ("commands:", "options:"): each line
+// "  NAME  SUMMARY", the columns two or more blanks apart.
+std::vector<std::pair<std::string, std::string>> helpEntries(const std::string& help, const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::istringstream in(help.substr(help.find("\n" + section + "\n") + section.size() + 2));
+    for (std::string line; std::getline(in, line) && !line.empty();) {
+        const std::size_t name = line.find_first_not_of(' '), gap = line.find("  ", name);
+        entries.emplace_back(line.substr(name, gap - name), line.substr(line.find_first_not_of(' ', gap)));
+    }
+    return entries;
+}
+
+// The tagged paragraphs of a man page section (".SH COMMANDS"): the tag
+// and the line after it, roff's font changes and escapes removed.
+std::vector<std::pair<std::string, std::string>> manEntries(const std::string& page, const std::string& section) {
+    auto plain = [](std::string text) {
+        for (const char* roff : {"\\fB", "\\fI", "\\fR"}) {
+            for (std::size_t at; (at = text.find(roff)) != std::string::npos;) text.erase(at, 3);
+        }
+        for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::istringstream in(page.substr(page.find(".SH " + section + "\n") + section.size() + 5));
+    for (std::string line, tag, summary; std::getline(in, line) && !line.starts_with(".SH");) {
+        if (line != ".TP" || !std::getline(in, tag) || !std::getline(in, summary)) continue;
+        entries.emplace_back(plain(tag), plain(summary));
+    }
+    return entries;
+}
+
+// The man page is made from the table --help is made from: the same
+// commands with the same arguments and summaries, the same options.
+TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
+    const std::string help = phyreg({"--help"}).out, page = slurp(PHYREG_MAN_PAGE);
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(manEntries(page, "COMMANDS"), helpEntries(help, "commands:"));
+    EXPECT_EQ(manEntries(page, "OPTIONS"), helpEntries(help, "options:"));
+    EXPECT_EQ(helpEntries(help, "commands:").size(), 10u);
+    EXPECT_EQ(helpEntries(help, "options:").size(), 6u);
 }
 
 // The README's examples are real: each "$ " line of a console block, run by
