@@ -131,7 +131,7 @@ int runDiff(Context& c) {
         const auto inA = a.words.find(key), inB = b.words.find(key);
         if (inA != a.words.end() && inB != b.words.end() && inA->second.word == inB->second.word) continue;
         differ = true;
-        c.printer.printLines(Document().add(std::make_unique<Change>(key, a, b)));
+        c.printer.printLines(Change(key, a, b));
     }
     if (a.refused + b.refused > 0) return trouble;
     return differ ? different : same;

@@ -14,11 +14,14 @@ namespace {
 // printed once a line, so it writes its text without a table of its own.
 class Record : public Part {
 public:
-    Record(const DumpLine& line, const Entry* entry)
-        : number_(line.number), page_(line.page), offset_(line.offset), word_(line.word), entry_(entry) {
-        if (entry == nullptr || entry->type == nullptr) return;
-        view_ = &View::of(*entry->type);
-        readings_ = readAll(*view_, valueFromWord(*entry->type, line.word));
+    // The record of `line`, in place of the one before: its readings'
+    // room is kept.
+    void read(const DumpLine& line) {
+        number_ = line.number, page_ = line.page, offset_ = line.offset, word_ = line.word;
+        entry_ = entryAt(line.page, line.offset);
+        view_ = entry_ == nullptr || entry_->type == nullptr ? nullptr : &View::of(*entry_->type);
+        if (view_ != nullptr) readAll(*view_, valueFromWord(*entry_->type, line.word), readings_);
+        else readings_.clear();
     }
 
     std::string_view key() const override { return ""; }
@@ -47,9 +50,9 @@ public:
     }
 
 private:
-    std::size_t number_;
-    std::uint32_t page_, offset_, word_;
-    const Entry* entry_;
+    std::size_t number_ = 0;
+    std::uint32_t page_ = 0, offset_ = 0, word_ = 0;
+    const Entry* entry_ = nullptr;
     const View* view_ = nullptr;
     std::vector<Reading> readings_;
 };
@@ -59,10 +62,10 @@ private:
 int runDump(Context& c) {
     if (c.settings.dump.format) checkPage(*c.settings.dump.format, c.settings.dump);
     const auto source = c.io.open(c.arguments.empty() ? "-" : c.arguments[0]);
-    Document document;
+    Record record;
     const std::size_t refused = readDump(*source, c.settings.dump, c.io, "", [&](const DumpLine& line) {
-        document.entries.clear();
-        c.printer.print(document.add(std::make_unique<Record>(line, entryAt(line.page, line.offset))));
+        record.read(line);
+        c.printer.print(record);
     });
     return refused == 0 ? 0 : 1;
 }

@@ -12,15 +12,22 @@ namespace phyreg {
 
 namespace {
 
-constexpr std::string_view blanks = " \t\r";
+bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The two words of `content`; false unless there are exactly two.
+// The position of the first blank (or not blank) at or after `from`.
+std::size_t findBlank(std::string_view s, std::size_t from, bool blank) noexcept {
+    while (from < s.size() && isBlank(s[from]) != blank) ++from;
+    return from;
+}
+
+// The two words of `content`, which has no blank at either end; false
+// unless there are exactly two.
 bool twoWords(std::string_view content, std::string_view& first, std::string_view& second) noexcept {
-    const std::size_t gap = content.find_first_of(blanks);
-    if (gap == std::string_view::npos) return false;
+    const std::size_t gap = findBlank(content, 0, true);
+    if (gap == content.size()) return false;
     first = content.substr(0, gap);
-    second = content.substr(content.find_first_not_of(blanks, gap));
-    return second.find_first_of(blanks) == std::string_view::npos;
+    second = content.substr(findBlank(content, gap, false));
+    return findBlank(second, 0, true) == second.size();
 }
 
 std::string formatName(Format format, const DumpOptions& options) {
@@ -32,13 +39,14 @@ std::string formatName(Format format, const DumpOptions& options) {
 
 std::string_view lineContent(std::string_view line) noexcept {
     line = line.substr(0, line.find('#'));
-    const std::size_t first = line.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return line.substr(first, line.find_last_not_of(blanks) + 1 - first);
+    std::size_t end = line.size();
+    while (end > 0 && isBlank(line[end - 1])) --end;
+    const std::size_t first = findBlank(line.substr(0, end), 0, false);
+    return line.substr(first, end - first);
 }
 
 Format recognise(std::string_view content) noexcept {
-    const std::string_view first = content.substr(0, content.find_first_of(blanks));
+    const std::string_view first = content.substr(0, findBlank(content, 0, true));
     return first.ends_with(':') ? Format::mdio : Format::native;
 }
 

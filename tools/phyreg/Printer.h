@@ -12,12 +12,15 @@ public:
     Printer(Output& out, bool json, bool pretty) : out_(out), json_(json || pretty), pretty_(pretty) {}
 
     void print(const Document& document);
-    // As print, without the blank line between tables: for documents of
-    // a line each.
-    void printLines(const Document& document);
+    // A part printed alone: its text, or its JSON object.
+    void print(const Part& part);
+    // As print, without the blank line between tables: for parts of a line
+    // each.
+    void printLines(const Part& part);
 
 private:
-    void print(const Document& document, bool separated);
+    template <class Text, class ToJson>
+    void emit(bool separated, const Text& text, const ToJson& json);
 
     Output& out_;
     bool json_, pretty_, first_ = true;

@@ -75,6 +75,12 @@ const View& View::of(const QimType& type) {
 
 std::vector<Reading> readAll(const View& view, const Ptr<GenericIf>& value) {
     std::vector<Reading> readings;
+    readAll(view, value, readings);
+    return readings;
+}
+
+void readAll(const View& view, const Ptr<GenericIf>& value, std::vector<Reading>& readings) {
+    readings.clear();
     readings.reserve(view.rows.size());
     for (const AttributeRow& row : view.rows) {
         Ptr<GenericIf> result = row.kind == Kind::enumerator
@@ -83,7 +89,6 @@ std::vector<Reading> readAll(const View& view, const Ptr<GenericIf>& value) {
         Qim::String8 text = result ? result->strRep() : Qim::String8();
         readings.push_back({std::move(result), std::move(text)});
     }
-    return readings;
 }
 
 std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings) {
@@ -108,8 +113,10 @@ void appendAttributeLines(std::string& out, const View& view, const std::vector<
     if (view.rows.empty()) return;
     out.append(view.heading);
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        out.append(view.rows[i].prefix).append(readings[i].shown());
-        out.erase(out.find_last_not_of(' ') + 1).push_back('\n');
+        const std::string_view text = readings[i].shown();
+        out.append(view.rows[i].prefix).append(text);
+        if (text.empty()) out.erase(out.find_last_not_of(' ') + 1);
+        out.push_back('\n');
     }
 }
 

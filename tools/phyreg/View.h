@@ -44,6 +44,8 @@ struct Reading {
 // Every row of the view read from `value`: attributes read, methods
 // called, enumerators made.
 std::vector<Reading> readAll(const View& view, const Ptr<GenericIf>& value);
+// The same into `readings`, whose room is kept.
+void readAll(const View& view, const Ptr<GenericIf>& value, std::vector<Reading>& readings);
 
 // The word of a number-form value, from its readings.
 std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings);
