@@ -29,13 +29,17 @@ public:
     void text(std::string& out) const override {
         static const std::vector<std::string> labels =
             alignedPrefixes({{"line"}, {"address"}, {"entry"}, {"type"}, {"word"}});
-        appendDecimal(out.append(labels[0]), number_);
-        appendDecimal(out.append("\n").append(labels[1]), page_);
-        appendDecimal(out.append(":"), offset_);
+        out.append(labels[0]);
+        appendDecimal(out, number_);
+        out.append("\n").append(labels[1]);
+        appendDecimal(out, page_);
+        out.push_back(':');
+        appendDecimal(out, offset_);
         out.append("\n").append(labels[2]).append(entry_ ? std::string_view(entry_->name) : "-");
         out.append("\n").append(labels[3]).append(view_ ? view_->type->fullName().string().view() : "not modelled");
-        appendWord(out.append("\n").append(labels[4]), word_);
-        out.append("\n");
+        out.append("\n").append(labels[4]);
+        appendWord(out, word_);
+        out.push_back('\n');
         if (view_ != nullptr) appendAttributeLines(out.append("\n"), *view_, readings_);
     }
 

@@ -4,7 +4,6 @@
 #include "Errors.h"
 #include "Quote.h"
 
-#include <charconv>
 
 namespace phyreg {
 
@@ -18,11 +17,16 @@ unsigned digitValue(char c) noexcept {
 }
 
 // Appends n in `base`, at least `digits` digits.
-void append(std::string& out, std::uint64_t n, int base, int digits) {
-    char buffer[72];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, n, base).ptr;
-    for (int i = static_cast<int>(end - buffer); i < digits; ++i) out.push_back('0');
-    out.append(buffer, end);
+template <unsigned base>
+void append(std::string& out, std::uint64_t n, int digits) {
+    static constexpr char digitChars[] = "0123456789abcdef";
+    char buffer[64];
+    char* start = buffer + sizeof buffer;
+    do {
+        *--start = digitChars[n % base];
+        n /= base;
+    } while (n != 0 || buffer + sizeof buffer - start < digits);
+    out.append(start, buffer + sizeof buffer);
 }
 
 }  // namespace
@@ -50,23 +54,23 @@ std::uint32_t parseWord(std::string_view text) {
 
 std::string decimal(std::uint64_t n) {
     std::string out;
-    append(out, n, 10, 1);
+    append<10>(out, n, 1);
     return out;
 }
 
 std::string hex(std::uint64_t n, int digits) {
     std::string out("0x");
-    append(out, n, 16, digits);
+    append<16>(out, n, digits);
     return out;
 }
 
-void appendDecimal(std::string& out, std::uint64_t n) { append(out, n, 10, 1); }
+void appendDecimal(std::string& out, std::uint64_t n) { append<10>(out, n, 1); }
 
 void appendWord(std::string& out, std::uint32_t word) {
     out.append("0x");
-    append(out, word, 16, 4);
+    append<16>(out, word, 4);
     out.push_back(' ');
-    append(out, word, 10, 1);
+    append<10>(out, word, 1);
 }
 
 }  // namespace phyreg
