@@ -227,8 +227,19 @@ TEST(PhyregStreams, DumpPrintsAsItReads) {
 }
 
 // The peak memory of dump does not grow with the dump: ten times the lines
-// take about the same.
+// take about the same.  Not under a sanitizer, whose quarantine keeps what
+// is freed.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PHYREG_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PHYREG_SANITIZED 1
+#endif
+#endif
 TEST(PhyregStreams, DumpMemoryStaysFlat) {
+#ifdef PHYREG_SANITIZED
+    GTEST_SKIP() << "a sanitizer's quarantine holds freed memory";
+#endif
     auto peak = [](const std::string& args, std::size_t lines) {
         const std::string run = "yes '0:17 0x8c00' | head -n " + std::to_string(lines) + " | " + PHYREG_PATH + " " +
                                 args + " >/dev/null";

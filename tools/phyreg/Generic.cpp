@@ -77,12 +77,15 @@ std::vector<QimType*> frameworkTypes() { return typesWhere(true); }
 bool isNumberForm(const QimType& type) noexcept { return type.valAttr() != nullptr; }
 
 Shape shapeOf(const QimType& type) {
-    if (type.isEnumType()) return Shape::enumeration;
-    if (isNumberForm(type)) return Shape::numberForm;
-    for (const auto& [name, shape] : builtinShapes) {
-        if (type.fullName().string().view() == name) return shape;
+    static std::map<const QimType*, Shape> known;
+    if (auto at = known.find(&type); at != known.end()) return at->second;
+    Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
+    if (type.isEnumType()) shape = Shape::enumeration;
+    else if (isNumberForm(type)) shape = Shape::numberForm;
+    for (const auto& [name, builtin] : builtinShapes) {
+        if (type.fullName().string().view() == name) shape = builtin;
     }
-    return type.attributes().empty() ? Shape::opaque : Shape::composite;
+    return known.emplace(&type, shape).first->second;
 }
 
 std::string libraryText(const QimType& type, std::string_view text) {

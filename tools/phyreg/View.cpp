@@ -98,15 +98,25 @@ std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings) {
     return 0;
 }
 
+namespace {
+
+// Adds "value" and "text" to `object`.
+Json& withValueAndText(Json& object, const Reading& reading) {
+    object["value"] = typedValue(reading.result, reading.text.view());
+    object["text"] = reading.result ? Json(reading.text.view()) : Json(nullptr);
+    return object;
+}
+
+}  // namespace
+
 Json valueAndText(const Reading& reading) {
-    return {{"value", typedValue(reading.result, reading.text.view())},
-            {"text", reading.result ? Json(reading.text.view()) : Json(nullptr)}};
+    Json object = Json::object();
+    return withValueAndText(object, reading);
 }
 
 Json attributeJson(const Json& head, const Reading& reading) {
     Json object = head;
-    object.update(valueAndText(reading));
-    return object;
+    return withValueAndText(object, reading);
 }
 
 void appendAttributeLines(std::string& out, const View& view, const std::vector<Reading>& readings) {
