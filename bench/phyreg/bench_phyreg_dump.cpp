@@ -103,7 +103,7 @@ void SplitLinesAndWords(benchmark::State& state) {
         for (ssize_t n; (n = read(fd, buffer.data() + kept, buffer.size() - kept)) > 0;) {
             const char* p = buffer.data();
             const char* end = p + kept + static_cast<std::size_t>(n);
-            for (const char* nl; (nl = static_cast<const char*>(std::memchr(p, '\n', end - p))) != nullptr; p = nl + 1) {
+            for (const char* nl; (nl = static_cast<const char*>(std::memchr(p, '\n', end - p))); p = nl + 1) {
                 for (const char* c = p; c < nl; ++c) words += (*c == ' ') && c + 1 < nl && c[1] != ' ';
                 ++words;
             }
@@ -136,7 +136,8 @@ public:
         RatioReporter::Finalize();
         std::printf("\n");
         for (const auto& [name, rate] : rates_) std::printf("%-28s %8.1f MB/s\n", name.c_str(), rate);
-        if (rates_.size() == 2) std::printf("%-28s %8.3f\n", "rate ratio (phyreg/baseline)", rates_[0].second / rates_[1].second);
+        if (rates_.size() != 2) return;
+        std::printf("%-28s %8.3f\n", "rate ratio (phyreg/baseline)", rates_[0].second / rates_[1].second);
     }
 
 private:

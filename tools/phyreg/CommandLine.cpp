@@ -26,13 +26,17 @@ const Option& optionFor(std::string_view word, std::string_view& inlineValue, bo
     throw UsageError(concat("unknown option: ", quote(word)));
 }
 
+[[noreturn]] void unexpected(std::string_view word) { throw UsageError(concat("unexpected argument: ", quote(word))); }
+
 void checkScope(const Option& option, const Command& command) {
     if (option.commands.empty()) return;
     for (std::string_view c : option.commands) {
         if (c == command.name) return;
     }
     std::string message = concat("--", option.longName, " applies only to ");
-    for (std::size_t i = 0; i < option.commands.size(); ++i) message.append(i ? " and " : "").append(option.commands[i]);
+    for (std::size_t i = 0; i < option.commands.size(); ++i) {
+        message.append(i ? " and " : "").append(option.commands[i]);
+    }
     throw UsageError(message);
 }
 
@@ -79,7 +83,7 @@ Invocation parseCommandLine(const std::vector<std::string>& words) {
         given.push_back(&option);
     }
     const Settings& s = line.settings;
-    if (s.version && !line.arguments.empty()) throw UsageError(concat("unexpected argument: ", quote(line.arguments[0])));
+    if (s.version && !line.arguments.empty()) unexpected(line.arguments[0]);
     if (s.version) return line;
     if (line.arguments.empty()) {
         if (s.help) return line;
@@ -89,7 +93,7 @@ Invocation parseCommandLine(const std::vector<std::string>& words) {
     line.arguments.erase(line.arguments.begin());
     for (const Option* o : given) checkScope(*o, *line.command);
     if (s.help) {  // the command's help: as `help COMMAND`
-        if (!line.arguments.empty()) throw UsageError(concat("unexpected argument: ", quote(line.arguments[0])));
+        if (!line.arguments.empty()) unexpected(line.arguments[0]);
         line.arguments.emplace_back(line.command->name);
         line.command = &commandNamed("help");
     }

@@ -37,7 +37,8 @@ Dump load(Context& c, std::string_view file) {
     Dump dump{source->name(), {}, 0};
     dump.refused = readDump(*source, c.settings.dump, c.io, concat(dump.name, ": "), [&](const DumpLine& line) {
         const auto [at, added] = dump.words.emplace(Key{line.page, line.offset}, Word{line.word, line.number});
-        if (!added) throw Refused(concat(placeText(at->first), " is given again (line ", decimal(at->second.line), ")"));
+        if (added) return;
+        throw Refused(concat(placeText(at->first), " is given again (line ", decimal(at->second.line), ")"));
     });
     return dump;
 }
@@ -63,24 +64,27 @@ public:
 
     void text(std::string& out) const override {
         const std::string lead = concat(placeText(key_), " ", acceptedName(type_), " ");
+        auto line = [&](std::string_view what, std::string_view before, std::string_view after) {
+            out.append(lead).append(what).append(" ").append(before).append(after.empty() ? "" : " -> ");
+            out.append(after).push_back('\n');
+        };
         if (!now() || !old()) {
-            const Dump& in = now() ? b_ : a_;
-            out.append(lead).append("only in ").append(in.name).append(" ").append(hex((now() ? now() : old())->word, 4));
-            out.push_back('\n');
+            line(concat("only in ", (now() ? b_ : a_).name), hex((now() ? now() : old())->word, 4), "");
             return;
         }
         for (const Field& f : fields_) {
-            out.append(lead).append(f.row->named.attr->name().string().view()).append(" ");
-            out.append(f.before.shown()).append(" -> ").append(f.after.shown()).push_back('\n');
+            line(f.row->named.attr->name().string().view(), f.before.shown(), f.after.shown());
         }
-        if (fields_.empty()) out.append(lead).append("word ").append(hex(old()->word, 4)).append(" -> ").append(hex(now()->word, 4)).push_back('\n');
+        if (fields_.empty()) line("word", hex(old()->word, 4), hex(now()->word, 4));
     }
 
     Json json() const override {
         Json fields = Json::array();
         for (const Field& f : fields_) {
-            fields.push_back({{"name", f.row->named.attr->name().charPtr()}, {"bits", f.row->head.at("bits")},
-                              {"old", valueAndText(f.before)}, {"new", valueAndText(f.after)}});
+            fields.push_back({{"name", f.row->named.attr->name().charPtr()},
+                              {"bits", f.row->head.at("bits")},
+                              {"old", valueAndText(f.before)},
+                              {"new", valueAndText(f.after)}});
         }
         const auto word = [](const Word* w) { return w ? Json(w->word) : Json(nullptr); };
         return {{"address", {{"page", key_.first}, {"offset", key_.second}}},

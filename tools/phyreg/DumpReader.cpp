@@ -81,7 +81,9 @@ std::size_t readDump(Source& source, const DumpOptions& options, Io& io, std::st
                             decimal(lines.number()), "; --format chooses"));
         }
         try {
-            if (lines.tooLong()) throw Refused(concat("longer than ", decimal(Lines::maxLine), " bytes: ", quote(line)));
+            if (lines.tooLong()) {
+                throw Refused(concat("longer than ", decimal(Lines::maxLine), " bytes: ", quote(line)));
+            }
             DumpLine parsed = parseDumpLine(*format, content, options.page.value_or(0));
             parsed.number = lines.number();
             decoded(parsed);

@@ -24,7 +24,9 @@ void listed(std::string& out, std::string_view name, std::string_view summary, s
     out.append(line).append(summary).append("\n");
 }
 
-std::string commandName(const Command& c) { return c.synopsis.empty() ? std::string(c.name) : concat(c.name, " ", c.synopsis); }
+std::string commandName(const Command& c) {
+    return c.synopsis.empty() ? std::string(c.name) : concat(c.name, " ", c.synopsis);
+}
 
 void optionLines(std::string& out, const std::vector<const Option*>& list) {
     for (const Option* o : list) {

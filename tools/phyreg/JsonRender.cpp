@@ -18,7 +18,9 @@ Json toJson(const Document& document) {
             json[std::string(t->key)] = std::move(rows);
         } else if (const auto* d = std::get_if<Diagram>(&entry)) {
             Json fields = Json::array();
-            for (const Diagram::Field& f : d->fields) fields.push_back({{"name", f.name}, {"bits", jsonOf(bitsCell(f.mask))}});
+            for (const Diagram::Field& f : d->fields) {
+                fields.push_back({{"name", f.name}, {"bits", jsonOf(bitsCell(f.mask))}});
+            }
             json[std::string(d->key)] = {{"width", d->width}, {"fields", std::move(fields)}};
         } else if (const auto* p = std::get_if<std::unique_ptr<const Part>>(&entry)) {
             if ((*p)->key().empty()) json.update((*p)->json());

@@ -37,7 +37,8 @@ void tagged(std::string& out, std::string_view bold, std::string_view italic, st
 
 std::string manPage() {
     std::string out = ".TH PHYREG 1 \"\" \"phyreg " PHYREG_VERSION "\" \"User Commands\"\n.SH NAME\nphyreg \\- ";
-    out.append(roff(description)).append("\n.SH SYNOPSIS\n.B phyreg\n[\\fIOPTION\\fR...] \\fICOMMAND\\fR [\\fIARGUMENT\\fR...]\n");
+    out.append(roff(description)).append("\n.SH SYNOPSIS\n.B phyreg\n");
+    out.append("[\\fIOPTION\\fR...] \\fICOMMAND\\fR [\\fIARGUMENT\\fR...]\n");
     out.append(".br\n.B phyreg help\n[\\fICOMMAND\\fR]\n.SH DESCRIPTION\n");
     out.append(roff(overview)).append("\n.SH COMMANDS\n");
     for (const Command& c : commands()) tagged(out, c.name, c.synopsis, c.summary, c.details);
@@ -47,7 +48,9 @@ std::string manPage() {
         const std::size_t argument = o.argument.empty() ? name.size() : name.size() - o.argument.size() - 1;
         tagged(out, name.substr(0, argument), o.argument, o.summary, {});
     }
-    for (const Note& n : notes()) out.append(".SH ").append(roff(n.heading)).append("\n").append(roff(n.text)).append("\n");
+    for (const Note& n : notes()) {
+        out.append(".SH ").append(roff(n.heading)).append("\n").append(roff(n.text)).append("\n");
+    }
     return out;
 }
 

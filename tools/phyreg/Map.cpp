@@ -76,7 +76,8 @@ bool isRegister(const QimType& type) {
 
 void checkRegisterWord(const QimType& type, std::uint32_t word) {
     if (word > 0xffff && isRegister(type)) {
-        throw Refused(concat("register word ", hex(word), " is wider than 16 bits (PHY management registers are 16 bits)"));
+        throw Refused(
+            concat("register word ", hex(word), " is wider than 16 bits (PHY management registers are 16 bits)"));
     }
 }
 

@@ -77,7 +77,10 @@ const std::string& acceptedName(const QimType* type) {
     const std::string_view full = type->fullName().string().view();
     std::string_view name = full.starts_with("Qim::") ? type->shortName().string().view() : full;
     const std::vector<QimType*> types = libraryTypes();
-    for (std::size_t from = full.size(); name == full && from > 0 && (from = full.rfind("::", from - 1)) != full.npos;) {
+    // Tails from the shortest: "Speed", "CopperStatus1::Speed", ...
+    for (std::size_t from = full.size(); name == full && from > 0;) {
+        from = full.rfind("::", from - 1);
+        if (from == full.npos) break;
         if (typesNamed(types, full.substr(from + 2)).size() == 1) name = full.substr(from + 2);
     }
     return known.emplace(type, std::string(name)).first->second;

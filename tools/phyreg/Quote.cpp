@@ -13,18 +13,28 @@ constexpr std::size_t quotedBytes = 60;
 // ASCII byte counts as one), or 0 when the first byte must be escaped.
 std::size_t sequenceLength(std::string_view s) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    // The first bytes of UTF-8 sequences: their length and the range of the
+    // second byte (no overlong forms, no surrogates, nothing past U+10FFFF).
+    struct Lead {
+        unsigned first, last;
+        std::size_t length;
+        unsigned low, high;
+    };
+    static constexpr Lead leads[] = {{0xc2, 0xdf, 2, 0x80, 0xbf}, {0xe0, 0xe0, 3, 0xa0, 0xbf},
+                                     {0xe1, 0xec, 3, 0x80, 0xbf}, {0xed, 0xed, 3, 0x80, 0x9f},
+                                     {0xee, 0xef, 3, 0x80, 0xbf}, {0xf0, 0xf0, 4, 0x90, 0xbf},
+                                     {0xf1, 0xf3, 4, 0x80, 0xbf}, {0xf4, 0xf4, 4, 0x80, 0x8f}};
     const unsigned first = b(0);
     if (first < 0x80) return first >= 0x20 && first != 0x7f ? 1 : 0;
-    std::size_t length = 0;
-    unsigned low = 0x80, high = 0xbf;  // the range of the second byte
-    if (first >= 0xc2 && first <= 0xdf) length = 2;
-    else if (first >= 0xe0 && first <= 0xef) length = 3, low = first == 0xe0 ? 0xa0 : 0x80, high = first == 0xed ? 0x9f : 0xbf;
-    else if (first >= 0xf0 && first <= 0xf4) length = 4, low = first == 0xf0 ? 0x90 : 0x80, high = first == 0xf4 ? 0x8f : 0xbf;
-    if (length == 0 || s.size() < length || b(1) < low || b(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (b(i) < 0x80 || b(i) > 0xbf) return 0;
+    for (const Lead& lead : leads) {
+        if (first < lead.first || first > lead.last) continue;
+        if (s.size() < lead.length || b(1) < lead.low || b(1) > lead.high) return 0;
+        for (std::size_t i = 2; i < lead.length; ++i) {
+            if (b(i) < 0x80 || b(i) > 0xbf) return 0;
+        }
+        return lead.length;
     }
-    return length;
+    return 0;
 }
 
 }  // namespace

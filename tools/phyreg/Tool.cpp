@@ -22,8 +22,8 @@ int run(const Invocation& line, Io& io) {
     if (line.command == nullptr) {  // the tool's help or version
         Arguments none;
         Context context{none, line.settings, io, printer};
-        if (line.settings.version) printer.print(Document().add(Scalar{"version", "", textCell("phyreg " PHYREG_VERSION)}));
-        else runHelp(context);
+        if (!line.settings.version) return runHelp(context);
+        printer.print(Document().add(Scalar{"version", "", textCell("phyreg " PHYREG_VERSION)}));
         return 0;
     }
     // Attributes are known only from the introspection definitions, which the

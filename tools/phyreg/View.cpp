@@ -36,7 +36,8 @@ View build(const QimType& type) {
         if (kind == Kind::methodWithParameters) continue;
         const auto mask = bits.find(a->id());
         const std::uint32_t m = mask == bits.end() ? 0 : mask->second;
-        AttributeRow& row = view.rows.emplace_back(AttributeRow{{a->id(), a.ptr()}, kind, kind == Kind::method, kindName(type, *a, kind, m), m, {}, {}});
+        AttributeRow& row = view.rows.emplace_back(
+            AttributeRow{{a->id(), a.ptr()}, kind, kind == Kind::method, kindName(type, *a, kind, m), m, {}, {}});
         const Cell bitsText = bitsCell(m);
         const std::string& typeName = acceptedName(a->type());
         row.head = {{"id", a->id()}, {"name", a->name().charPtr()}, {"kind", row.kindName},
@@ -129,7 +130,9 @@ void appendAttributeLines(std::string& out, const View& view, const std::vector<
     };
     // One resize and plain copies: this runs once a line of a dump.
     std::size_t size = view.heading.size();
-    for (std::size_t i = 0; i < view.rows.size(); ++i) size += row(i).first.size() + row(i).second.size() + 1;
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        size += row(i).first.size() + row(i).second.size() + 1;
+    }
     std::size_t at = out.size();
     out.resize(at + size);
     auto copy = [&](std::string_view text) {
@@ -147,7 +150,9 @@ void appendAttributeLines(std::string& out, const View& view, const std::vector<
 
 Json attributesJson(const View& view, const std::vector<Reading>& readings) {
     Json rows = Json::array();
-    for (std::size_t i = 0; i < view.rows.size(); ++i) rows.push_back(attributeJson(view.rows[i].head, readings[i]));
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        rows.push_back(attributeJson(view.rows[i].head, readings[i]));
+    }
     return rows;
 }
 
