@@ -21,7 +21,12 @@ const QimAttr* attributeWithId(const QimType& type, Qim::AttributeId id) {
     return nullptr;
 }
 
-Ptr<GenericIf> emptyArguments() { return Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{}); }
+// The argument list of a method without parameters, made once: the
+// wrapper copies the list it is given.
+const Ptr<GenericIf>& emptyArguments() {
+    static const Ptr<GenericIf> none = Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{});
+    return none;
+}
 
 std::vector<QimType*> typesWhere(bool framework) {
     std::vector<QimType*> types;
