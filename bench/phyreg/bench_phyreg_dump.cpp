@@ -1,6 +1,6 @@
 // The built phyreg decoding a 100 MB dump to /dev/null, against a baseline
-// that reads the same file and splits it into lines and words: MB/s of
-// each and their ratio.
+// that reads the same file and splits it into lines and words: the MB/s of
+// each (MB=.../s) and the ratio of their times.
 //
 // The dump is made with a fixed seed: every place of the default map in
 // turn, each place's words a shuffled run of all 65536, so no (place, word)
@@ -72,6 +72,12 @@ const Dump& dump() {
     return d;
 }
 
+// The input's rate, shown as MB=.../s.
+void rate(benchmark::State& state, const Dump& d) {
+    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(d.bytes) / 1e6;
+    state.counters["MB"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
+}
+
 // phyreg dump --format native FILE > /dev/null, in a process of its own.
 void PhyregDump(benchmark::State& state) {
     const Dump& d = dump();
@@ -89,7 +95,7 @@ void PhyregDump(benchmark::State& state) {
         posix_spawn_file_actions_destroy(&files);
         if (status != 0) state.SkipWithError("phyreg dump failed");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.bytes));
+    rate(state, d);
 }
 
 // The same file read through a buffer of the same size and split into
@@ -113,36 +119,11 @@ void SplitLinesAndWords(benchmark::State& state) {
         close(fd);
         benchmark::DoNotOptimize(words);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * d.bytes));
+    rate(state, d);
 }
 
 BENCHMARK(PhyregDump)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SplitLinesAndWords)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The ratio table, then each one's rate in MB/s.
-class RateReporter : public ZovBench::RatioReporter {
-public:
-    using RatioReporter::RatioReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            rates_.emplace_back(r.run_name.function_name, r.counters.at("bytes_per_second").value / 1e6);
-        }
-    }
-
-    void Finalize() override {
-        RatioReporter::Finalize();
-        std::printf("\n");
-        for (const auto& [name, rate] : rates_) std::printf("%-28s %8.1f MB/s\n", name.c_str(), rate);
-        if (rates_.size() != 2) return;
-        std::printf("%-28s %8.3f\n", "rate ratio (phyreg/baseline)", rates_[0].second / rates_[1].second);
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> rates_;
-};
 
 }  // namespace
 
@@ -152,9 +133,5 @@ int main(int argc, char** argv) {
         std::printf("%zu bytes written to %s\n", bytes, argv[2]);
         return bytes > 0 ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    RateReporter reporter({{"phyreg dump vs split", "PhyregDump", "SplitLinesAndWords"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return ZovBench::runWithRatios(argc, argv, {{"phyreg dump vs split", "PhyregDump", "SplitLinesAndWords"}});
 }
