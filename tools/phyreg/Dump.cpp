@@ -10,8 +10,9 @@ namespace phyreg {
 namespace {
 
 // One line of the dump decoded: where it is, what lives there, the word
-// and, for a modelled register, its attribute table.  It is made and
-// printed once a line, so it writes its text without a table of its own.
+// and, for a modelled register, its attribute table.  One record serves
+// every line, filled and printed in turn, and writes its text directly
+// rather than through a document's scalars.
 class Record : public Part {
 public:
     // The record of `line`, in place of the one before: its readings'
