@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -69,6 +72,17 @@ Result phyreg(const std::vector<std::string>& args, const std::string& input = "
 
 const std::string samples = PHYREG_SAMPLES;
 
+// `text` with @SAMPLES@ standing for the samples folder.
+std::string S(std::string text) {
+    for (std::size_t at = 0; (at = text.find("@SAMPLES@", at)) != std::string::npos; at += samples.size()) {
+        text.replace(at, 9, samples);
+    }
+    return text;
+}
+
+const std::string c22 = "Value('ZovIvidov::Clause22Address', ** {'page': 2, 'offset': 19})";
+const std::string led = "Value('ZovIvidov::LedSetting', ** {})";
+
 struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -121,15 +135,131 @@ TEST(PhyregJson, DocumentsReadBack) {
     }
 }
 
-// A dump with refused lines still prints its one document for the rest.
-TEST(PhyregJson, DumpWithRefusedLines) {
-    const Result run = phyreg({"--json", "dump"}, "0:17 0x8c00\n0:17\n0:1 0x20\n");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "phyreg: line 2: expected PAGE:OFFSET WORD: 0:17\n");
-    const nlohmann::json document = nlohmann::json::parse(run.out);
-    ASSERT_EQ(document.at("lines").size(), 2u);
-    EXPECT_EQ(document.at("lines").at(1).at("line"), 3);
-    EXPECT_EQ(document.at("lines").at(1).at("entry"), "copperStatus");
+// dump and diff write JSON Lines: each line one object, as each register
+// is read; --pretty indents each object instead.
+TEST(PhyregJson, LinesCompactOrIndented) {
+    const std::string dump = "0:17 0x8c00\n0:17\n0:1 0x20\n";
+    const Result lines = phyreg({"-j", "dump", "--format", "native"}, dump);
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.err, "phyreg: line 2: expected PAGE:OFFSET WORD: 0:17\n");
+    std::istringstream in(lines.out);
+    std::vector<nlohmann::json> objects;
+    for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[1].at("line"), 3);
+    EXPECT_EQ(objects[1].at("entry"), "copperStatus");
+
+    const Result pretty = phyreg({"-p", "dump", "--format", "native"}, dump);
+    EXPECT_EQ(pretty.out.substr(0, 15), "{\n  \"line\": 1,\n");
+    EXPECT_EQ(nlohmann::json::parse(pretty.out.substr(0, pretty.out.find("\n}\n") + 2)), objects[0]);
+}
+
+// Help and version however they are asked for; with --json as one string.
+TEST(PhyregConventions, HelpAndVersionSpelledAnyWay) {
+    const std::string help = phyreg({"--help"}).out;
+    EXPECT_EQ(phyreg({"-h"}).out, help);
+    EXPECT_EQ(phyreg({"help"}).out, help);
+    EXPECT_EQ(nlohmann::json::parse(phyreg({"--json", "help"}).out).at("help"), help.substr(0, help.size() - 1));
+    EXPECT_EQ(phyreg({"set", "--help"}).out, phyreg({"help", "set"}).out);
+    EXPECT_EQ(phyreg({"--version"}).out, phyreg({"-V"}).out);
+}
+
+// A write that fails is reported once, with status 1, whatever printed.
+TEST(PhyregStreams, FailedWriteReported) {
+    for (const char* args : {"types", "--help", "dump --format native"}) {
+        SCOPED_TRACE(args);
+        const Result run = spawn({"/bin/sh", "-c", std::string(PHYREG_PATH) + " " + args + " >/dev/full"}, "0:1 1\n");
+        EXPECT_EQ(run.err, "phyreg: standard output: No space left on device\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// A closed pipe ends the tool quietly, as it ends cat: by SIGPIPE, also
+// when the signal was ignored.
+TEST(PhyregStreams, ClosedPipeEndsQuietly) {
+    std::string dump;
+    for (int i = 0; i < 100000; ++i) dump += "0:17 0x8c00\n";
+    const std::string lines = std::string(PHYREG_PATH) + " dump --format native | head -n 1";
+    for (const std::string& prefix : {std::string(), std::string("trap '' PIPE; ")}) {
+        SCOPED_TRACE(prefix);
+        const Result run = spawn({"/bin/bash", "-c", prefix + lines + "; echo \"${PIPESTATUS[0]}\""}, dump);
+        EXPECT_EQ(run.out, "line     1\n141\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// dump prints each register as soon as its line is read: the first block
+// is out while standard input is still open.
+TEST(PhyregStreams, DumpPrintsAsItReads) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, in[0], 0);
+    posix_spawn_file_actions_adddup2(&files, out[1], 1);
+    posix_spawn_file_actions_addclose(&files, in[1]);
+    posix_spawn_file_actions_addclose(&files, out[0]);
+    std::vector<std::string> argv{PHYREG_PATH, "dump", "--format", "native"};
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, PHYREG_PATH, &files, nullptr, pointers.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    close(in[0]);
+    close(out[1]);
+    ASSERT_EQ(write(in[1], "0:1 0x796d\n", 11), 11);
+    std::string first;
+    pollfd ready{out[0], POLLIN, 0};
+    while (first.find("jabberLh") == std::string::npos && poll(&ready, 1, 20000) == 1) {
+        char buffer[4096];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        first.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(in[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    EXPECT_EQ(first.substr(0, 20), "line     1\naddress  ");
+    EXPECT_NE(first.find("jabberLh"), std::string::npos);
+}
+
+// The peak memory of dump does not grow with the dump: ten times the lines
+// take about the same.  Not under a sanitizer, whose quarantine keeps what
+// is freed.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PHYREG_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PHYREG_SANITIZED 1
+#endif
+#endif
+TEST(PhyregStreams, DumpMemoryStaysFlat) {
+#ifdef PHYREG_SANITIZED
+    GTEST_SKIP() << "a sanitizer's quarantine holds freed memory";
+#endif
+    auto peak = [](const std::string& args, std::size_t lines) {
+        const std::string run = "yes '0:17 0x8c00' | head -n " + std::to_string(lines) + " | " + PHYREG_PATH + " " +
+                                args + " >/dev/null";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", run.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        EXPECT_EQ(status, 0);
+        return usage.ru_maxrss;  // kB, of the largest child: the tool
+    };
+    for (const std::string args : {"dump --format native", "dump -j --format native"}) {
+        SCOPED_TRACE(args);
+        const long small = peak(args, 20000), large = peak(args, 200000);
+        EXPECT_LT(large, small + 2048);
+        EXPECT_LT(large, 64 * 1024);
+    }
 }
 
 // Without the introspection definitions no type has attributes: the tool
@@ -140,6 +270,48 @@ TEST(PhyregEnvironment, IntrospectionInactive) {
     EXPECT_EQ(run.err,
               "phyreg: the framework's introspection is inactive (QIM_INTROSPECTION=0): no type has attributes\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// The entries of a section of --help ("commands:", "options:"): each line
+// "  NAME  SUMMARY", the columns two or more blanks apart.
+std::vector<std::pair<std::string, std::string>> helpEntries(const std::string& help, const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::istringstream in(help.substr(help.find("\n" + section + "\n") + section.size() + 2));
+    for (std::string line; std::getline(in, line) && !line.empty();) {
+        const std::size_t name = line.find_first_not_of(' '), gap = line.find("  ", name);
+        entries.emplace_back(line.substr(name, gap - name), line.substr(line.find_first_not_of(' ', gap)));
+    }
+    return entries;
+}
+
+// The tagged paragraphs of a man page section (".SH COMMANDS"): the tag
+// and the line after it, roff's font changes and escapes removed.
+std::vector<std::pair<std::string, std::string>> manEntries(const std::string& page, const std::string& section) {
+    auto plain = [](std::string text) {
+        for (const char* roff : {"\\fB", "\\fI", "\\fR"}) {
+            for (std::size_t at; (at = text.find(roff)) != std::string::npos;) text.erase(at, 3);
+        }
+        for (std::size_t at; (at = text.find("\\-")) != std::string::npos;) text.erase(at, 1);
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::istringstream in(page.substr(page.find(".SH " + section + "\n") + section.size() + 5));
+    for (std::string line, tag, summary; std::getline(in, line) && !line.starts_with(".SH");) {
+        if (line != ".TP" || !std::getline(in, tag) || !std::getline(in, summary)) continue;
+        entries.emplace_back(plain(tag), plain(summary));
+    }
+    return entries;
+}
+
+// The man page is made from the table --help is made from: the same
+// commands with the same arguments and summaries, the same options.
+TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
+    const std::string help = phyreg({"--help"}).out, page = slurp(PHYREG_MAN_PAGE);
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(manEntries(page, "COMMANDS"), helpEntries(help, "commands:"));
+    EXPECT_EQ(manEntries(page, "OPTIONS"), helpEntries(help, "options:"));
+    EXPECT_EQ(helpEntries(help, "commands:").size(), 10u);
+    EXPECT_EQ(helpEntries(help, "options:").size(), 6u);
 }
 
 // The README's examples are real: each "$ " line of a console block, run by

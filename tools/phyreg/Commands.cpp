@@ -1,45 +1,120 @@
 #include "Commands.h"
 
+#include "Concat.h"
+#include "Errors.h"
+#include "Number.h"
+#include "Quote.h"
+
 #include <limits>
 
 namespace phyreg {
 
+namespace {
+
+constexpr std::size_t any = std::numeric_limits<std::size_t>::max();
+
+void setHelp(Settings& s, std::string_view) { s.help = true; }
+void setVersion(Settings& s, std::string_view) { s.version = true; }
+void setJson(Settings& s, std::string_view) { s.json = true; }
+void setPretty(Settings& s, std::string_view) { s.pretty = true; }
+
+void setFormat(Settings& s, std::string_view value) {
+    if (value == "native") s.dump.format = Format::native;
+    else if (value == "mdio") s.dump.format = Format::mdio;
+    else throw UsageError(concat("unknown format: ", quote(value), " (native or mdio)"));
+}
+
+void setPage(Settings& s, std::string_view value) {
+    try {
+        s.dump.page = parseWord(value);
+    } catch (const Refused& e) {
+        throw UsageError(concat("--page: ", e.what()));
+    }
+}
+
+}  // namespace
+
 const std::vector<Command>& commands() {
-    constexpr std::size_t any = std::numeric_limits<std::size_t>::max();
     static const std::vector<Command> table = {
         {"types", "", "every registered type, by full name",
-         "Lists the library's registered types by full name, in registration order.", 0, 0, runTypes},
+         "Lists the library's registered types by full name, in registration order, each register\n"
+         "that IEEE 802.3 Clause 22 defines with its IEEE name beside it.",
+         0, 0, runTypes},
         {"decode", "TYPE WORD", "a register word as a table of fields",
          "Shows a word of a number-form type (a register, Address, PortId) in hexadecimal and\n"
-         "decimal, then every attribute: id, name, kind, type, bit range and the library's text.",
+         "decimal, then every attribute: id, name, kind, type, bit range and the library's text.\n"
+         "A register word is 16 bits.",
          2, 2, runDecode},
         {"show", "TYPE TEXT", "any value from its text form",
-         "Reads a value from its text (a number for number-form types) and shows every\n"
-         "attribute read generically and every method without parameters called.",
+         "Reads a value from its text (a number for number-form types and enumerations) and\n"
+         "shows every attribute read generically and every method without parameters called.",
          2, 2, runShow},
         {"get", "TYPE TEXT ATTR", "one attribute's text",
-         "Reads one attribute of a value (or calls a method without parameters) and prints\nits text.", 3, 3,
-         runGet},
+         "Reads one attribute of a value (or calls a method without parameters) and prints\n"
+         "its text; with --json the attribute with its typed value.",
+         3, 3, runGet},
         {"set", "TYPE TEXT ATTR=VALUE...", "write attributes by name",
          "Writes the attributes in order, each VALUE in the text form of the attribute's type\n"
-         "(an enumerator bare or quoted), then prints the new value's text, the old and new\n"
-         "word of a number-form type, and every attribute that changed.",
+         "(see VALUE), then prints the new value's text, the old and new word of a number-form\n"
+         "type, and every attribute that changed.  A refused assignment is named.",
          3, any, runSet},
         {"map", "", "the default register map",
-         "Lists the default register map: id, entry, page, offset, Clause 45 address and the\n"
-         "register type that lives there (the entry's name with an upper-case initial), or -.",
+         "Lists the default register map: id, entry, page, offset, Clause 45 address, the\n"
+         "register type that lives there (the entry's name with an upper-case initial), or -,\n"
+         "and its IEEE name.",
          0, 0, runMap},
         {"layout", "TYPE", "a register's bit diagram",
          "Draws the bits of a number-form type, highest first in nibble groups, with one row\n"
          "per field showing the bits it spans.",
          1, 1, runLayout},
         {"dump", "[FILE]", "decode a register dump",
-         "Decodes a register dump (standard input when FILE is absent or -): one\n"
-         "`PAGE:OFFSET WORD` a line, numbers as for WORD, `#` comments and blank lines\n"
-         "ignored.  Each word is decoded as the register the default map places there, or\n"
-         "reported as not modelled.  A malformed line is reported with its number on\n"
-         "standard error; the rest are decoded and the exit status is 1.",
+         "Decodes a register dump (standard input when FILE is absent or -) line by line as it\n"
+         "is read: `PAGE:OFFSET WORD` lines (native), or `REGISTER: WORD` lines as mdio-tools'\n"
+         "`mdio BUS DEV dump` prints them (mdio, on page 0 or --page).  Without --format the\n"
+         "first line says which, and standard error tells.  Numbers as for WORD, `#` comments\n"
+         "and blank lines ignored.  Each word is decoded as the register the default map\n"
+         "places there, or reported as not modelled.  A malformed line is reported with its\n"
+         "number on standard error; the rest are decoded and the exit status is 1.  With\n"
+         "--json, one object a line.",
          0, 1, runDump},
+        {"diff", "A B", "compare two register dumps",
+         "Reads two dumps (as dump reads them; - for standard input) and prints, for each\n"
+         "register whose word changed, one line per changed field, `PAGE:OFFSET TYPE FIELD\n"
+         "OLD -> NEW`, and each register found in one dump only; with --json one object per\n"
+         "register.  Exit status 0 when the dumps hold the same words, 1 when they differ,\n"
+         "2 on trouble (a malformed line, an unreadable file, a usage error).",
+         2, 2, runDiff},
+        {"help", "[COMMAND]", "this text, or a command's", "Prints the tool's help, or a command's.", 0, 1,
+         runHelp},
+    };
+    return table;
+}
+
+const std::vector<Option>& options() {
+    static const std::vector<Option> table = {
+        {'h', "help", "", "this text, or a command's", {}, setHelp},
+        {'V', "version", "", "the tool's version", {}, setVersion},
+        {'j', "json", "", "JSON instead of tables (one object a line for dump and diff)", {}, setJson},
+        {'p', "pretty", "", "JSON, indented", {}, setPretty},
+        {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)", {"dump", "diff"},
+         setFormat},
+        {0, "page", "N", "the page of an mdio dump (default 0)", {"dump", "diff"}, setPage},
+    };
+    return table;
+}
+
+const std::vector<Note>& notes() {
+    static const std::vector<Note> table = {
+        {"TYPE",
+         "A registered full name (ZovIvidov::CopperStatus1), its unique short name\n"
+         "(CopperStatus1, CopperStatus1::Speed), or the IEEE name of a Clause 22 register:\n"
+         "BMCR, BMSR, ADVERTISE, LPA, CTRL1000, STAT1000."},
+        {"WORD", "Decimal, 0x hexadecimal or 0b binary, at most 32 bits; a register word at most 16."},
+        {"VALUE",
+         "A TEXT or VALUE that starts with a digit is read as a WORD; for an enumeration it\n"
+         "is the enumerator of that number, which may also be given by name, bare or quoted.\n"
+         "A boolean is True or False, also true, false, 1 or 0."},
+        {"EXIT STATUS", "0 done, 1 input refused, 2 usage error; diff: 0 same, 1 different, 2 trouble."},
     };
     return table;
 }

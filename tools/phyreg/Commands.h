@@ -1,8 +1,11 @@
-// The tool's commands: one row each, read by the argument parser, the help
-// and the dispatcher.
+// The tool's commands and options: one row each, read by the argument
+// parser, the help, the man page and the dispatcher, so none can drift
+// from another.
 #pragma once
 
-#include "Document.h"
+#include "DumpReader.h"
+#include "Io.h"
+#include "Printer.h"
 
 #include <cstddef>
 #include <string>
@@ -13,9 +16,18 @@ namespace phyreg {
 
 using Arguments = std::vector<std::string>;
 
-struct Outcome {
-    Document document;
-    std::vector<std::string> refusals;  // inputs refused on the way; the rest was done
+// What the options set.
+struct Settings {
+    bool help = false, version = false, json = false, pretty = false;
+    DumpOptions dump;
+};
+
+// What a command works with.
+struct Context {
+    const Arguments& arguments;
+    const Settings& settings;
+    Io& io;
+    Printer& printer;
 };
 
 struct Command {
@@ -25,19 +37,38 @@ struct Command {
     std::string_view details;
     std::size_t minArguments;
     std::size_t maxArguments;
-    Outcome (*run)(const Arguments& arguments);
+    int (*run)(Context& context);  // the exit status
+};
+
+struct Option {
+    char shortName;              // 0 for none
+    std::string_view longName;   // without the dashes
+    std::string_view argument;   // the name of its value; empty when it takes none
+    std::string_view summary;
+    std::vector<std::string_view> commands;  // the commands it applies to; empty: all
+    void (*apply)(Settings& settings, std::string_view value);
+};
+
+// A paragraph of the help after the commands: what arguments mean.
+struct Note {
+    std::string_view heading;  // the man page's section; empty: the description
+    std::string_view text;
 };
 
 const std::vector<Command>& commands();
+const std::vector<Option>& options();
+const std::vector<Note>& notes();
 
 // Implemented by the commands' own files.
-Outcome runTypes(const Arguments&);
-Outcome runDecode(const Arguments&);
-Outcome runShow(const Arguments&);
-Outcome runGet(const Arguments&);
-Outcome runSet(const Arguments&);
-Outcome runMap(const Arguments&);
-Outcome runLayout(const Arguments&);
-Outcome runDump(const Arguments&);
+int runTypes(Context&);
+int runDecode(Context&);
+int runShow(Context&);
+int runGet(Context&);
+int runSet(Context&);
+int runMap(Context&);
+int runLayout(Context&);
+int runDump(Context&);
+int runDiff(Context&);
+int runHelp(Context&);
 
 }  // namespace phyreg

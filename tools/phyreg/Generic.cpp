@@ -1,22 +1,18 @@
 #include "Generic.h"
 
-#include "Errors.h"
 #include "Number.h"
 
 #include <Qim/Exception.h>
 
+#include <array>
 #include <utility>
 
 namespace phyreg {
 
 namespace {
 
-constexpr unsigned methodFlag = 8;  // introspection flag of a method without parameters
-
-bool endsWithName(std::string_view full, std::string_view tail) {
-    return full.size() > tail.size() + 1 && full.substr(full.size() - tail.size()) == tail &&
-           full.substr(full.size() - tail.size() - 2, 2) == "::";
-}
+// The introspection flag of a method without parameters.
+constexpr unsigned methodFlag = 8;
 
 const QimAttr* attributeWithId(const QimType& type, Qim::AttributeId id) {
     for (const Ptr<QimAttr>& a : type.attributes()) {
@@ -25,51 +21,84 @@ const QimAttr* attributeWithId(const QimType& type, Qim::AttributeId id) {
     return nullptr;
 }
 
-Ptr<GenericIf> emptyArguments() { return Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{}); }
+// The argument list of a method without parameters, made once: the
+// wrapper copies the list it is given.
+const Ptr<GenericIf>& emptyArguments() {
+    static const Ptr<GenericIf> none = Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{});
+    return none;
+}
 
-}  // namespace
-
-std::vector<QimType*> libraryTypes() {
+std::vector<QimType*> typesWhere(bool framework) {
     std::vector<QimType*> types;
     for (const Qim::Name& name : QimType::typeNodeNames()) {
-        if (name.string().view().starts_with("Qim::")) continue;  // the framework's builtins
-        types.push_back(QimType::typeNode(name));
+        if (name.string().view().starts_with("Qim::") == framework) types.push_back(QimType::typeNode(name));
     }
     return types;
 }
 
-QimType* findType(std::string_view name) {
-    std::vector<QimType*> matches;
-    for (QimType* type : libraryTypes()) {
-        const std::string_view full = type->fullName().string().view();
-        if (full == name) return type;
-        if (endsWithName(full, name)) matches.push_back(type);
-    }
-    if (matches.size() == 1) return matches.front();
-    if (matches.empty()) throw Refused("unknown type: " + std::string(name));
-    std::string message = "ambiguous type: " + std::string(name) + " (";
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        message += (i ? ", " : "") + std::string(matches[i]->fullName().charPtr());
-    }
-    throw Refused(message + ")");
+// The framework's value types by full name.
+constexpr std::array<std::pair<std::string_view, Shape>, 10> builtinShapes{{
+    {"Qim::bool", Shape::boolean},
+    {"Qim::U1", Shape::number},
+    {"Qim::U2", Shape::number},
+    {"Qim::U3", Shape::number},
+    {"Qim::U5", Shape::number},
+    {"Qim::U8", Shape::number},
+    {"Qim::U16", Shape::number},
+    {"Qim::U32", Shape::number},
+    {"Qim::S16", Shape::number},
+    {"Qim::String8", Shape::string},
+}};
+
+// In apostrophes, as the library writes an enumerator.
+std::string inApostrophes(std::string_view name) {
+    std::string out(name.size() + 2, '\'');
+    name.copy(out.data() + 1, name.size());
+    return out;
 }
+
+std::string enumeratorText(const QimType& type, std::string_view text) {
+    if (text.starts_with('\'')) return std::string(text);
+    if (!looksLikeNumber(text)) return inApostrophes(text);
+    const std::uint32_t number = parseWord(text);
+    for (const Ptr<QimAttr>& a : type.attributes()) {
+        if (static_cast<std::uint32_t>(a->id()) == number) return inApostrophes(a->name().string().view());
+    }
+    return inApostrophes(decimal(number));  // none: the enumeration's own refusal
+}
+
+std::string_view booleanText(std::string_view text) {
+    if (text == "true" || text == "1") return "True";
+    if (text == "false" || text == "0") return "False";
+    return text;
+}
+
+}  // namespace
+
+std::vector<QimType*> libraryTypes() { return typesWhere(false); }
+
+std::vector<QimType*> frameworkTypes() { return typesWhere(true); }
 
 bool isNumberForm(const QimType& type) noexcept { return type.valAttr() != nullptr; }
 
-const QimType& numberFormType(std::string_view name) {
-    const QimType& type = *findType(name);
-    if (!isNumberForm(type)) throw Refused(std::string(type.fullName().charPtr()) + " has no value word");
-    return type;
+Shape shapeOf(const QimType& type) {
+    static std::map<const QimType*, Shape> known;
+    if (auto at = known.find(&type); at != known.end()) return at->second;
+    Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
+    if (type.isEnumType()) shape = Shape::enumeration;
+    else if (isNumberForm(type)) shape = Shape::numberForm;
+    for (const auto& [name, builtin] : builtinShapes) {
+        if (type.fullName().string().view() == name) shape = builtin;
+    }
+    return known.emplace(&type, shape).first->second;
 }
 
 std::string libraryText(const QimType& type, std::string_view text) {
-    if (type.isEnumType() && !text.starts_with('\'')) {
-        std::string quoted(text.size() + 2, '\'');
-        text.copy(quoted.data() + 1, text.size());
-        return quoted;
+    switch (shapeOf(type)) {
+    case Shape::enumeration: return enumeratorText(type, text);
+    case Shape::boolean: return std::string(booleanText(text));
+    default: return looksLikeNumber(text) ? decimal(parseWord(text)) : std::string(text);
     }
-    if (looksLikeNumber(text)) return decimal(parseWord(text));
-    return std::string(text);
 }
 
 Ptr<GenericIf> fromText(const QimType& type, std::string_view text) {
@@ -92,19 +121,20 @@ Named attributeNamed(const Ptr<GenericIf>& value, std::string_view name) {
     return {id, attributeWithId(*value->type(), id)};
 }
 
-Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr) {
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr, bool call) {
     using Op = GenericIf::AttributeOp;
-    const bool call = attr.attr != nullptr && kindOf(*attr.attr) != Kind::attribute;
     return value->attributeOp(Op{attr.id, Op::readOp}, call ? emptyArguments() : nullptr, nullptr);
+}
+
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr) {
+    return readAttribute(value, attr, attr.attr != nullptr && kindOf(*attr.attr) != Kind::attribute);
 }
 
 Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const QimAttr& attr) {
     return readAttribute(value, Named{attr.id(), &attr});
 }
 
-void writeAttribute(const Ptr<GenericIf>& value, std::string_view name, std::string_view text) {
-    const Named attr = attributeNamed(value, name);
-    if (attr.attr == nullptr || attr.attr->type() == nullptr) GenericIf::throwUnknownAttrException(Qim::String8(name));
+void writeAttribute(const Ptr<GenericIf>& value, const Named& attr, std::string_view text) {
     using Op = GenericIf::AttributeOp;
     value->attributeOp(Op{attr.id, Op::writeOp}, nullptr, fromText(*attr.attr->type(), text));
 }
@@ -142,7 +172,5 @@ const std::map<Qim::AttributeId, std::uint32_t>& bitsOf(const QimType& type) {
     }
     return known.emplace(&type, std::move(bits)).first->second;
 }
-
-std::string shortNameOf(const QimType* type) { return type != nullptr ? type->shortName().charPtr() : "-"; }
 
 }  // namespace phyreg

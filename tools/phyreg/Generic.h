@@ -4,8 +4,8 @@
 //
 // The kind of an attribute comes from its descriptor: an attribute of an
 // enumeration is an enumerator; one with parameters is a method the tool
-// never calls; introspection flag 8 marks a method without parameters
-// (called with an empty argument list); every other attribute is read.
+// never calls; the introspection flag of a method without parameters marks
+// one called with an empty argument list; every other attribute is read.
 #pragma once
 
 #include <Qim/GenericIf.h>
@@ -25,22 +25,31 @@ using Qim::Ptr;
 using Qim::QimAttr;
 using Qim::QimType;
 
-// The library's types: every registered type outside the framework's own
-// namespace, in registration order.
+// Registered types: the library's (every one outside the framework's own
+// namespace) and the framework's, each in registration order.
 std::vector<QimType*> libraryTypes();
-// A TYPE as given: a full name, or a tail of exactly one full name after a
-// "::" (the short name, or "CopperStatus1::Speed").  Refused otherwise.
-QimType* findType(std::string_view name);
+std::vector<QimType*> frameworkTypes();
 
 // A number-form type (register, Address, PortId) has a value attribute: the
 // whole value, its text a plain number.
 bool isNumberForm(const QimType& type) noexcept;
-// findType, refused unless the type is number-form.
-const QimType& numberFormType(std::string_view name);
 
-// The text the type's factory is handed for `text`: a number is read by the
-// tool (see Number.h) and handed on in decimal; a bare enumerator of an
-// enumeration is quoted; anything else goes unchanged.
+// What a type's values are, for reading and writing them as a person does.
+enum class Shape {
+    enumeration,  // quoted enumerator names
+    boolean,      // True, False
+    number,       // the framework's integers
+    string,       // the framework's quoted string
+    numberForm,   // see isNumberForm
+    composite,    // a value with attributes (an address, the map)
+    opaque,       // anything else (a raw pointer)
+};
+Shape shapeOf(const QimType& type);
+
+// The text the type's factory is handed for `text`: for an enumeration, an
+// enumerator bare or quoted, or a number for the enumerator of that number;
+// for a boolean also true, false, 1 and 0; a number is read by the tool (see
+// Number.h) and handed on in decimal; anything else goes unchanged.
 std::string libraryText(const QimType& type, std::string_view text);
 Ptr<GenericIf> fromText(const QimType& type, std::string_view text);
 Ptr<GenericIf> fromWord(const QimType& type, std::uint32_t word);
@@ -60,10 +69,12 @@ Named attributeNamed(const Ptr<GenericIf>& value, std::string_view name);
 // Reads the attribute, or calls the method with an empty argument list.
 // Null for a method without result.
 Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr);
+// As above, `call` saying whether it is a method (Kind::method).
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr, bool call);
 Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const QimAttr& attr);
-// Writes `text`, read by the attribute type's factory, into the attribute
-// `name`.
-void writeAttribute(const Ptr<GenericIf>& value, std::string_view name, std::string_view text);
+// Writes `text`, read by the attribute type's factory, into `attr`, which
+// has a descriptor and a type.
+void writeAttribute(const Ptr<GenericIf>& value, const Named& attr, std::string_view text);
 
 // The library's text of a result; none for no result.
 std::optional<std::string> textOf(const Ptr<GenericIf>& result);
@@ -73,10 +84,7 @@ std::uint32_t wordOf(const Ptr<GenericIf>& value);
 // The bits of the word that each readable attribute of a number-form type
 // views, by attribute id: found by setting one bit at a time in an
 // otherwise zero word and seeing which attributes read differently.  Bits
-// the type cannot hold belong to no attribute.
+// the type cannot hold belong to no attribute.  Found once per type.
 const std::map<Qim::AttributeId, std::uint32_t>& bitsOf(const QimType& type);
-
-// A type's name without its namespace prefix, as the framework knows it.
-std::string shortNameOf(const QimType* type);
 
 }  // namespace phyreg

@@ -1,17 +1,11 @@
-// The commands on the default register map: map, and dump, which decodes
-// each word as the register the map places at its address.
-#include "Commands.h"
-#include "Describe.h"
+#include "Map.h"
+
+#include "Concat.h"
 #include "Errors.h"
-#include "Generic.h"
 #include "Number.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <unordered_map>
 
 namespace phyreg {
 
@@ -19,19 +13,12 @@ namespace {
 
 constexpr std::string_view mapTypeName = "ZovIvidov::AlaskaAddresses";
 
-struct Entry {
-    Qim::AttributeId id;
-    std::string name;
-    std::uint32_t page, offset, cl45;
-    const QimType* type;  // the register that lives there, or null
-};
-
 // The register type an entry names: the entry's name with an upper-case
 // initial, in the map's own namespace.
 const QimType* registerOf(const QimType& map, std::string name) {
     const std::string_view full = map.fullName().string().view();
     name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    const QimType* type = QimType::typeNode(std::string(full.substr(0, full.rfind("::") + 2)) + name);
+    const QimType* type = QimType::typeNode(concat(full.substr(0, full.rfind("::") + 2), name));
     return type != nullptr && isNumberForm(*type) ? type : nullptr;
 }
 
@@ -39,106 +26,83 @@ std::uint32_t numberNamed(const Ptr<GenericIf>& value, std::string_view name) {
     return parseWord(textOf(readAttribute(value, attributeNamed(value, name))).value_or(""));
 }
 
+std::string_view ieeeNameAt(std::uint32_t page, std::uint32_t offset) {
+    for (const IeeeName& n : ieeeNames()) {
+        if (page == 0 && n.offset == offset) return n.name;
+    }
+    return {};
+}
+
+std::uint64_t placeKey(std::uint32_t page, std::uint32_t offset) { return std::uint64_t{page} << 32 | offset; }
+
+}  // namespace
+
 // The default map, read once: its type's default value from the text
 // factory, each entry a page and offset and its Clause 45 address.
 const std::vector<Entry>& defaultMap() {
     static const std::vector<Entry> entries = [] {
         const QimType* map = QimType::typeNode(mapTypeName);
-        if (map == nullptr) throw Refused("unknown type: " + std::string(mapTypeName));
-        const Ptr<GenericIf> value = fromText(*map, "Value('" + std::string(mapTypeName) + "', ** {})");
+        if (map == nullptr) throw Refused(concat("unknown type: ", mapTypeName));
+        const Ptr<GenericIf> value = fromText(*map, concat("Value('", mapTypeName, "', ** {})"));
         std::vector<Entry> list;
         for (const Ptr<QimAttr>& a : map->attributes()) {
             if (kindOf(*a) != Kind::attribute) continue;
             const Ptr<GenericIf> address = readAttribute(value, *a);
-            list.push_back({a->id(), a->name().charPtr(), numberNamed(address, "page"), numberNamed(address, "offset"),
-                            numberNamed(address, "toCl45"), registerOf(*map, a->name().charPtr())});
+            const std::uint32_t page = numberNamed(address, "page"), offset = numberNamed(address, "offset");
+            list.push_back({a->id(), a->name().charPtr(), page, offset, numberNamed(address, "toCl45"),
+                            registerOf(*map, a->name().charPtr()), ieeeNameAt(page, offset)});
         }
         return list;
     }();
     return entries;
 }
 
-Cell typeCell(const QimType* type) { return type ? textCell(type->fullName().charPtr()) : noneCell(); }
-
-Cell addressCell(std::uint32_t page, std::uint32_t offset) {
-    return {Json{{"page", page}, {"offset", offset}}, decimal(page) + ":" + decimal(offset)};
+const Entry* entryAt(std::uint32_t page, std::uint32_t offset) {
+    static const std::unordered_map<std::uint64_t, const Entry*> places = [] {
+        std::unordered_map<std::uint64_t, const Entry*> byPlace;
+        for (const Entry& e : defaultMap()) byPlace.emplace(placeKey(e.page, e.offset), &e);  // the first one counts
+        return byPlace;
+    }();
+    const auto at = places.find(placeKey(page, offset));
+    return at == places.end() ? nullptr : at->second;
 }
 
-struct DumpLine {
-    std::uint32_t page, offset, word;
-};
-
-// `PAGE:OFFSET WORD`, comment already removed; Refused when malformed.
-DumpLine parseDumpLine(const std::string& line) {
-    std::istringstream in(line);
-    std::string address, word, extra;
-    in >> address >> word >> extra;
-    const std::size_t colon = address.find(':');
-    if (word.empty() || !extra.empty() || colon == std::string::npos) {
-        throw Refused("expected PAGE:OFFSET WORD: " + line);
-    }
-    return {parseWord(address.substr(0, colon)), parseWord(address.substr(colon + 1)), parseWord(word)};
-}
-
-Document decodeDumpLine(std::size_t number, const DumpLine& line) {
-    Document document;
-    document.add(Scalar{"line", "line", numberCell(number)});
-    document.add(Scalar{"address", "address", addressCell(line.page, line.offset)});
-    const Entry* entry = nullptr;
+bool isRegister(const QimType& type) {
     for (const Entry& e : defaultMap()) {
-        if (e.page == line.page && e.offset == line.offset) entry = &e;
+        if (e.type == &type) return true;
     }
-    document.add(Scalar{"entry", "entry", entry ? textCell(entry->name) : noneCell()});
-    if (entry == nullptr || entry->type == nullptr) {
-        document.add(Scalar{"type", "type", noneCell("not modelled")});
-        return document.add(Scalar{"word", "word", wordCell(line.word)});
-    }
-    for (Document::Entry& e : describe(fromWord(*entry->type, line.word)).entries) document.add(std::move(e));
-    return document;
+    return false;
 }
 
-std::string withoutComment(std::string line) {
-    line.erase(std::min(line.find('#'), line.size()));
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+void checkRegisterWord(const QimType& type, std::uint32_t word) {
+    if (word > 0xffff && isRegister(type)) {
+        throw Refused(
+            concat("register word ", hex(word), " is wider than 16 bits (PHY management registers are 16 bits)"));
+    }
 }
 
-}  // namespace
+Ptr<GenericIf> valueFromWord(const QimType& type, std::uint32_t word) {
+    checkRegisterWord(type, word);
+    return fromWord(type, word);
+}
 
-Outcome runMap(const Arguments&) {
-    Table table{"entries",
-                {{"id", "id"}, {"entry", "entry"}, {"page", "page"}, {"offset", "offset"}, {"cl45", "cl45"},
-                 {"type", "type"}},
-                {}};
+Ptr<GenericIf> valueFromText(const QimType& type, std::string_view text) {
+    if (isNumberForm(type) && looksLikeNumber(text)) return valueFromWord(type, parseWord(text));
+    return fromText(type, text);
+}
+
+const std::vector<IeeeName>& ieeeNames() {
+    static const std::vector<IeeeName> names = {
+        {"BMCR", 0}, {"BMSR", 1}, {"ADVERTISE", 4}, {"LPA", 5}, {"CTRL1000", 9}, {"STAT1000", 10},
+    };
+    return names;
+}
+
+std::string_view ieeeNameOf(const QimType& type) {
     for (const Entry& e : defaultMap()) {
-        table.rows.push_back({numberCell(static_cast<std::uint64_t>(e.id)), textCell(e.name), numberCell(e.page),
-                              numberCell(e.offset), hexCell(e.cl45), typeCell(e.type)});
+        if (e.type == &type && !e.ieee.empty()) return e.ieee;
     }
-    return {Document().add(std::move(table)), {}};
-}
-
-Outcome runDump(const Arguments& a) {
-    std::ifstream file;
-    const bool fromFile = !a.empty() && a[0] != "-";
-    if (fromFile) {
-        file.open(a[0]);
-        if (!file) throw Refused("cannot open " + a[0] + ": " + std::strerror(errno));
-    }
-    std::istream& in = fromFile ? static_cast<std::istream&>(file) : std::cin;
-    Outcome outcome;
-    Group lines{"lines", {}};
-    std::string text;
-    for (std::size_t number = 1; std::getline(in, text); ++number) {
-        const std::string line = withoutComment(text);
-        if (line.empty()) continue;
-        try {
-            lines.documents.push_back(decodeDumpLine(number, parseDumpLine(line)));
-        } catch (const std::exception& e) {  // the library's refusal or the tool's
-            outcome.refusals.push_back("line " + decimal(number) + ": " + e.what());
-        }
-    }
-    outcome.document.add(std::move(lines));
-    return outcome;
+    return {};
 }
 
 }  // namespace phyreg

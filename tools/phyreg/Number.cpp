@@ -1,18 +1,32 @@
 #include "Number.h"
 
+#include "Concat.h"
 #include "Errors.h"
+#include "Quote.h"
 
-#include <cstdio>
 
 namespace phyreg {
 
 namespace {
 
-int digitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+unsigned digitValue(char c) noexcept {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
     return 99;
+}
+
+// Appends n in `base`, at least `digits` digits.
+template <unsigned base>
+void append(std::string& out, std::uint64_t n, int digits) {
+    static constexpr char digitChars[] = "0123456789abcdef";
+    char buffer[64];
+    char* start = buffer + sizeof buffer;
+    do {
+        *--start = digitChars[n % base];
+        n /= base;
+    } while (n != 0 || buffer + sizeof buffer - start < digits);
+    out.append(start, buffer + sizeof buffer);
 }
 
 }  // namespace
@@ -20,8 +34,7 @@ int digitValue(char c) noexcept {
 bool looksLikeNumber(std::string_view text) noexcept { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
 
 std::uint32_t parseWord(std::string_view text) {
-    const std::string quoted(text);
-    if (!looksLikeNumber(text)) throw Refused("not a number: " + quoted);
+    if (!looksLikeNumber(text)) throw Refused(concat("not a number: ", quote(text)));
     unsigned base = 10;
     std::size_t at = 0;
     if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) base = 16, at = 2;
@@ -29,22 +42,35 @@ std::uint32_t parseWord(std::string_view text) {
     const std::size_t first = at;
     std::uint64_t n = 0;
     bool tooWide = false;
-    for (; at < text.size() && digitValue(text[at]) < static_cast<int>(base); ++at) {
-        n = n * base + static_cast<unsigned>(digitValue(text[at]));
+    for (; at < text.size() && digitValue(text[at]) < base; ++at) {
+        n = n * base + digitValue(text[at]);
         if (n > 0xffffffffu) tooWide = true, n = 0x100000000u;  // keeps scanning for junk without overflow
     }
-    if (at == first) throw Refused("no digits in number: " + quoted);
-    if (at != text.size()) throw Refused("junk at column " + std::to_string(at) + " in number " + quoted);
-    if (tooWide) throw Refused("number above 32 bits: " + quoted);
+    if (at == first) throw Refused(concat("no digits in number: ", quote(text)));
+    if (at != text.size()) throw Refused(concat("junk at column ", decimal(at), " in number ", quote(text)));
+    if (tooWide) throw Refused(concat("number above 32 bits: ", quote(text)));
     return static_cast<std::uint32_t>(n);
 }
 
-std::string decimal(std::uint64_t n) { return std::to_string(n); }
+std::string decimal(std::uint64_t n) {
+    std::string out;
+    append<10>(out, n, 1);
+    return out;
+}
 
 std::string hex(std::uint64_t n, int digits) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "0x%0*llx", digits, static_cast<unsigned long long>(n));
-    return buffer;
+    std::string out("0x");
+    append<16>(out, n, digits);
+    return out;
+}
+
+void appendDecimal(std::string& out, std::uint64_t n) { append<10>(out, n, 1); }
+
+void appendWord(std::string& out, std::uint32_t word) {
+    out.append("0x");
+    append<16>(out, word, 4);
+    out.push_back(' ');
+    append<10>(out, word, 1);
 }
 
 }  // namespace phyreg

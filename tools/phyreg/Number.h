@@ -19,5 +19,8 @@ bool looksLikeNumber(std::string_view text) noexcept;
 std::string decimal(std::uint64_t n);
 // "0x" and at least `digits` lower-case hexadecimal digits.
 std::string hex(std::uint64_t n, int digits = 1);
+void appendDecimal(std::string& out, std::uint64_t n);
+// Both, appended to `out`: "0x8c00 35840".
+void appendWord(std::string& out, std::uint32_t word);
 
 }  // namespace phyreg

@@ -1,70 +1,61 @@
-// The commands on one value: types, decode, show, get and set.
+// The commands on one value: decode, show and get.
 #include "Commands.h"
-#include "Describe.h"
-#include "Errors.h"
-#include "Generic.h"
+#include "Map.h"
+#include "Names.h"
 #include "Number.h"
+#include "View.h"
 
 namespace phyreg {
 
 namespace {
 
-struct Assignment {
-    std::string attribute;
-    std::string value;
+// One attribute: its text alone, or the attribute object.
+class AttributePart : public Part {
+public:
+    AttributePart(Json head, Reading reading) : head_(std::move(head)), reading_(std::move(reading)) {}
+    std::string_view key() const override { return ""; }
+    void text(std::string& out) const override { out.append(reading_.shown()).push_back('\n'); }
+    Json json() const override { return attributeJson(head_, reading_); }
+
+private:
+    Json head_;
+    Reading reading_;
 };
 
-std::vector<Assignment> assignments(const Arguments& arguments, std::size_t from) {
-    std::vector<Assignment> list;
-    for (std::size_t i = from; i < arguments.size(); ++i) {
-        const std::size_t eq = arguments[i].find('=');
-        if (eq == std::string::npos) throw UsageError("expected ATTR=VALUE: " + arguments[i]);
-        list.push_back({arguments[i].substr(0, eq), arguments[i].substr(eq + 1)});
+// The descriptor's columns of the attribute `named` of `type`; for one
+// the type does not list (an enumeration's value), what the result says.
+Json headOf(const QimType& type, const Named& named, std::string_view name, const Ptr<GenericIf>& result) {
+    for (const AttributeRow& row : View::of(type).rows) {
+        if (row.named.id == named.id) return row.head;
     }
-    return list;
+    return {{"id", named.id}, {"name", name}, {"kind", "attribute"},
+            {"type", result ? Json(acceptedName(result->type())) : Json(nullptr)}, {"bits", nullptr}};
 }
 
 }  // namespace
 
-Outcome runTypes(const Arguments&) {
-    Table table{"types", {{"name", ""}}, {}};
-    for (const QimType* type : libraryTypes()) table.rows.push_back({textCell(type->fullName().charPtr())});
-    return {Document().add(std::move(table)), {}};
+int runDecode(Context& c) {
+    const QimType& type = numberFormType(c.arguments[0]);
+    c.printer.print(describe(valueFromWord(type, parseWord(c.arguments[1]))));
+    return 0;
 }
 
-Outcome runDecode(const Arguments& a) { return {describe(fromWord(numberFormType(a[0]), parseWord(a[1]))), {}}; }
-
-Outcome runShow(const Arguments& a) { return {describe(fromText(*findType(a[0]), a[1])), {}}; }
-
-Outcome runGet(const Arguments& a) {
-    const Ptr<GenericIf> value = fromText(*findType(a[0]), a[1]);
-    const Cell text = resultCell(textOf(readAttribute(value, attributeNamed(value, a[2]))));
-    return {Document().add(Scalar{"text", "", text}), {}};
+int runShow(Context& c) {
+    c.printer.print(describe(valueFromText(findType(c.arguments[0]), c.arguments[1])));
+    return 0;
 }
 
-Outcome runSet(const Arguments& a) {
-    const std::vector<Assignment> writes = assignments(a, 2);
-    const QimType& type = *findType(a[0]);
-    const Ptr<GenericIf> value = fromText(type, a[1]);
-    const std::vector<Row> before = attributeRows(value);
-    const std::uint32_t oldWord = isNumberForm(type) ? wordOf(value) : 0;
-    for (const Assignment& w : writes) writeAttribute(value, w.attribute, w.value);
-
+int runGet(Context& c) {
+    const QimType& type = findType(c.arguments[0]);
+    const Ptr<GenericIf> value = valueFromText(type, c.arguments[1]);
+    const Named named = attributeNamed(value, c.arguments[2]);
+    Ptr<GenericIf> result = readAttribute(value, named);
+    Qim::String8 text = result ? result->strRep() : Qim::String8();
+    Json head = headOf(type, named, c.arguments[2], result);
     Document document;
-    document.add(typeScalar(type));
-    if (isNumberForm(type)) {
-        document.add(Scalar{"old", "old", wordCell(oldWord)});
-        document.add(Scalar{"new", "new", wordCell(wordOf(value))});
-    }
-    document.add(Scalar{"text", "text", resultCell(textOf(value))});
-    Table changed{"changed", {{"id", "id"}, {"name", "name"}, {"bits", "bits"}, {"old", "old"}, {"new", "new"}}, {}};
-    const std::vector<Row> after = attributeRows(value);
-    for (std::size_t i = 0; i < after.size() && i < before.size(); ++i) {
-        if (after[i].kind == "word" || after[i].text.text == before[i].text.text) continue;
-        changed.rows.push_back({numberCell(static_cast<std::uint64_t>(after[i].id)), textCell(after[i].name),
-                                after[i].bits, before[i].text, after[i].text});
-    }
-    return {document.add(std::move(changed)), {}};
+    document.add(std::make_unique<AttributePart>(std::move(head), Reading{std::move(result), std::move(text)}));
+    c.printer.print(document);
+    return 0;
 }
 
 }  // namespace phyreg

@@ -1,0 +1,137 @@
+// The built phyreg decoding a 100 MB dump to /dev/null, against a baseline
+// that reads the same file and splits it into lines and words: the MB/s of
+// each (MB=.../s) and the ratio of their times.
+//
+// The dump is made with a fixed seed: every place of the default map in
+// turn, each place's words a shuffled run of all 65536, so no (place, word)
+// pair comes again within 1.3 million lines.
+//
+//   bench_phyreg_dump [benchmark flags]     runs both
+//   bench_phyreg_dump --write FILE MB       only writes a dump of MB megabytes
+#include "Map.h"
+#include "Ratio.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::size_t writeDump(const std::string& path, std::size_t megabytes) {
+    const std::vector<phyreg::Entry>& places = phyreg::defaultMap();
+    std::mt19937 random(20261223);
+    std::vector<std::vector<std::uint16_t>> words(places.size(), std::vector<std::uint16_t>(65536));
+    for (auto& w : words) {
+        std::iota(w.begin(), w.end(), std::uint16_t{0});
+        std::shuffle(w.begin(), w.end(), random);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return 0;
+    std::size_t written = 0;
+    char line[64];
+    for (std::size_t i = 0; written < megabytes * 1000 * 1000; ++i) {
+        const std::size_t place = i % places.size();
+        const int n = std::snprintf(line, sizeof line, "%u:%u 0x%04x\n", places[place].page, places[place].offset,
+                                    static_cast<unsigned>(words[place][(i / places.size()) % 65536]));
+        std::fwrite(line, 1, static_cast<std::size_t>(n), file);
+        written += static_cast<std::size_t>(n);
+    }
+    std::fclose(file);
+    return written;
+}
+
+struct Dump {
+    std::string path;
+    std::size_t bytes = 0;
+
+    Dump() {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir ? dir : "/tmp") + "/phyreg-bench-XXXXXX";
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) close(fd);
+        path = pattern;
+        bytes = writeDump(path, 100);
+    }
+    ~Dump() { std::remove(path.c_str()); }
+};
+
+const Dump& dump() {
+    static const Dump d;
+    return d;
+}
+
+// The input's rate, shown as MB=.../s.
+void rate(benchmark::State& state, const Dump& d) {
+    const double megabytes = static_cast<double>(state.iterations()) * static_cast<double>(d.bytes) / 1e6;
+    state.counters["MB"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
+}
+
+// phyreg dump --format native FILE > /dev/null, in a process of its own.
+void PhyregDump(benchmark::State& state) {
+    const Dump& d = dump();
+    for (auto _ : state) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> argv{PHYREG_PATH, "dump", "--format", "native", d.path};
+        std::vector<char*> pointers;
+        for (std::string& a : argv) pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        pid_t pid = 0;
+        int status = -1;
+        if (posix_spawn(&pid, PHYREG_PATH, &files, nullptr, pointers.data(), environ) == 0) waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&files);
+        if (status != 0) state.SkipWithError("phyreg dump failed");
+    }
+    rate(state, d);
+}
+
+// The same file read through a buffer of the same size and split into
+// lines and blank-separated words.
+void SplitLinesAndWords(benchmark::State& state) {
+    const Dump& d = dump();
+    std::vector<char> buffer(256 * 1024);
+    for (auto _ : state) {
+        const int fd = open(d.path.c_str(), O_RDONLY);
+        std::size_t words = 0, kept = 0;
+        for (ssize_t n; (n = read(fd, buffer.data() + kept, buffer.size() - kept)) > 0;) {
+            const char* p = buffer.data();
+            const char* end = p + kept + static_cast<std::size_t>(n);
+            for (const char* nl; (nl = static_cast<const char*>(std::memchr(p, '\n', end - p))); p = nl + 1) {
+                for (const char* c = p; c < nl; ++c) words += (*c == ' ') && c + 1 < nl && c[1] != ' ';
+                ++words;
+            }
+            kept = static_cast<std::size_t>(end - p);
+            std::memmove(buffer.data(), p, kept);
+        }
+        close(fd);
+        benchmark::DoNotOptimize(words);
+    }
+    rate(state, d);
+}
+
+BENCHMARK(PhyregDump)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SplitLinesAndWords)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        const std::size_t bytes = writeDump(argv[2], std::strtoull(argv[3], nullptr, 10));
+        std::printf("%zu bytes written to %s\n", bytes, argv[2]);
+        return bytes > 0 ? 0 : 1;
+    }
+    return ZovBench::runWithRatios(argc, argv, {{"phyreg dump vs split", "PhyregDump", "SplitLinesAndWords"}});
+}

@@ -1,0 +1,144 @@
+// libFuzzer over what phyreg reads from a person: dumps in every format
+// and through the format's recognition, set's assignments, and whole
+// command lines that need no file.  The first byte picks which; the rest
+// is the input.  Besides the sanitizers it checks that every line of a
+// dump is either decoded or reported by its number, and that no message
+// carries a control byte or more than a short excerpt of the input.
+#include "Concat.h"
+#include "DumpReader.h"
+#include "Errors.h"
+#include "Io.h"
+#include "Quote.h"
+#include "Tool.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace phyreg;
+
+// The fuzz input as standard input.
+class MemorySource : public Source {
+public:
+    explicit MemorySource(std::string_view data) : data_(data) {}
+    std::size_t read(char* into, std::size_t size) override {
+        const std::size_t n = std::min(size, data_.size());
+        data_.copy(into, n);
+        data_.remove_prefix(n);
+        return n;
+    }
+    const std::string& name() const noexcept override { return standardInput; }
+
+private:
+    std::string_view data_;
+};
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// Standard input from memory, standard output to a memory file (read back
+// to count what was printed), messages checked and counted.
+class FuzzIo : public Io {
+public:
+    explicit FuzzIo(std::string_view input) : input_(input), fd_(memfd_create("phyreg-out", 0)), out_(fd_) {}
+    FuzzIo(const FuzzIo&) = delete;
+    FuzzIo& operator=(const FuzzIo&) = delete;
+    ~FuzzIo() override { close(fd_); }
+
+    Output& out() override { return out_; }
+
+    void error(std::string_view message) override {
+        // Escaping it again only doubles its backslashes: it holds no control
+        // byte and nothing that is not UTF-8.
+        check(message.size() < 1024);
+        check(escaped(message).size() == message.size() + std::count(message.begin(), message.end(), '\\'));
+        if (message.starts_with("line ")) ++lineErrors;
+    }
+
+    std::unique_ptr<Source> open(std::string_view name) override {
+        if (name == "-") return std::make_unique<MemorySource>(input_);
+        throw Refused(concat(quote(name), ": no files while fuzzing"));
+    }
+
+    // The lines printed so far.
+    std::size_t printedLines() {
+        out_.flush();
+        std::size_t lines = 0;
+        char buffer[4096];
+        lseek(fd_, 0, SEEK_SET);
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) lines += std::count(buffer, buffer + n, '\n');
+        return lines;
+    }
+
+    std::size_t lineErrors = 0;
+
+private:
+    std::string_view input_;
+    int fd_;
+    Output out_;
+};
+
+// The lines of a dump that are not blank nor comments.
+std::size_t contentLines(std::string_view data) {
+    std::size_t lines = 0;
+    for (std::size_t from = 0; from < data.size();) {
+        const std::size_t end = std::min(data.find('\n', from), data.size());
+        if (!lineContent(data.substr(from, end - from)).empty() || end - from > 4096) ++lines;
+        from = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> split(std::string_view data, char at) {
+    std::vector<std::string> words;
+    for (std::size_t from = 0; from <= data.size();) {
+        const std::size_t end = std::min(data.find(at, from), data.size());
+        words.emplace_back(data.substr(from, end - from));
+        from = end + 1;
+    }
+    return words;
+}
+
+const char* const types[] = {"CopperStatus1", "CopperControl", "LedSetting", "Clause22Address", "Temperature",
+                             "LedBlinkRate", "AlaskaAddresses", "Address"};
+const char* const texts[] = {"0x8c00", "0", "Value('ZovIvidov::LedSetting', ** {})",
+                             "Value('ZovIvidov::Clause22Address', ** {'page': 2, 'offset': 19})", "0x1f3c",
+                             "blink42ms", "Value('ZovIvidov::AlaskaAddresses', ** {})", "0x51234"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return 0;
+    const unsigned mode = bytes[0] % 6;
+    const std::string_view data(reinterpret_cast<const char*>(bytes) + 1, size - 1);
+    FuzzIo io(data);
+    try {
+        if (mode < 3) {  // a dump, its format recognised, native or mdio: every line decoded or reported
+            std::vector<std::string> args{"--json", "dump"};
+            if (mode > 0) args.insert(args.end(), {"--format", mode == 1 ? "native" : "mdio"});
+            const int status = runTool(args, io);
+            check(io.printedLines() + io.lineErrors == contentLines(data));
+            check(status == (io.lineErrors == 0 ? 0 : 1));
+        } else if (mode < 5) {  // assignments to a value of one of the types
+            const unsigned which = data.empty() ? 0 : static_cast<unsigned char>(data[0]) % std::size(types);
+            std::vector<std::string> args{mode == 3 ? "set" : "--json", types[which], texts[which]};
+            if (mode == 4) args.insert(args.begin() + 1, "set");
+            for (std::string& a : split(data.substr(data.empty() ? 0 : 1), '\n')) args.push_back(std::move(a));
+            check(runTool(args, io) <= 2);
+        } else {  // a command line, its words apart at NUL bytes; standard input the same bytes
+            check(runTool(split(data, '\0'), io) <= 2);
+        }
+    } catch (const ClosedPipe&) {
+        std::abort();  // a memory file is never a closed pipe
+    }
+    return 0;
+}

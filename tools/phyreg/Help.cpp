@@ -1,0 +1,84 @@
+#include "Help.h"
+
+#include "CommandLine.h"
+#include "Concat.h"
+
+#include <algorithm>
+
+namespace phyreg {
+
+namespace {
+
+void indented(std::string& out, std::string_view text) {
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        out.append("  ").append(text.substr(from, end - from)).append("\n");
+        from = end + 1;
+    }
+}
+
+// "  NAME  SUMMARY" lines, the summaries aligned at `column`.
+void listed(std::string& out, std::string_view name, std::string_view summary, std::size_t column) {
+    std::string line = concat("  ", name, " ");
+    line.resize(std::max(line.size(), column), ' ');
+    out.append(line).append(summary).append("\n");
+}
+
+std::string commandName(const Command& c) {
+    return c.synopsis.empty() ? std::string(c.name) : concat(c.name, " ", c.synopsis);
+}
+
+void optionLines(std::string& out, const std::vector<const Option*>& list) {
+    for (const Option* o : list) {
+        std::string name = optionName(*o);
+        if (o->shortName == 0) name.insert(0, "    ");
+        listed(out, name, o->summary, 23);
+    }
+}
+
+}  // namespace
+
+std::string usageLine(const Command& command) { return concat("phyreg [OPTION...] ", commandName(command)); }
+
+std::vector<const Option*> optionsOf(const Command& command) {
+    std::vector<const Option*> list;
+    for (const Option& o : options()) {
+        if (std::find(o.commands.begin(), o.commands.end(), command.name) != o.commands.end()) list.push_back(&o);
+    }
+    return list;
+}
+
+std::string toolHelp() {
+    std::string help = concat("phyreg: ", description, "\n\nusage: phyreg [OPTION...] COMMAND [ARGUMENT...]\n");
+    help.append("       phyreg help [COMMAND]\n\ncommands:\n");
+    for (const Command& c : commands()) listed(help, commandName(c), c.summary, 33);
+    help.append("\noptions:\n");
+    std::vector<const Option*> all;
+    for (const Option& o : options()) all.push_back(&o);
+    optionLines(help, all);
+    for (const Note& n : notes()) {
+        help.append("\n").append(n.heading).append("\n");
+        indented(help, n.text);
+    }
+    return help;
+}
+
+std::string commandHelp(const Command& command) {
+    std::string help = concat("usage: ", usageLine(command), "\n\n", command.details, "\n");
+    const std::vector<const Option*> own = optionsOf(command);
+    if (!own.empty()) {
+        help.append("\noptions:\n");
+        optionLines(help, own);
+    }
+    return help;
+}
+
+int runHelp(Context& context) {
+    const Command* command = context.arguments.empty() ? nullptr : &commandNamed(context.arguments[0]);
+    std::string text = command ? commandHelp(*command) : toolHelp();
+    text.pop_back();
+    context.printer.print(Document().add(Scalar{"help", "", textCell(std::move(text))}));
+    return 0;
+}
+
+}  // namespace phyreg

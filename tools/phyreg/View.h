@@ -1,0 +1,69 @@
+// A type seen through the generic layer, once: one row per attribute
+// (methods with parameters left out) with its id, name, kind, type and bits,
+// and the table columns and JSON members those make.  Reading a value
+// then costs one generic read (or call) and one strRep per attribute.
+#pragma once
+
+#include "Document.h"
+#include "Generic.h"
+
+#include <Qim/String8.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace phyreg {
+
+struct AttributeRow {
+    Named named;
+    Kind kind;
+    bool call;             // a method, called rather than read
+    std::string kindName;  // word, field, attribute, method or enumerator
+    std::uint32_t mask;    // the bits it views; 0 for none
+    std::string prefix;    // the table columns before the text
+    Json head;             // {"id", "name", "kind", "type", "bits"}
+};
+
+struct View {
+    const QimType* type;
+    std::string heading;  // the table's heading line
+    std::vector<AttributeRow> rows;
+
+    static const View& of(const QimType& type);
+};
+
+// One attribute of one value: the result (null for none) and its text.
+struct Reading {
+    Ptr<GenericIf> result;
+    Qim::String8 text;
+
+    std::string_view shown() const { return result ? text.view() : "-"; }
+};
+
+// Every row of the view read from `value`: attributes read, methods
+// called, enumerators made.
+std::vector<Reading> readAll(const View& view, const Ptr<GenericIf>& value);
+// The same into `readings`, whose room is kept.
+void readAll(const View& view, const Ptr<GenericIf>& value, std::vector<Reading>& readings);
+
+// The word of a number-form value, from its readings.
+std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings);
+// {"value", "text"} of a reading.
+Json valueAndText(const Reading& reading);
+// The attribute object {"id", "name", "kind", "type", "bits", "value", "text"}.
+Json attributeJson(const Json& head, const Reading& reading);
+// The attribute table of a value, as a part of a document, or appended as
+// lines (nothing for a view without rows) or made a JSON array.
+std::unique_ptr<const Part> attributeTable(const View& view, std::vector<Reading> readings);
+void appendAttributeLines(std::string& out, const View& view, const std::vector<Reading>& readings);
+Json attributesJson(const View& view, const std::vector<Reading>& readings);
+
+// The type, the word (number-form types) or the text, and the attribute
+// table, added to `document`.
+void addDescription(Document& document, const Ptr<GenericIf>& value);
+Document describe(const Ptr<GenericIf>& value);
+// {"type", "type", the type's full name}.
+Scalar typeScalar(const QimType& type);
+
+}  // namespace phyreg
