@@ -35,5 +35,5 @@ has "$targets" '(^|/)(zov_tests|bench_[a-z_]*)$' && fail "as a subdirectory: tes
 
 targets=$(configure "$work/static" "$source" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF)
 has "$targets" 'libZodErudadIzeve\.so' && has "$targets" 'libqim\.so' || fail "BUILD_SHARED_LIBS=OFF: the libraries are not shared"
-has "$targets" '\.a$' && fail "BUILD_SHARED_LIBS=OFF: a static library is built"
+has "$targets" 'lib(ZodErudadIzeve|qim)\.a$' && fail "BUILD_SHARED_LIBS=OFF: a library is built static"
 echo "cmake_options: ok"

@@ -60,8 +60,8 @@ const std::vector<Command>& commands() {
          3, any, runSet},
         {"map", "", "the default register map",
          "Lists the default register map: id, entry, page, offset, Clause 45 address, the\n"
-         "register type that lives there (the entry's name with an upper-case initial), or -,\n"
-         "and its IEEE name.",
+         "register type that lives there (as the library's list of types says), or -, and\n"
+         "its IEEE name.",
          0, 0, runMap},
         {"layout", "TYPE", "a register's bit diagram",
          "Draws the bits of a number-form type, highest first in nibble groups, with one row\n"

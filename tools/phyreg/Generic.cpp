@@ -11,9 +11,6 @@ namespace phyreg {
 
 namespace {
 
-// The introspection flag of a method without parameters.
-constexpr unsigned methodFlag = 8;
-
 const QimAttr* attributeWithId(const QimType& type, Qim::AttributeId id) {
     for (const Ptr<QimAttr>& a : type.attributes()) {
         if (a->id() == id) return a.ptr();
@@ -112,7 +109,7 @@ Ptr<GenericIf> fromWord(const QimType& type, std::uint32_t word) {
 Kind kindOf(const QimAttr& attr) noexcept {
     if (attr.owner() != nullptr && attr.owner()->isEnumType()) return Kind::enumerator;
     if (!attr.argNames().empty()) return Kind::methodWithParameters;
-    if (attr.introspectionFlags() & methodFlag) return Kind::method;
+    if (attr.introspectionFlags() & Qim::IntrospectionFlag::method) return Kind::method;
     return Kind::attribute;
 }
 

@@ -4,7 +4,6 @@
 #include "Errors.h"
 #include "Number.h"
 
-#include <cctype>
 #include <unordered_map>
 
 namespace phyreg {
@@ -13,13 +12,27 @@ namespace {
 
 constexpr std::string_view mapTypeName = "ZovIvidov::AlaskaAddresses";
 
-// The register type an entry names: the entry's name with an upper-case
-// initial, in the map's own namespace.
-const QimType* registerOf(const QimType& map, std::string name) {
-    const std::string_view full = map.fullName().string().view();
-    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    const QimType* type = QimType::typeNode(concat(full.substr(0, full.rfind("::") + 2), name));
-    return type != nullptr && isNumberForm(*type) ? type : nullptr;
+// The register each map entry places, by full name, from the rows of the
+// library's list of types, which the library checks against its map.
+struct Placed {
+    std::string_view entry, type;
+};
+#define PHYREG_PLACED_REGISTER(scope, name, entry) {#entry, #scope "::" #name},
+#define PHYREG_PLACED_CLASS(scope, name, entry)
+#define PHYREG_PLACED_ENUM(scope, name, entry)
+constexpr Placed placed[] = {
+#define ZOV_TYPE(scope, name, unit, kind, entry) PHYREG_PLACED_##kind(scope, name, entry)
+#include <ZovIvidov/Types.def>
+};
+
+// The register type that lives at the entry, or null.
+const QimType* registerOf(std::string_view entry) {
+    for (const Placed& p : placed) {
+        if (p.entry != entry) continue;
+        const QimType* type = QimType::typeNode(p.type);
+        return type != nullptr && isNumberForm(*type) ? type : nullptr;
+    }
+    return nullptr;
 }
 
 std::uint32_t numberNamed(const Ptr<GenericIf>& value, std::string_view name) {
@@ -50,7 +63,7 @@ const std::vector<Entry>& defaultMap() {
             const Ptr<GenericIf> address = readAttribute(value, *a);
             const std::uint32_t page = numberNamed(address, "page"), offset = numberNamed(address, "offset");
             list.push_back({a->id(), a->name().charPtr(), page, offset, numberNamed(address, "toCl45"),
-                            registerOf(*map, a->name().charPtr()), ieeeNameAt(page, offset)});
+                            registerOf(a->name().string().view()), ieeeNameAt(page, offset)});
         }
         return list;
     }();
