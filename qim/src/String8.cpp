@@ -53,21 +53,17 @@ void String8::init(const char* text, std::size_t offset, std::size_t length) {
     *this = static_cast<String8&&>(fresh);
 }
 
-// Private storage with room for `extra` more characters.  What is there is
-// kept; a new buffer grows at least twofold, so appends take amortised
-// constant time.
-char* String8::room(std::size_t extra) {
+// Private storage with room for `extra` more characters, when the inline
+// room does not do.  What is there is kept; a new buffer grows at least
+// twofold, so appends take amortised constant time.
+char* String8::grownRoom(std::size_t extra) {
     const std::size_t len = length();
-    if (!shared()) {
-        if (inlineCapacity - len >= extra) return s_.text + len;
-    } else if (s_.rep->refs.load(std::memory_order_acquire) == 1 && s_.rep->capacity - len >= extra) {
-        return s_.rep->text + len;
-    }
+    const bool privateBuffer = shared() && s_.rep->refs.load(std::memory_order_acquire) == 1;
+    if (privateBuffer && s_.rep->capacity - len >= extra) return s_.rep->text + len;
+    if (!shared() && inlineCapacity - len >= extra) return s_.text + len;
     std::size_t capacity = len + extra;
-    if (shared() && s_.rep->refs.load(std::memory_order_acquire) == 1)
-        capacity = std::max(capacity, s_.rep->capacity * 2);
-    else if (!shared() && len != 0)
-        capacity = std::max(capacity, 2 * inlineCapacity);
+    if (privateBuffer) capacity = std::max(capacity, s_.rep->capacity * 2);
+    else if (!shared() && len != 0) capacity = std::max(capacity, 2 * inlineCapacity);
     Rep* fresh = Rep::make(capacity);
     std::memcpy(fresh->text, charPtr(), len + 1);
     fresh->length = len;
@@ -75,16 +71,6 @@ char* String8::room(std::size_t extra) {
     s_.rep = fresh;
     s_.tag = sharedTag;
     return fresh->text + len;
-}
-
-void String8::lengthIs(std::size_t length) noexcept {
-    if (shared()) {
-        s_.rep->length = length;
-        s_.rep->text[length] = '\0';
-    } else {
-        s_.tag = static_cast<unsigned char>(length);
-        s_.text[length] = '\0';
-    }
 }
 
 void String8::reserve(std::size_t capacity) {

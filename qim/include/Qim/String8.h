@@ -164,9 +164,21 @@ private:
     void makeShared(const char* text, std::size_t length);
     void releaseShared() noexcept;
     // Room for `extra` more characters in private storage; the address
-    // where they go.
-    char* room(std::size_t extra);
-    void lengthIs(std::size_t length) noexcept;
+    // where they go.  Inline: most texts are built in the string itself.
+    char* room(std::size_t extra) {
+        if (!shared() && inlineCapacity - s_.tag >= extra) return s_.text + s_.tag;
+        return grownRoom(extra);
+    }
+    char* grownRoom(std::size_t extra);
+    void lengthIs(std::size_t length) noexcept {
+        if (shared()) {
+            s_.rep->length = length;
+            s_.rep->text[length] = '\0';
+        } else {
+            s_.tag = static_cast<unsigned char>(length);
+            s_.text[length] = '\0';
+        }
+    }
 
     Storage s_;
 };
