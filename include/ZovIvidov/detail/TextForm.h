@@ -290,16 +290,25 @@ private:
     template <class T, class... A>
     static bool readNamed(T& v, std::string_view seen, std::size_t& next, StrepIt& it, const StrepIt& end,
                           AttrList<A...>) {
-        [[maybe_unused]] const auto readAt = [&]<class D>(std::size_t at, D*) {
-            if (seen != std::string_view(D::name)) return false;
-            D::store(v, ::Qim::deserializeAttr(it, end, static_cast<typename D::Type*>(nullptr), D::name));
+        if constexpr (sizeof...(A) == 0) {
+            return false;
+        } else {
+            constexpr std::size_t none = sizeof...(A);
+            std::size_t at = none, i = 0;
+            (void)((i++ == next && seen == std::string_view(A::name) && (at = next, true)) || ...);
+            if (at == none) {
+                i = 0;
+                (void)((seen == std::string_view(A::name) ? (at = i, true) : (++i, false)) || ...);
+                if (at == none) return false;
+            }
+            i = 0;
+            (void)((i++ == at &&
+                    (A::store(v, ::Qim::deserializeAttr(it, end, static_cast<typename A::Type*>(nullptr), A::name)),
+                     true)) ||
+                   ...);
             next = at + 1;
             return true;
-        };
-        std::size_t i = 0;
-        if (((i++ == next && readAt(i - 1, static_cast<A*>(nullptr))) || ...)) return true;
-        i = 0;
-        return (readAt(i++, static_cast<A*>(nullptr)) || ...);
+        }
     }
 };
 
