@@ -30,6 +30,8 @@ void String8::Rep::destroy(Rep* r) noexcept {
     ObjectPool::deallocate(r, size);
 }
 
+String8::String8(const char* text) : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
+
 void String8::makeShared(const char* text, std::size_t length) {
     Rep* r = Rep::make(length);
     std::memcpy(r->text, text, length);

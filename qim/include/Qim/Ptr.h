@@ -44,9 +44,9 @@ public:
     class NotifieeConst;
     class Notifiee;
 
-    [[gnu::always_inline]] void referencesInc() const noexcept { countBy(refs_, 1u); }
+    void referencesInc() const noexcept { countBy(refs_, 1u); }
     // The last release destroys the object (unless it was leaked).
-    [[gnu::always_inline]] void referencesDec() const noexcept {
+    void referencesDec() const noexcept {
         if (countBy(refs_, ~0u) == 0 && !leaked_.load(std::memory_order_relaxed)) onZeroReferences();
     }
     void referencesLeak() const noexcept;

@@ -53,8 +53,8 @@ public:
     };
 
     String8() noexcept = default;
-    String8(const char* text)  // NOLINT(google-explicit-constructor): framework strings convert from literals
-        : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
+    // Out of line: names are made from literals all over, and once each.
+    String8(const char* text);  // NOLINT(google-explicit-constructor): framework strings convert from literals
     String8(const char* text, std::size_t length) {
         if (length <= inlineCapacity) setInline(text, length);
         else makeShared(text, length);
