@@ -65,31 +65,17 @@ class LoadReporter : public ZovBench::RatioReporter {
 public:
     using RatioReporter::RatioReporter;
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            const auto resident = r.counters.find("residentKiB"), mapped = r.counters.find("mappedKiB");
-            if (resident != r.counters.end() && mapped != r.counters.end())
-                memory_[r.run_name.function_name] = {resident->second.value, mapped->second.value};
-        }
-    }
     void Finalize() override {
         RatioReporter::Finalize();
-        const auto library = memory_.find("loadLibrary"), trivial = memory_.find("loadTrivial");
-        if (library == memory_.end() || trivial == memory_.end()) return;
-        const double l = library->second.resident, t = trivial->second.resident;
+        const benchmark::Counter* resident[] = {counter("loadLibrary", "residentKiB"), counter("loadTrivial", "residentKiB")};
+        const benchmark::Counter* mapped[] = {counter("loadLibrary", "mappedKiB"), counter("loadTrivial", "mappedKiB")};
+        if (resident[0] == nullptr || resident[1] == nullptr || mapped[0] == nullptr || mapped[1] == nullptr) return;
+        const double l = resident[0]->value, t = resident[1]->value;
         std::printf("%-32s %12.1f %12.1f %12.1f %4s %8.2f\n", "load memory / trivial shared object", l, t, l - t, "kB",
                     t > 0 ? l / t : 0.0);
-        std::printf("%-32s %12.1f %12.1f %12.1f %4s\n", "load mapped (info)", library->second.mapped,
-                    trivial->second.mapped, library->second.mapped - trivial->second.mapped, "kB");
+        std::printf("%-32s %12.1f %12.1f %12.1f %4s\n", "load mapped (info)", mapped[0]->value, mapped[1]->value,
+                    mapped[0]->value - mapped[1]->value, "kB");
     }
-
-private:
-    struct Memory {
-        double resident, mapped;
-    };
-    std::map<std::string, Memory> memory_;
 };
 
 }  // namespace
