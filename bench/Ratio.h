@@ -27,7 +27,9 @@ public:
         for (const auto& r : runs) {
             if (r.error_occurred) failed_ = true;
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-            times_[r.run_name.function_name] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit)};
+            const std::string& name = r.run_name.function_name;
+            if (times_.find(name) == times_.end()) order_.push_back(name);
+            times_[name] = {r.GetAdjustedRealTime(), benchmark::GetTimeUnitString(r.time_unit), r.counters};
         }
     }
 
@@ -51,14 +53,25 @@ protected:
         const auto t = times_.find(name);
         return t == times_.end() ? 0 : t->second.time;
     }
+    // The counter `counter` of a benchmark's median run, or null.
+    const benchmark::Counter* counter(const std::string& name, const std::string& counter) const {
+        const auto t = times_.find(name);
+        if (t == times_.end()) return nullptr;
+        const auto c = t->second.counters.find(counter);
+        return c == t->second.counters.end() ? nullptr : &c->second;
+    }
+    // The benchmarks that ran, in the order they reported.
+    const std::vector<std::string>& order() const { return order_; }
 
 private:
     struct Time {
         double time;
         const char* unit;
+        benchmark::UserCounters counters;
     };
     std::vector<Pair> pairs_;
     std::map<std::string, Time> times_;
+    std::vector<std::string> order_;
     bool failed_ = false;
 };
 

@@ -278,27 +278,15 @@ class StrepReporter : public ZovBench::RatioReporter {
 public:
     using RatioReporter::RatioReporter;
 
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            const auto bytes = r.counters.find("bytes");
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && bytes != r.counters.end())
-                documents_.push_back({r.run_name.function_name, r.GetAdjustedRealTime(), bytes->second.value});
-        }
-    }
     void Finalize() override {
         RatioReporter::Finalize();
         std::printf("\n%-32s %12s %12s %12s\n", "register map document", "ns/op", "bytes", "MB/s");
-        for (const Document& d : documents_)
-            std::printf("%-32s %12.0f %12.0f %12.1f\n", d.name.c_str(), d.ns, d.bytes, d.bytes / d.ns * 1e3);
+        for (const std::string& name : order()) {
+            if (const benchmark::Counter* bytes = counter(name, "bytes"))
+                std::printf("%-32s %12.0f %12.0f %12.1f\n", name.c_str(), time(name), bytes->value,
+                            bytes->value / time(name) * 1e3);
+        }
     }
-
-private:
-    struct Document {
-        std::string name;
-        double ns, bytes;
-    };
-    std::vector<Document> documents_;
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ measures=(
   "type by name / RTTR"
   "box a value / RTTR variant"
   "load / trivial shared object"
+  "load memory / trivial shared object"
 )
 
 pin=()

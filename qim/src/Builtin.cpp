@@ -91,8 +91,8 @@ template <class T>
 class BuiltinValue final : public GenericIf {
 public:
     static Ptr<GenericIf> make(const T& value, bool isConst) {
-        Ptr<GenericIf> made(new BuiltinValue(value, isConst));
-        made->hasNotificationActiveIs(true);
+        BuiltinValue* made = new BuiltinValue(value, isConst);
+        made->hasNotificationActiveIs(true);  // final: a direct call, and nothing to do for a new wrapper
         return made;
     }
 
@@ -104,6 +104,10 @@ public:
     String8 strRep() const override { return textOf(value_); }
     Ptr<GenericIf> clone() override { return make(value_, isConst()); }
     using GenericIf::clone;
+
+protected:
+    // The default release, with the destructor called directly.
+    void onZeroReferences() const noexcept override { delete this; }
 
 private:
     BuiltinValue(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
@@ -153,17 +157,23 @@ QimType* typeObject() {
 
 }  // namespace
 
-template <> QimType* Builtin<bool>::_fwkType() { return typeObject<bool>(); }
-template <> QimType* Builtin<U8>::_fwkType() { return typeObject<U8>(); }
-template <> QimType* Builtin<U16>::_fwkType() { return typeObject<U16>(); }
-template <> QimType* Builtin<U32>::_fwkType() { return typeObject<U32>(); }
-template <> QimType* Builtin<S16>::_fwkType() { return typeObject<S16>(); }
-template <> QimType* Builtin<String8>::_fwkType() { return typeObject<String8>(); }
-template <> QimType* Builtin<void*>::_fwkType() { return typeObject<void*>(); }
-template <> QimType* Bounded<0x01>::_fwkType() { return typeObject<U1>(); }
-template <> QimType* Bounded<0x03>::_fwkType() { return typeObject<U2>(); }
-template <> QimType* Bounded<0x07>::_fwkType() { return typeObject<U3>(); }
-template <> QimType* Bounded<0x1f>::_fwkType() { return typeObject<U5>(); }
+// The members of each builtin and bounded type: its type object and its
+// direct wrapper factory.
+#define QIM_BUILTIN_MEMBERS(Holder, T)                                                             \
+    template <> QimType* Holder::_fwkType() { return typeObject<T>(); }                            \
+    template <> Ptr<GenericIf> Holder::GenericIf_Is(T const& v, bool isConst) { return wrap(v, isConst); }
+QIM_BUILTIN_MEMBERS(Builtin<bool>, bool)
+QIM_BUILTIN_MEMBERS(Builtin<U8>, U8)
+QIM_BUILTIN_MEMBERS(Builtin<U16>, U16)
+QIM_BUILTIN_MEMBERS(Builtin<U32>, U32)
+QIM_BUILTIN_MEMBERS(Builtin<S16>, S16)
+QIM_BUILTIN_MEMBERS(Builtin<String8>, String8)
+QIM_BUILTIN_MEMBERS(Builtin<void*>, void*)
+QIM_BUILTIN_MEMBERS(Bounded<0x01>, U1)
+QIM_BUILTIN_MEMBERS(Bounded<0x03>, U2)
+QIM_BUILTIN_MEMBERS(Bounded<0x07>, U3)
+QIM_BUILTIN_MEMBERS(Bounded<0x1f>, U5)
+#undef QIM_BUILTIN_MEMBERS
 QimType* GenericIf::List::_fwkType() { return typeObject<List>(); }
 
 namespace {

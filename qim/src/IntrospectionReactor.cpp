@@ -56,7 +56,7 @@ Ptr<QimAttr> IntrospectionReactor::defNoninstantiatingAttr(QimType* owner, const
     Ptr<QimAttr> attr(new QimAttr(owner, attrName, attrType, second, nullptr, flags, introspectionFlags, id));
     if (active() && owner != nullptr) {
         owner->attrSet_.enter(attr);
-        owner->attributes_.push_back(attr);
+        owner->attributeQEnqUnlogged(attr.ptr());
     }
     return attr;
 }

@@ -22,8 +22,7 @@ void PtrInterface::qimMarkedForDeletionIs(bool marked) noexcept {
     markedForDeletion_.store(marked, std::memory_order_relaxed);
 }
 
-void PtrInterface::NotifieeConst::hasNotificationActiveIs(bool active) {
-    if (active == notificationActive_) return;
+void PtrInterface::NotifieeConst::notificationActiveChange(bool active) {
     notificationActive_ = active;
     if (!active) {
         wasRegisteredWhenOff_ = isRegisteredNotifiee_;

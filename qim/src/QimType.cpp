@@ -68,12 +68,24 @@ QimAttr* QimAttr::Set::attr(std::string_view name) const noexcept {
     return nullptr;
 }
 
+namespace {
+// The sketch bit of a name: from its length and its last character.
+U64 sketchBit(const Name& name) noexcept {
+    const std::string_view text = name.string().view();
+    const unsigned last = text.empty() ? 0u : static_cast<unsigned char>(text.back());
+    return U64{1} << ((text.size() * 7 + last) % 64);
+}
+}  // namespace
+
 void QimAttr::Set::enter(const Ptr<QimAttr>& attr) {
     remove(attr->name());
+    if (ordered_.empty()) ordered_.reserve(16);
     ordered_.push_back(attr);
+    sketch_ |= sketchBit(attr->name());
 }
 
 void QimAttr::Set::remove(const Name& name) {
+    if ((sketch_ & sketchBit(name)) == 0) return;
     const auto it = std::find_if(ordered_.begin(), ordered_.end(),
                                  [&name](const Ptr<QimAttr>& a) { return a->name() == name; });
     if (it != ordered_.end()) ordered_.erase(it);
@@ -148,7 +160,13 @@ void QimType::attributeQEnq(QimAttr* attr) {
         String8 keep;
         recordDefinition("attributeQEnq(%s, %s)", logName(this), Qim::logName(attr, keep));
     }
-    if (attr != nullptr) attributes_.emplace_back(attr);
+    if (attr != nullptr) attributeQEnqUnlogged(attr);
+}
+
+void QimType::attributeQEnqUnlogged(QimAttr* attr) {
+    // Types come with a few dozen attributes: room for them at once.
+    if (attributes_.empty()) attributes_.reserve(16);
+    attributes_.emplace_back(attr);
 }
 
 Ptr<GenericIf> QimType::genericIf(const void*, bool) const { GenericIf::throwTypeException(shortName_.string()); }

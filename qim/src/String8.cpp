@@ -13,17 +13,9 @@
 
 namespace Qim {
 
-namespace {
-
-// Every buffer has room for at least this many characters.
-constexpr std::size_t smallCapacity = 15;
-
-}  // namespace
-
-// Buffers come from the framework's object pool: most strings (numbers,
-// names, short texts) are small and die young.
+// Buffers come from the framework's object pool: most long strings (type
+// names, messages) are still short enough for its size classes.
 String8::Rep* String8::Rep::make(std::size_t capacity) {
-    capacity = std::max(capacity, smallCapacity);
     Rep* r = static_cast<Rep*>(ObjectPool::allocate(sizeof(Rep) + capacity));
     new (&r->refs) std::atomic<unsigned>(1);
     r->length = 0;
@@ -40,53 +32,22 @@ void String8::Rep::destroy(Rep* r) noexcept {
 
 String8::String8(const char* text) : String8(text, text == nullptr ? 0 : std::strlen(text)) {}
 
-String8::String8(const char* text, std::size_t length) {
-    if (length == 0) return;
-    rep_ = Rep::make(length);
-    // Short texts (numbers, names) are copied in place rather than by a call.
-    if (length <= smallCapacity) {
-        for (std::size_t i = 0; i < length; ++i) rep_->text[i] = text[i];
-    } else {
-        std::memcpy(rep_->text, text, length);
-    }
-    rep_->text[length] = '\0';
-    rep_->length = length;
+void String8::makeShared(const char* text, std::size_t length) {
+    Rep* r = Rep::make(length);
+    std::memcpy(r->text, text, length);
+    r->text[length] = '\0';
+    r->length = length;
+    s_.rep = r;
+    s_.tag = sharedTag;
 }
 
-String8::String8(std::string_view text) : String8(text.data(), text.size()) {}
-
-String8::String8(const String8& other) noexcept : rep_(other.rep_) {
-    if (rep_ != nullptr) rep_->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-String8::String8(String8&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
-
-String8& String8::operator=(const String8& other) noexcept {
-    if (other.rep_ != nullptr) other.rep_->refs.fetch_add(1, std::memory_order_relaxed);
-    release();
-    rep_ = other.rep_;
-    return *this;
-}
-
-String8& String8::operator=(String8&& other) noexcept {
-    if (this != &other) {
-        release();
-        rep_ = other.rep_;
-        other.rep_ = nullptr;
-    }
-    return *this;
-}
-
-String8::~String8() { release(); }
-
-void String8::release() noexcept {
+void String8::releaseShared() noexcept {
     // The sole owner needs no atomic decrement: no other string can be
     // taking a reference to a buffer that only this one holds.
-    if (rep_ != nullptr && (rep_->refs.load(std::memory_order_acquire) == 1 ||
-                            rep_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)) {
-        Rep::destroy(rep_);
+    Rep* r = s_.rep;
+    if (r->refs.load(std::memory_order_acquire) == 1 || r->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        Rep::destroy(r);
     }
-    rep_ = nullptr;
 }
 
 void String8::init(const char* text, std::size_t offset, std::size_t length) {
@@ -94,40 +55,44 @@ void String8::init(const char* text, std::size_t offset, std::size_t length) {
     *this = static_cast<String8&&>(fresh);
 }
 
-// Makes the buffer private and able to take `extra` more characters.
-void String8::makeRoom(std::size_t extra) {
+// Private storage with room for `extra` more characters, when the inline
+// room does not do.  What is there is kept; a new buffer grows at least
+// twofold, so appends take amortised constant time.
+char* String8::grownRoom(std::size_t extra) {
     const std::size_t len = length();
-    const bool shared = rep_ != nullptr && rep_->refs.load(std::memory_order_acquire) != 1;
-    if (rep_ != nullptr && !shared && rep_->capacity - len >= extra) return;
+    const bool privateBuffer = shared() && s_.rep->refs.load(std::memory_order_acquire) == 1;
+    if (privateBuffer && s_.rep->capacity - len >= extra) return s_.rep->text + len;
+    if (!shared() && inlineCapacity - len >= extra) return s_.text + len;
     std::size_t capacity = len + extra;
-    if (rep_ != nullptr && !shared) capacity = std::max(capacity, rep_->capacity * 2);
+    if (privateBuffer) capacity = std::max(capacity, s_.rep->capacity * 2);
+    else if (!shared() && len != 0) capacity = std::max(capacity, 2 * inlineCapacity);
     Rep* fresh = Rep::make(capacity);
-    if (len != 0) std::memcpy(fresh->text, rep_->text, len + 1);
+    std::memcpy(fresh->text, charPtr(), len + 1);
     fresh->length = len;
     release();
-    rep_ = fresh;
+    s_.rep = fresh;
+    s_.tag = sharedTag;
+    return fresh->text + len;
 }
 
 void String8::reserve(std::size_t capacity) {
-    if (capacity > length()) makeRoom(capacity - length());
+    if (capacity > length()) room(capacity - length());
 }
 
 String8& String8::append(const char* text, std::size_t n) {
     if (n == 0) return *this;
-    // `text` may point into our own buffer, which makeRoom may replace.
-    const bool own = rep_ != nullptr && text >= rep_->text && text <= rep_->text + rep_->length;
-    String8 keep;
-    if (own) keep = *this;
-    makeRoom(n);
-    std::memmove(rep_->text + rep_->length, text, n);
-    rep_->length += n;
-    rep_->text[rep_->length] = '\0';
+    const std::size_t len = length();
+    // `text` may point into this string, whose storage room() may replace
+    // (and an inline text is overwritten by the buffer's address): such a
+    // text is taken from the copy that room() made.
+    const char* const base = charPtr();
+    const bool own = text >= base && text <= base + len;
+    const std::size_t offset = own ? static_cast<std::size_t>(text - base) : 0;
+    char* const at = room(n);
+    std::memmove(at, own ? at - len + offset : text, n);
+    lengthIs(len + n);
     return *this;
 }
-
-String8& String8::operator+=(const String8& other) { return append(other.charPtr(), other.length()); }
-String8& String8::operator+=(const char* text) { return append(text, std::strlen(text)); }
-String8& String8::operator+=(char c) { return append(&c, 1); }
 
 String8 operator+(const String8& a, const String8& b) {
     String8 r;

@@ -12,6 +12,8 @@
 #include <Qim/Builtin.h>
 #include <Qim/GenericIf.h>
 
+#include <array>
+#include <cstddef>
 #include <tuple>
 #include <type_traits>
 
@@ -34,10 +36,14 @@ constexpr bool isModifyingMethod = A::kind == detail::AttrKind::setter || std::i
 inline constexpr const char* constMessage = "attempting to modify a const instance";
 inline constexpr const char* listTypeName = "Qim::GenericIf::List_";
 
-// What the type object of V makes of a copy of `value`.
+// What the type object of V makes of a copy of `value`; the framework's
+// builtin and bounded types make theirs without the virtual call.
 template <class V>
 ::Qim::Ptr<::Qim::GenericIf> wrapped(const V& value, bool isConst) {
-    return typeObjectOf<V>()->genericIf(static_cast<const void*>(&value), isConst);
+    if constexpr (requires { V::max; }) return V::GenericIf_Is(value, isConst);
+    else if constexpr (std::is_void_v<V> || isLibraryClass<V> || std::is_enum_v<V>)
+        return typeObjectOf<V>()->genericIf(static_cast<const void*>(&value), isConst);
+    else return ::Qim::Builtin<V>::GenericIf_Is(value, isConst);
 }
 
 // The value a wrapper holds, if it holds a V; its own type error otherwise.
@@ -85,8 +91,6 @@ public:
     ::Qim::Ptr<::Qim::GenericIf> clone() override { return GenericIf_Is(value_, isConst()); }
     using GenericIf::clone;
 
-    void hasNotificationActiveIs(bool active) override { GenericIf::hasNotificationActiveIs(active); }
-
     void qimDoZombieReactors(bool marked) override {
         if (marked != qimMarkedForDeletion()) qimMarkedForDeletionIs(marked);
     }
@@ -111,17 +115,35 @@ public:
             if (op.attrId == 0 && op.opId == AttributeOp::equalOp) {
                 if constexpr (hasGenericEquality<T>) return equalTo(arg);
             }
-            ::Qim::Ptr<::Qim::GenericIf> result;
-            if (serve(op, arg, newValue, result, typename T::Attributes{})) return result;
+            if (const Server server = serverOf(op.attrId)) return (this->*server)(op, arg, newValue);
             return GenericIf::attributeOp(op, arg, newValue);
         }
     }
 
+protected:
+    // The last release destroys the wrapper as its default does, through
+    // the final class's own destructor rather than a second virtual call.
+    void onZeroReferences() const noexcept override { delete static_cast<const Self*>(this); }
+
 private:
-    template <class... A>
-    bool serve(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
-               const ::Qim::Ptr<::Qim::GenericIf>& newValue, ::Qim::Ptr<::Qim::GenericIf>& result, detail::AttrList<A...>) {
-        return ((op.attrId == A::id && (result = serveOne<A>(op, arg, newValue), true)) || ...);
+    using Server = ::Qim::Ptr<::Qim::GenericIf> (ValueWrapper::*)(const AttributeOp&,
+                                                                  const ::Qim::Ptr<const ::Qim::GenericIf>&,
+                                                                  const ::Qim::Ptr<::Qim::GenericIf>&);
+    static constexpr int idLimit = []<class... A>(detail::AttrList<A...>) {
+        int most = 0;
+        ((most = A::id > most ? A::id : most), ...);
+        return most;
+    }(typename T::Attributes{});
+
+    // The operations of each attribute by id, built at compile time: one
+    // indexed load finds the attribute an operation names.
+    static Server serverOf(::Qim::AttributeId id) noexcept {
+        static constexpr auto servers = []<class... A>(detail::AttrList<A...>) {
+            std::array<Server, idLimit + 1> table{};
+            ((table[A::id] = &ValueWrapper::serveOne<A>), ...);
+            return table;
+        }(typename T::Attributes{});
+        return id >= 0 && id <= idLimit ? servers[static_cast<std::size_t>(id)] : nullptr;
     }
 
     template <class A>

@@ -52,11 +52,14 @@ bool hasValueAttribute() {
     }
 }
 
+// Definitions run once, at load: kept apart from the code that runs on
+// every operation and made small rather than fast, so the load touches few
+// pages.
 template <class T>
-void defineType(::Qim::IntrospectionReactor& reactor);
+[[gnu::cold]] void defineType(::Qim::IntrospectionReactor& reactor);
 
 template <class A>
-void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type) {
+[[gnu::cold]] void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type) {
     constexpr DefinitionFlags f = definitionFlags<A>();
     if constexpr (A::kind == detail::AttrKind::setter) {
         auto& attrs = type->attrSet();
@@ -82,7 +85,7 @@ void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type)
 }
 
 template <class T>
-void defineType(::Qim::IntrospectionReactor& reactor) {
+[[gnu::cold]] void defineType(::Qim::IntrospectionReactor& reactor) {
     ::Qim::QimType* type = typeObjectOf<T>();
     reactor.handleType(type, nullptr);
     type->sizeIs(sizeof(T));

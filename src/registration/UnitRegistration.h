@@ -8,7 +8,6 @@
 #include <Qim/IntrospectionReactor.h>
 #include <Qim/QimType.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -35,16 +34,19 @@ constexpr UnitType unitType(const char* fullName) noexcept {
 // The flag is set before the type objects are fetched, so the accessors
 // that run now find the routine done and create their objects.
 template <std::size_t N>
-void introspectUnit(bool& done, const char* nameSpace, const UnitType (&types)[N]) {
+[[gnu::cold]] void introspectUnit(bool& done, const char* nameSpace, const UnitType (&types)[N]) {
     if (done) return;
     ::Qim::Ptr<::Qim::IntrospectionReactor> reactor = ::Qim::IntrospectionReactor::global();
     if (!reactor->active()) return;
     done = true;
+    // By full name; a unit has a couple of dozen types, so an insertion sort.
     const UnitType* sorted[N];
-    for (std::size_t i = 0; i < N; ++i) sorted[i] = &types[i];
-    std::sort(sorted, sorted + N, [](const UnitType* a, const UnitType* b) {
-        return std::string_view(a->fullName) < std::string_view(b->fullName);
-    });
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t at = i;
+        for (; at != 0 && std::string_view(types[i].fullName) < std::string_view(sorted[at - 1]->fullName); --at)
+            sorted[at] = sorted[at - 1];
+        sorted[at] = &types[i];
+    }
     for (const UnitType* t : sorted) t->accessor();
     reactor->handleNameSpace(::Qim::Name(nameSpace));
     for (const UnitType& t : types)
@@ -54,7 +56,7 @@ void introspectUnit(bool& done, const char* nameSpace, const UnitType (&types)[N
 
 // Registers each type of a unit under its full name.
 template <std::size_t N>
-void registerUnit(const UnitType (&types)[N]) {
+[[gnu::cold]] void registerUnit(const UnitType (&types)[N]) {
     for (const UnitType& t : types) {
         const ::Qim::Name fullName(t.fullName);
         ::Qim::QimType::typeNodeIs(t.accessor(), fullName);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unordered_set>
 
 using Qim::String8;
@@ -17,14 +18,70 @@ TEST(String8, BuildsFromTextAndSlices) {
     EXPECT_EQ(String8(std::string_view("a\0b", 3)).length(), 3u);  // embedded NUL kept
 }
 
-TEST(String8, CopiesShareUntilOneChanges) {
-    String8 a("page");
+TEST(String8, LongCopiesShareUntilOneChanges) {
+    String8 a("ZovIvidov::QsgmiiSpecificStatus");  // longer than inlineCapacity
     String8 b = a;
     EXPECT_TRUE(a.sharesStorageWith(b));
-    b += "Reg";
-    EXPECT_EQ(a, "page");
-    EXPECT_EQ(b, "pageReg");
+    b += "::Speed";
+    EXPECT_EQ(a, "ZovIvidov::QsgmiiSpecificStatus");
+    EXPECT_EQ(b, "ZovIvidov::QsgmiiSpecificStatus::Speed");
     EXPECT_FALSE(a.sharesStorageWith(b));
+}
+
+// Texts up to inlineCapacity live in the string itself: copies are copies,
+// and growing across the limit moves the text to a buffer unchanged.
+TEST(String8, InlineTextsAreCopiedAndGrowIntoABuffer) {
+    const std::size_t limit = String8::inlineCapacity;
+    struct Case {
+        std::size_t start, added;
+        bool sharedAfter;  // a copy of the result shares its buffer
+    };
+    const Case cases[] = {
+        {0, 0, false},         {4, 3, false},         {limit - 1, 1, false}, {limit, 0, false},
+        {limit, 1, true},      {limit - 1, 2, true},  {1, 2 * limit, true},  {limit + 1, 0, true},
+        {limit + 1, 100, true},
+    };
+    for (const Case& c : cases) {
+        const std::string text(c.start, 'a'), more(c.added, 'b');
+        String8 s(text.data(), text.size());
+        const String8 before = s;
+        s.append(more.data(), more.size());
+        const std::string expected = text + more;
+        EXPECT_EQ(s.view(), expected) << c.start << " + " << c.added;
+        EXPECT_EQ(s.charPtr()[s.length()], '\0');
+        EXPECT_EQ(before.view(), text) << "a copy does not see a later change";
+        const String8 copy = s;
+        EXPECT_EQ(copy.sharesStorageWith(s), c.sharedAfter) << c.start << " + " << c.added;
+        String8 moved = static_cast<String8&&>(s);
+        EXPECT_EQ(moved.view(), expected);
+        EXPECT_TRUE(s.empty());  // NOLINT(bugprone-use-after-move): a moved-from string is empty
+        s = moved;
+        const String8& same = s;
+        s = same;  // assigning a string to itself keeps the text
+        EXPECT_EQ(s.view(), expected);
+    }
+}
+
+TEST(String8, AppendsFromItsOwnTextAcrossTheInlineLimit) {
+    for (std::size_t n : {std::size_t{3}, String8::inlineCapacity / 2 + 1, String8::inlineCapacity, std::size_t{40}}) {
+        const std::string text(n, 'x');
+        String8 s(text.data(), text.size());
+        s.append(s.charPtr() + 1, n - 1);
+        EXPECT_EQ(s.view(), text + text.substr(1)) << n;
+    }
+}
+
+TEST(String8, AppendWithWritesInPlace) {
+    String8 s("n=");
+    s.appendWith(30, [](char* at) {
+        for (int i = 0; i < 30; ++i) *at++ = static_cast<char>('0' + i % 10);
+        return at;
+    });
+    EXPECT_EQ(s, "n=012345678901234567890123456789");
+    String8 t("ab");
+    t.appendWith(10, [](char* at) { *at++ = 'c'; return at; });
+    EXPECT_EQ(t, "abc");
+    EXPECT_EQ(t.length(), 3u);
 }
 
 TEST(String8, AppendsAndConcatenates) {

@@ -8,10 +8,12 @@
 //
 // A class type names its form in its qimStrepForm; an enumeration has the
 // quoted-name form.  Each form is one specialisation of Form below, which
-// holds all that differs between the forms: how a value is written (write,
-// and append inside another text), how much room its text takes (hint) and
-// how it is read back (read).  Adding a form is a StrepForm value and its
-// Form.
+// holds all that differs between the forms: how a value's pieces are
+// written (put, into either sink of TextSink.h), the most characters its
+// text takes and whether that is a bound (most, bounded), and how it is
+// read back (read).  A text with a bound is written straight into room
+// made once; the others grow as they are written.  Adding a form is a
+// StrepForm value and its Form.
 //
 // The text attributes of a constructor-form type are its STORED and
 // ARGUMENT rows, written in table order and read back through their
@@ -22,6 +24,8 @@
 
 #include <ZovIvidov/detail/Descriptors.h>
 #include <ZovIvidov/detail/EnumTraits.h>
+#include <ZovIvidov/detail/TextLiteral.h>
+#include <ZovIvidov/detail/TextSink.h>
 
 #include <Qim/Exception.h>
 #include <Qim/Strep.h>
@@ -29,10 +33,12 @@
 
 #include <concepts>
 #include <cstddef>
+#include <limits>
 #include <ostream>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace ZovIvidov::detail {
 
@@ -43,8 +49,6 @@ enum class StrepForm {
     empty,        // nothing (read back from the constructor form)
 };
 
-using StrepIt = ::Qim::String8::IteratorConst;
-
 // A class type with a text form.
 template <class T>
 concept HasStrepForm = std::is_class_v<T> && requires {
@@ -52,26 +56,6 @@ concept HasStrepForm = std::is_class_v<T> && requires {
 };
 
 namespace strep {
-
-// A fixed text built at compile time from the tables' names, so that no
-// literal is assembled while writing or reading.
-struct Literal {
-    char text[96] = {};
-    std::size_t size = 0;
-};
-
-template <class... P>
-constexpr Literal join(const P*... parts) {
-    Literal r;
-    auto add = [&r](const char* p) {
-        for (; *p != '\0'; ++p) {
-            if (r.size + 1 >= sizeof r.text) throw "literal too long";  // stops the compile
-            r.text[r.size++] = *p;
-        }
-    };
-    (add(parts), ...);
-    return r;
-}
 
 template <class T>
 struct TypeLiterals {
@@ -122,28 +106,36 @@ constexpr StrepForm formOf() noexcept {
 template <class T>
 using FormOf = Form<formOf<T>()>;
 
-// Room for a typical text of an attribute of type V, so that writing seldom
-// grows the string.
+// The most characters the text of a V takes, and whether that is a bound:
+// a pointer's text names its type and an enumerator's may be the numbered
+// fallback, so theirs are typical sizes, grown past when needed.
 template <class V>
-constexpr std::size_t hintOf() {
+constexpr std::size_t mostOf() {
     if constexpr (std::is_same_v<V, bool>) return 5;
-    else if constexpr (std::is_integral_v<V>) return 3 * sizeof(V) - sizeof(V) / 2;  // the digits of the largest: 3, 5, 10
+    else if constexpr (std::is_integral_v<V>) return std::numeric_limits<V>::digits10 + 1;
     else if constexpr (std::is_pointer_v<V>) return 48;
-    else return FormOf<V>::template hint<V>();
+    else return FormOf<V>::template most<V>();
+}
+template <class V>
+constexpr bool boundedOf() {
+    if constexpr (std::is_integral_v<V>) return true;
+    else if constexpr (std::is_pointer_v<V>) return false;
+    else return FormOf<V>::template bounded<V>();
 }
 
-// One attribute's text, appended.
-template <class V>
-void appendText(::Qim::String8& out, const V& v) {
+// One attribute's text, into the sink.
+template <class V, class Sink>
+void putText(Sink& out, const V& v) {
     if constexpr (std::is_same_v<V, bool>) {
-        out += ::Qim::valueToStrep(v);
+        if (v) out.put("True", 4);
+        else out.put("False", 5);
     } else if constexpr (std::is_integral_v<V>) {
         static_assert(std::is_unsigned_v<V>, "integer attributes are unsigned");
-        out += ::Qim::valueToStrep(static_cast<unsigned long long>(v));
+        out.number(v);
     } else if constexpr (std::is_pointer_v<V>) {
-        out += ::Qim::valueToStrepOfRawPtr(v, typeid(std::remove_cv_t<std::remove_pointer_t<V>>));
+        out.text(::Qim::valueToStrepOfRawPtr(v, typeid(std::remove_cv_t<std::remove_pointer_t<V>>)));
     } else {
-        FormOf<V>::append(out, v);
+        FormOf<V>::put(out, v);
     }
 }
 
@@ -151,7 +143,19 @@ void appendText(::Qim::String8& out, const V& v) {
 // just behind it.
 template <class T>
 ::Qim::String8 write(const T& v) {
-    return FormOf<T>::write(v);
+    ::Qim::String8 out;
+    if constexpr (boundedOf<T>()) {
+        out.appendWith(mostOf<T>(), [&v](char* at) {
+            RawText raw{at};
+            putText(raw, v);
+            return raw.at;
+        });
+    } else {
+        out.reserve(mostOf<T>());
+        GrowingText growing{out};
+        putText(growing, v);
+    }
+    return out;
 }
 template <class T>
 T read(StrepIt& it, const StrepIt& end) {
@@ -167,73 +171,66 @@ inline std::ostream& put(std::ostream& os, const ::Qim::String8& text) {
 template <>
 struct Form<StrepForm::number> {
     template <class T>
-    static constexpr std::size_t hint() { return 10; }
+    using Row = typename NumberRow<T>::type;
+
     template <class T>
-    static ::Qim::String8 write(const T& v) {
-        return ::Qim::valueToStrep(static_cast<unsigned long long>(NumberRow<T>::type::get(v)));
-    }
+    static constexpr std::size_t most() { return mostOf<typename Row<T>::Type>(); }
     template <class T>
-    static void append(::Qim::String8& out, const T& v) { out += write(v); }
+    static constexpr bool bounded() { return true; }
+    template <class T, class Sink>
+    static void put(Sink& out, const T& v) { out.number(Row<T>::get(v)); }
     template <class T>
     static T read(StrepIt& it, const StrepIt& end) {
-        using Row = typename NumberRow<T>::type;
-        return T(::Qim::deserializeAttr(it, end, static_cast<typename Row::Type*>(nullptr), Row::name));
+        return T(::Qim::deserializeAttr(it, end, static_cast<typename Row<T>::Type*>(nullptr), Row<T>::name));
     }
 };
 
 template <>
 struct Form<StrepForm::quotedName> {
     template <class E>
-    static constexpr std::size_t hint() { return 24; }
+    static constexpr std::size_t most() { return 24; }
     template <class E>
-    static void append(::Qim::String8& out, E v) {
-        out += '\'';
-        out += enumName(v);
-        out += '\'';
-    }
-    template <class E>
-    static ::Qim::String8 write(E v) {
-        const ::Qim::String8 name = enumName(v);
-        ::Qim::String8 out;
-        out.reserve(name.length() + 2);
-        out += '\'';
-        out += name;
-        out += '\'';
-        return out;
+    static constexpr bool bounded() { return false; }
+    template <class E, class Sink>
+    static void put(Sink& out, E v) {
+        out.put('\'');
+        out.text(enumName(v));
+        out.put('\'');
     }
     // A name that is none of the enumerators raises the enumeration's name
     // lookup error.
     template <class E>
     static E read(StrepIt& it, const StrepIt& end) {
-        const ::Qim::String8 name = ::Qim::sequenceToValue(it, end, static_cast<::Qim::String8*>(nullptr));
-        return enumByName<E>(name.view());
+        ::Qim::String8 decoded;
+        return enumByName<E>(quotedName(it, end, decoded));
     }
 };
 
 template <>
 struct Form<StrepForm::constructor> {
     template <class T>
-    static constexpr std::size_t hint() {
-        return []<class... A>(AttrList<A...>) {
-            return TypeLiterals<T>::opening.size + 2 + ((entryKey<A>.size + hintOf<typename A::Type>()) + ... + 0);
-        }(TextAttributes<T>{}) + 64;
-    }
+    using Entries = typename Concat<typename LeadingOf<T>::type, TextAttributes<T>>::type;
+    // What an entry's text is written from (a leading entry has no Type).
+    template <class A, class T>
+    using EntryType = std::remove_cvref_t<decltype(A::get(std::declval<const T&>()))>;
 
     template <class T>
-    static void append(::Qim::String8& out, const T& v) {
-        const Literal& opening = TypeLiterals<T>::opening;
-        out.append(opening.text, opening.size);
-        bool first = true;
-        appendEntries(out, v, first, typename LeadingOf<T>::type{});
-        appendEntries(out, v, first, TextAttributes<T>{});
-        out.append("})", 2);
+    static constexpr std::size_t most() {
+        return []<class... A>(AttrList<A...>) {
+            return TypeLiterals<T>::opening.size + 2 + ((entryKey<A>.size + mostOf<EntryType<A, T>>()) + ... + 0);
+        }(Entries<T>{});
     }
     template <class T>
-    static ::Qim::String8 write(const T& v) {
-        ::Qim::String8 out;
-        out.reserve(hint<T>());
-        append(out, v);
-        return out;
+    static constexpr bool bounded() {
+        return []<class... A>(AttrList<A...>) { return (boundedOf<EntryType<A, T>>() && ...); }(Entries<T>{});
+    }
+
+    template <class T, class Sink>
+    static void put(Sink& out, const T& v) {
+        const Literal& opening = TypeLiterals<T>::opening;
+        out.put(opening.text, opening.size);
+        putEntries(out, v, Entries<T>{}, std::make_index_sequence<Entries<T>::size>{});
+        out.put("})", 2);
     }
 
     // Value('Ns::T', ** {'name': text, ...}), into a T that starts from its
@@ -241,71 +238,88 @@ struct Form<StrepForm::constructor> {
     template <class T>
     static T read(StrepIt& it, const StrepIt& end) {
         using L = TypeLiterals<T>;
+        static constexpr Pattern value = pattern(" Value"), open = pattern(" ("), type = pattern(L::quotedName.text),
+                                 comma = pattern(" ,"), stars = pattern(" **"), brace = pattern(" {"),
+                                 blank = pattern(" "), closeBrace = pattern("} "), close = pattern(") "),
+                                 separator = pattern(", "), colon = pattern(" : ");
         T v;
-        ::Qim::needString(it, end, " Value");
-        ::Qim::needString(it, end, " (");
-        ::Qim::needString(it, end, L::quotedName.text);
-        ::Qim::needString(it, end, " ,");
-        ::Qim::needString(it, end, " **");
-        ::Qim::needString(it, end, " {");
+        need(it, end, value);
+        need(it, end, open);
+        need(it, end, type);
+        need(it, end, comma);
+        need(it, end, stars);
+        need(it, end, brace);
+        std::size_t next = 0;
         for (bool first = true;; first = false) {
-            ::Qim::needString(it, end, " ");
+            need(it, end, blank);
             if (it == end) ::Qim::throwRangeException(L::prematureEnd.text);
             if (*it == '}') {
-                ::Qim::needString(it, end, "} ");
-                ::Qim::needString(it, end, ") ");
+                need(it, end, closeBrace);
+                need(it, end, close);
                 return v;
             }
-            if (!first) ::Qim::needString(it, end, ", ");
-            const ::Qim::String8 name = ::Qim::sequenceToValue(it, end, static_cast<::Qim::String8*>(nullptr));
-            ::Qim::needString(it, end, " : ");
-            if (!readNamed(v, name, it, end, TextAttributes<T>{})) {
+            if (!first) need(it, end, separator);
+            ::Qim::String8 decoded;
+            const std::string_view name = quotedName(it, end, decoded);
+            need(it, end, colon);
+            if (!readNamed(v, name, next, it, end, TextAttributes<T>{})) {
                 ::Qim::String8 message(L::noSuchAttribute.text, L::noSuchAttribute.size);
-                message += name;
+                message.append(name.data(), name.size());
                 ::Qim::throwRangeException(message);
             }
         }
     }
 
 private:
-    template <class D, class T>
-    static void appendEntry(::Qim::String8& out, const T& v, bool& first) {
-        constexpr const Literal& key = entryKey<D>;
-        const std::size_t skip = first ? 2 : 0;
-        out.append(key.text + skip, key.size - skip);
-        appendText(out, D::get(v));
-        first = false;
+    template <class T, class Sink, class... A, std::size_t... I>
+    static void putEntries(Sink& out, const T& v, AttrList<A...>, std::index_sequence<I...>) {
+        (putEntry<A, I == 0>(out, v), ...);
     }
-    template <class T, class... A>
-    static void appendEntries(::Qim::String8& out, const T& v, bool& first, AttrList<A...>) {
-        (appendEntry<A>(out, v, first), ...);
+    // ", 'name': " and the value; the first entry leaves out the ", ".
+    template <class D, bool First, class T, class Sink>
+    static void putEntry(Sink& out, const T& v) {
+        constexpr const Literal& key = entryKey<D>;
+        constexpr std::size_t skip = First ? 2 : 0;
+        out.put(key.text + skip, key.size - skip);
+        putText(out, D::get(v));
     }
 
-    // Reads the text attribute D into v if `seen` is exactly its name.
-    template <class D, class T>
-    static bool readAttribute(T& v, std::string_view seen, const ::Qim::String8& name, StrepIt& it,
-                              const StrepIt& end) {
-        if (seen != std::string_view(D::name)) return false;
-        D::store(v, ::Qim::deserializeAttr(it, end, static_cast<typename D::Type*>(nullptr), name));
-        return true;
-    }
-    // Reads the text attribute named `name` into v, the first of T's table
-    // with that name; false if there is none.
+    // Reads the text attribute named `seen` into v, if T has one.  Texts
+    // list their attributes in table order, so the one after the last read
+    // (`next`) is tried first.
     template <class T, class... A>
-    static bool readNamed(T& v, const ::Qim::String8& name, StrepIt& it, const StrepIt& end, AttrList<A...>) {
-        [[maybe_unused]] const std::string_view seen = name.view();  // none for Constants
-        return (readAttribute<A>(v, seen, name, it, end) || ...);
+    static bool readNamed(T& v, std::string_view seen, std::size_t& next, StrepIt& it, const StrepIt& end,
+                          AttrList<A...>) {
+        if constexpr (sizeof...(A) == 0) {
+            return false;
+        } else {
+            constexpr std::size_t none = sizeof...(A);
+            std::size_t at = none, i = 0;
+            (void)((i++ == next && seen == std::string_view(A::name) && (at = next, true)) || ...);
+            if (at == none) {
+                i = 0;
+                (void)((seen == std::string_view(A::name) ? (at = i, true) : (++i, false)) || ...);
+                if (at == none) return false;
+            }
+            i = 0;
+            (void)((i++ == at &&
+                    (A::store(v, ::Qim::deserializeAttr(it, end, static_cast<typename A::Type*>(nullptr), A::name)),
+                     true)) ||
+                   ...);
+            next = at + 1;
+            return true;
+        }
     }
 };
 
 template <>
 struct Form<StrepForm::empty> {
     template <class T>
-    static constexpr std::size_t hint() { return 0; }
+    static constexpr std::size_t most() { return 0; }
     template <class T>
-    static ::Qim::String8 write(const T&) { return {}; }
-    template <class T>
-    static void append(::Qim::String8&, const T&) {}
+    static constexpr bool bounded() { return true; }
+    template <class T, class Sink>
+    static void put(Sink&, const T&) {}
     template <class T>
     static T read(StrepIt& it, const StrepIt& end) { return Form<StrepForm::constructor>::read<T>(it, end); }
 };

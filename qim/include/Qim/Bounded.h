@@ -4,10 +4,12 @@
 
 #include <Qim/Exception.h>
 #include <Qim/Export.h>
+#include <Qim/Ptr.h>
 #include <Qim/Types.h>
 
 namespace Qim {
 
+class GenericIf;
 class QimType;
 
 template <U8 Max>
@@ -27,6 +29,9 @@ public:
     // The framework's type object of this bounded type (short names "U1",
     // "U2", "U3", "U5"); defined in libqim for the four instantiations.
     QIM_API static QimType* _fwkType();
+    // The wrapper _fwkType()->genericIf(&value, isConst) makes, made without
+    // the virtual call.
+    QIM_API static Ptr<GenericIf> GenericIf_Is(const Bounded& value, bool isConst);
 
     static constexpr const char* rangeMessage() noexcept {
         if constexpr (Max == 0x01) return "U1::value < 0 or > 0x01 not allowed";
@@ -51,5 +56,9 @@ template <> QIM_API QimType* Bounded<0x01>::_fwkType();
 template <> QIM_API QimType* Bounded<0x03>::_fwkType();
 template <> QIM_API QimType* Bounded<0x07>::_fwkType();
 template <> QIM_API QimType* Bounded<0x1f>::_fwkType();
+template <> QIM_API Ptr<GenericIf> Bounded<0x01>::GenericIf_Is(const Bounded&, bool);
+template <> QIM_API Ptr<GenericIf> Bounded<0x03>::GenericIf_Is(const Bounded&, bool);
+template <> QIM_API Ptr<GenericIf> Bounded<0x07>::GenericIf_Is(const Bounded&, bool);
+template <> QIM_API Ptr<GenericIf> Bounded<0x1f>::GenericIf_Is(const Bounded&, bool);
 
 }  // namespace Qim

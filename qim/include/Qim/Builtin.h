@@ -14,7 +14,8 @@
 // "U2", "U3", "U5"; "Qim::U1" ...) and GenericIf::List::_fwkType() ("List",
 // "Qim::GenericIf::List").
 //
-// Their factories:
+// Their factories (Builtin<T>::GenericIf_Is and U1::GenericIf_Is ... make
+// the same wrappers as the first, without the virtual call):
 //   genericIf(const void* p, bool isConst)   wraps a copy of *p (the type's
 //       default, 0 / false / empty / null / no elements, when p is null);
 //       the List type makes a GenericIf::List_;
@@ -47,6 +48,9 @@ template <class T>
 class Builtin {
 public:
     static QimType* _fwkType();
+    // The wrapper _fwkType()->genericIf(&value, isConst) makes, made without
+    // the virtual call, for callers that know the type.
+    static Ptr<GenericIf> GenericIf_Is(const T& value, bool isConst);
 };
 
 template <> QIM_API QimType* Builtin<bool>::_fwkType();
@@ -56,5 +60,12 @@ template <> QIM_API QimType* Builtin<U32>::_fwkType();
 template <> QIM_API QimType* Builtin<S16>::_fwkType();
 template <> QIM_API QimType* Builtin<String8>::_fwkType();
 template <> QIM_API QimType* Builtin<void*>::_fwkType();
+template <> QIM_API Ptr<GenericIf> Builtin<bool>::GenericIf_Is(const bool&, bool);
+template <> QIM_API Ptr<GenericIf> Builtin<U8>::GenericIf_Is(const U8&, bool);
+template <> QIM_API Ptr<GenericIf> Builtin<U16>::GenericIf_Is(const U16&, bool);
+template <> QIM_API Ptr<GenericIf> Builtin<U32>::GenericIf_Is(const U32&, bool);
+template <> QIM_API Ptr<GenericIf> Builtin<S16>::GenericIf_Is(const S16&, bool);
+template <> QIM_API Ptr<GenericIf> Builtin<String8>::GenericIf_Is(const String8&, bool);
+template <> QIM_API Ptr<GenericIf> Builtin<void*>::GenericIf_Is(void* const&, bool);
 
 }  // namespace Qim

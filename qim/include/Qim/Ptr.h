@@ -76,7 +76,7 @@ private:
     // thread, atomic read-modify-writes once they may be shared.  Inline, as
     // every Ptr copy and every wrapper goes through them.
     template <class N>
-    static N countBy(std::atomic<N>& count, N delta) noexcept {
+    [[gnu::always_inline]] static N countBy(std::atomic<N>& count, N delta) noexcept {
         if (VFPtrInterface::enableThreadSafePointers) return count.fetch_add(delta, std::memory_order_acq_rel) + delta;
         const N now = count.load(std::memory_order_relaxed) + delta;
         count.store(now, std::memory_order_relaxed);
@@ -126,7 +126,9 @@ public:
     // An unchanged value does nothing.  Switching off remembers whether the
     // notifiee was registered and unregisters it; switching on registers it
     // again if it was registered when switched off.
-    virtual void hasNotificationActiveIs(bool active);
+    virtual void hasNotificationActiveIs(bool active) {
+        if (active != notificationActive_) notificationActiveChange(active);
+    }
     bool notificationActive() const noexcept { return notificationActive_; }
 
     virtual void isRegisteredNotifieeIs(bool registered);
@@ -143,6 +145,8 @@ protected:
     NotifieeConst() noexcept = default;
 
 private:
+    void notificationActiveChange(bool active);
+
     Ptr<const PtrInterface> notifier_;
     bool notificationActive_ = true;
     bool isRegisteredNotifiee_ = true;

@@ -130,6 +130,9 @@ private:
 
     QimType* owner_;
     std::vector<Ptr<QimAttr>> ordered_;
+    // One bit per name sketch of the names entered: a name whose bit is
+    // clear is surely absent, so entering a new one scans nothing.
+    U64 sketch_ = 0;
 };
 
 class QIM_API QimType : public PtrInterface {
@@ -209,6 +212,7 @@ public:
 
 private:
     friend class IntrospectionReactor;
+    void attributeQEnqUnlogged(QimAttr* attr);
 
     Name shortName_;
     Name fullName_;

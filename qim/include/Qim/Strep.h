@@ -156,6 +156,23 @@ T strepToValue(const String8& s, T*) {
 
 namespace detail {
 
+// The common number of a text, plain decimal digits, fewer than 19 of
+// them: read without overflow checks.  False, with nothing consumed, for
+// anything else (a sign, 0x, no digit, more digits), which the general
+// reader then takes with its own messages.
+inline bool readPlainDecimal(const char*& p, const char* end, long long& value) noexcept {
+    const char* q = p;
+    if (q == end || static_cast<unsigned char>(*q - '0') > 9) return false;
+    if (*q == '0' && end - q > 1 && (q[1] == 'x' || q[1] == 'X')) return false;
+    const char* const most = end - q > 18 ? q + 18 : end;
+    long long n = 0;
+    for (; q != most && static_cast<unsigned char>(*q - '0') <= 9; ++q) n = n * 10 + (*q - '0');
+    if (q != end && static_cast<unsigned char>(*q - '0') <= 9) return false;
+    p = q;
+    value = n;
+    return true;
+}
+
 // The value of an attribute of type T, without naming the attribute.
 template <class T>
 T attrValue(String8::IteratorConst& it, const String8::IteratorConst& end) {
@@ -177,7 +194,8 @@ T attrValue(String8::IteratorConst& it, const String8::IteratorConst& end) {
 }
 
 template <class T, class Name>
-T deserializeAttrNamed(String8::IteratorConst& it, const String8::IteratorConst& end, const Name& name) {
+[[gnu::noinline]] T deserializeAttrChecked(String8::IteratorConst& it, const String8::IteratorConst& end,
+                                           const Name& name) {
     try {
         return attrValue<T>(it, end);
     } catch (const RangeException& error) {
@@ -185,6 +203,21 @@ T deserializeAttrNamed(String8::IteratorConst& it, const String8::IteratorConst&
         String8 attribute(name);
         rethrowFromDeserializeAttr(copy, attribute);
     }
+}
+
+// A plain decimal number that fits an integer attribute is taken at once;
+// everything else, errors included, goes through the reader above.
+template <class T, class Name>
+T deserializeAttrNamed(String8::IteratorConst& it, const String8::IteratorConst& end, const Name& name) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        const char* p = it.ptr();
+        long long n;
+        if (readPlainDecimal(p, end.ptr(), n) && static_cast<unsigned long long>(n) <= std::numeric_limits<T>::max()) {
+            it += static_cast<std::size_t>(p - it.ptr());
+            return static_cast<T>(n);
+        }
+    }
+    return deserializeAttrChecked<T>(it, end, name);
 }
 
 }  // namespace detail
