@@ -30,18 +30,23 @@ public:
     void text(std::string& out) const override {
         static const std::vector<std::string> labels =
             alignedPrefixes({{"line"}, {"address"}, {"entry"}, {"type"}, {"word"}});
-        out.append(labels[0]);
-        appendDecimal(out, number_);
-        out.append("\n").append(labels[1]);
-        appendDecimal(out, page_);
-        out.push_back(':');
-        appendDecimal(out, offset_);
-        out.append("\n").append(labels[2]).append(entry_ ? std::string_view(entry_->name) : "-");
-        out.append("\n").append(labels[3]).append(view_ ? view_->type->fullName().string().view() : "not modelled");
-        out.append("\n").append(labels[4]);
-        appendWord(out, word_);
-        out.push_back('\n');
-        if (view_ != nullptr) appendAttributeLines(out.append("\n"), *view_, readings_);
+        static const std::size_t labelRoom = [] {
+            std::size_t room = 0;
+            for (const std::string& l : labels) room += l.size() + 1;
+            return room;
+        }();
+        const std::string_view entry = entry_ ? std::string_view(entry_->name) : "-";
+        const std::string_view type = view_ ? view_->type->fullName().string().view() : "not modelled";
+        {
+            Chars line(out, labelRoom + entry.size() + type.size() + 4 * 20 + 8);
+            line.put(labels[0]).number(number_).put('\n');
+            line.put(labels[1]).number(page_).put(':').number(offset_).put('\n');
+            line.put(labels[2]).put(entry).put('\n');
+            line.put(labels[3]).put(type).put('\n');
+            line.put(labels[4]).word(word_).put('\n');
+            if (view_ != nullptr) line.put('\n');
+        }
+        if (view_ != nullptr) appendAttributeLines(out, *view_, readings_);
     }
 
     Json json() const override {

@@ -5,6 +5,7 @@
 #include <Qim/Exception.h>
 
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace phyreg {
@@ -103,7 +104,9 @@ Ptr<GenericIf> fromText(const QimType& type, std::string_view text) {
 }
 
 Ptr<GenericIf> fromWord(const QimType& type, std::uint32_t word) {
-    return type.genericIf(Qim::String8(decimal(word)), false);
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, word).ptr;
+    return type.genericIf(Qim::String8(digits, static_cast<std::size_t>(end - digits)), false);
 }
 
 Kind kindOf(const QimAttr& attr) noexcept {

@@ -16,19 +16,6 @@ unsigned digitValue(char c) noexcept {
     return 99;
 }
 
-// Appends n in `base`, at least `digits` digits.
-template <unsigned base>
-void append(std::string& out, std::uint64_t n, int digits) {
-    static constexpr char digitChars[] = "0123456789abcdef";
-    char buffer[64];
-    char* start = buffer + sizeof buffer;
-    do {
-        *--start = digitChars[n % base];
-        n /= base;
-    } while (n != 0 || buffer + sizeof buffer - start < digits);
-    out.append(start, buffer + sizeof buffer);
-}
-
 }  // namespace
 
 bool looksLikeNumber(std::string_view text) noexcept { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
@@ -54,23 +41,18 @@ std::uint32_t parseWord(std::string_view text) {
 
 std::string decimal(std::uint64_t n) {
     std::string out;
-    append<10>(out, n, 1);
+    Chars(out, 20).number(n);
     return out;
 }
 
 std::string hex(std::uint64_t n, int digits) {
-    std::string out("0x");
-    append<16>(out, n, digits);
+    std::string out;
+    Chars(out, 22 + static_cast<std::size_t>(digits)).put("0x").number(n, 16, digits);
     return out;
 }
 
-void appendDecimal(std::string& out, std::uint64_t n) { append<10>(out, n, 1); }
+void appendDecimal(std::string& out, std::uint64_t n) { Chars(out, 20).number(n); }
 
-void appendWord(std::string& out, std::uint32_t word) {
-    out.append("0x");
-    append<16>(out, word, 4);
-    out.push_back(' ');
-    append<10>(out, word, 1);
-}
+void appendWord(std::string& out, std::uint32_t word) { Chars(out, 20).word(word); }
 
 }  // namespace phyreg
