@@ -18,7 +18,9 @@ std::string escaped(std::string_view text);
 std::string quote(std::string_view input);
 
 // A message of the library's about `inputs`: every stretch of more than 60
-// bytes that repeats one of them is quoted, the rest escaped.
+// bytes that repeats one of them is quoted, the rest escaped.  Give it the
+// exception's message(), which holds the input's bytes as they were, not
+// what(), which writes a NUL as \x00.
 std::string libraryMessage(std::string_view message, const std::vector<std::string_view>& inputs);
 
 }  // namespace phyreg

@@ -54,7 +54,7 @@ void assignAll(const QimType& type, const Ptr<GenericIf>& value, const std::vect
         } catch (const Refused& e) {
             throw Refused(concat(quote(a.text), ": ", e.what()));
         } catch (const Qim::Exception& e) {
-            throw Refused(concat(quote(a.text), ": ", libraryMessage(e.what(), {a.text})));
+            throw Refused(concat(quote(a.text), ": ", libraryMessage(e.message().view(), {a.text})));
         }
     }
 }

@@ -51,7 +51,7 @@ int runTool(const std::vector<std::string>& words, Io& io) {
     } catch (const WriteFailed& e) {
         io.error(e.what());
     } catch (const Qim::Exception& e) {
-        io.error(libraryMessage(e.what(), std::vector<std::string_view>(words.begin(), words.end())));
+        io.error(libraryMessage(e.message().view(), std::vector<std::string_view>(words.begin(), words.end())));
     } catch (const std::exception& e) {  // out of memory, or a fault of the tool's
         io.error(escaped(e.what()));
     }
