@@ -16,11 +16,6 @@ using It = String8::IteratorConst;
 
 long long column(const It& it) noexcept { return static_cast<long long>(it.position()); }
 
-bool isSpace(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-
 [[noreturn]] void expected(const char* what, const It& at) { detail::throwExpected(what, at); }
 
 // The demangled name of a type, or its implementation name if that fails.
@@ -35,7 +30,7 @@ String8 typeName(const std::type_info& type) {
 
 }  // namespace
 
-String8 valueToStrep(bool value) { return String8(value ? "True" : "False"); }
+String8 valueToStrep(bool value) { return String8(detail::boolText(value)); }
 
 String8 valueToStrep(unsigned long long value) {
     char digits[24];
@@ -103,13 +98,12 @@ String8 sequenceToValue(It& it, const It& end, String8*) {
 
 bool sequenceToValue(It& it, const It& end, bool*) {
     const std::size_t left = static_cast<std::size_t>(end - it);
-    if (left >= 4 && std::memcmp(it.ptr(), "True", 4) == 0) {
-        it += 4;
-        return true;
-    }
-    if (left >= 5 && std::memcmp(it.ptr(), "False", 5) == 0) {
-        it += 5;
-        return false;
+    for (const bool value : {true, false}) {
+        const std::string_view text = detail::boolText(value);
+        if (left >= text.size() && std::memcmp(it.ptr(), text.data(), text.size()) == 0) {
+            it += text.size();
+            return value;
+        }
     }
     expected("True or False", it);
 }
@@ -121,7 +115,7 @@ void needString(It& it, const It& end, const char* literal) {
     const char* p = start;
     for (const char* l = literal; *l != '\0'; ++l) {
         if (*l == ' ') {
-            while (p != stop && isSpace(*p)) ++p;
+            while (p != stop && detail::isSpace(*p)) ++p;
         } else if (p != stop && *p == *l) {
             ++p;
         } else {

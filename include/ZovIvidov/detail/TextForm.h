@@ -127,8 +127,8 @@ constexpr bool boundedOf() {
 template <class V, class Sink>
 void putText(Sink& out, const V& v) {
     if constexpr (std::is_same_v<V, bool>) {
-        if (v) out.put("True", 4);
-        else out.put("False", 5);
+        const std::string_view text = ::Qim::detail::boolText(v);
+        out.put(text.data(), text.size());
     } else if constexpr (std::is_integral_v<V>) {
         static_assert(std::is_unsigned_v<V>, "integer attributes are unsigned");
         out.number(v);

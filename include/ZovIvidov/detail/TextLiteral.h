@@ -63,11 +63,8 @@ constexpr Pattern pattern(const char* text) {
     return p;
 }
 
-// Qim::needString's white space.
-constexpr bool isBlank(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 inline const char* skipBlanks(const char* p, const char* stop) noexcept {
-    while (p != stop && isBlank(*p)) ++p;
+    while (p != stop && ::Qim::detail::isSpace(*p)) ++p;
     return p;
 }
 

@@ -69,6 +69,12 @@ namespace detail {
 [[noreturn]] QIM_API void throwExpected(const char* what, const String8::IteratorConst& at);
 [[noreturn]] QIM_API void throwIntegerOutOfRange(std::size_t column);
 
+// The white space a blank of needString matches.
+constexpr bool isSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The text of a boolean: "True" or "False".
+constexpr std::string_view boolText(bool value) noexcept { return value ? "True" : "False"; }
+
 constexpr unsigned digitValue(char c) noexcept {
     if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
     if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
