@@ -8,6 +8,7 @@
 #include "DumpReader.h"
 #include "Errors.h"
 #include "Io.h"
+#include "KernelBus.h"
 #include "Quote.h"
 #include "Tool.h"
 
@@ -66,6 +67,12 @@ public:
 
     std::unique_ptr<Source> open(std::string_view name) override {
         if (name == "-") return std::make_unique<MemorySource>(input_);
+        throw Refused(concat(quote(name), ": no files while fuzzing"));
+    }
+    std::unique_ptr<KernelBus> interface(std::string_view name) override {
+        throw Refused(concat(quote(name), ": no network interfaces while fuzzing"));
+    }
+    void save(std::string_view name, std::string_view) override {
         throw Refused(concat(quote(name), ": no files while fuzzing"));
     }
 

@@ -310,8 +310,8 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(manEntries(page, "COMMANDS"), helpEntries(help, "commands:"));
     EXPECT_EQ(manEntries(page, "OPTIONS"), helpEntries(help, "options:"));
-    EXPECT_EQ(helpEntries(help, "commands:").size(), 10u);
-    EXPECT_EQ(helpEntries(help, "options:").size(), 6u);
+    EXPECT_EQ(helpEntries(help, "commands:").size(), 13u);
+    EXPECT_EQ(helpEntries(help, "options:").size(), 10u);
 }
 
 // The README's examples are real: each "$ " line of a console block, run by

@@ -35,7 +35,8 @@ void checkScope(const Option& option, const Command& command) {
     }
     std::string message = concat("--", option.longName, " applies only to ");
     for (std::size_t i = 0; i < option.commands.size(); ++i) {
-        message.append(i ? " and " : "").append(option.commands[i]);
+        const bool last = i + 1 == option.commands.size();
+        message.append(i == 0 ? "" : last ? " and " : ", ").append(option.commands[i]);
     }
     throw UsageError(message);
 }

@@ -17,6 +17,10 @@ void setHelp(Settings& s, std::string_view) { s.help = true; }
 void setVersion(Settings& s, std::string_view) { s.version = true; }
 void setJson(Settings& s, std::string_view) { s.json = true; }
 void setPretty(Settings& s, std::string_view) { s.pretty = true; }
+void setTrace(Settings& s, std::string_view) { s.trace = true; }
+void setCl45(Settings& s, std::string_view) { s.cl45 = true; }
+void setDryRun(Settings& s, std::string_view) { s.dryRun = true; }
+void setSave(Settings& s, std::string_view) { s.save = true; }
 
 void setFormat(Settings& s, std::string_view value) {
     if (value == "native") s.dump.format = Format::native;
@@ -84,6 +88,23 @@ const std::vector<Command>& commands() {
          "register.  Exit status 0 when the dumps hold the same words, 1 when they differ,\n"
          "2 on trouble (a malformed line, an unreadable file, a usage error).",
          2, 2, runDiff},
+        {"read", "DEVICE [NAME...]", "a PHY's registers, decoded",
+         "Reads each NAME's register off the PHY at the place the default map gives it and\n"
+         "shows it as decode does, with its entry and address.  Without NAME, every register\n"
+         "of the map as one table, the fields that are not 0 beside each.",
+         1, any, runRead},
+        {"write", "DEVICE NAME ATTR=VALUE...", "change a PHY's register by field",
+         "Reads the register, writes the fields in order (as set does), writes the word\n"
+         "back and reads it again; or, with NAME=WORD, writes a whole word.  Shows the old,\n"
+         "written and read-back words and every field that changed or reads back\n"
+         "differently.  A field it wrote that reads back differently is a warning and exit\n"
+         "status 1, unless the PHY changes it by itself (a latched bit, reset, restartAneg).",
+         2, any, runWrite},
+        {"snapshot", "DEVICE", "a PHY's registers as a dump",
+         "Reads every register of the map and prints a dump in the native format, after a\n"
+         "comment naming the device, the PHY address and the date (SOURCE_DATE_EPOCH when it\n"
+         "is set), for dump, diff and file: to read back.",
+         1, 1, runSnapshot},
         {"help", "[COMMAND]", "this text, or a command's", "Prints the tool's help, or a command's.", 0, 1,
          runHelp},
     };
@@ -96,9 +117,14 @@ const std::vector<Option>& options() {
         {'V', "version", "", "the tool's version", {}, setVersion},
         {'j', "json", "", "JSON instead of tables (one object a line for dump and diff)", {}, setJson},
         {'p', "pretty", "", "JSON, indented", {}, setPretty},
-        {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)", {"dump", "diff"},
-         setFormat},
-        {0, "page", "N", "the page of an mdio dump (default 0)", {"dump", "diff"}, setPage},
+        {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)",
+         {"dump", "diff", "read", "write", "snapshot"}, setFormat},
+        {0, "page", "N", "the page of an mdio dump (default 0)", {"dump", "diff", "read", "write", "snapshot"},
+         setPage},
+        {0, "trace", "", "every bus access on standard error, a line each", {"read", "write", "snapshot"}, setTrace},
+        {0, "cl45", "", "Clause 45 addresses (toCl45) instead of pages", {"read", "write", "snapshot"}, setCl45},
+        {'n', "dry-run", "", "show what would be written and write nothing", {"write"}, setDryRun},
+        {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
     };
     return table;
 }
@@ -109,12 +135,22 @@ const std::vector<Note>& notes() {
          "A registered full name (ZovIvidov::CopperStatus1), its unique short name\n"
          "(CopperStatus1, CopperStatus1::Speed), or the IEEE name of a Clause 22 register:\n"
          "BMCR, BMSR, ADVERTISE, LPA, CTRL1000, STAT1000."},
+        {"DEVICE",
+         "IFACE, the PHY that the network interface's driver reports; IFACE/ADDR, PHY address\n"
+         "0-31 on that interface's bus; or file:DUMP, a register dump (as dump reads it)\n"
+         "standing for a PHY, on the page of its 0:22 line.  A live PHY is reached through\n"
+         "the kernel's MII ioctls, which need CAP_NET_ADMIN.  On Clause 22 every access to\n"
+         "another page selects it and puts the page register back as it was."},
+        {"NAME", "A register of the map: its entry (copperStatus1), its type (CopperStatus1) or its\n"
+         "IEEE name (BMSR)."},
         {"WORD", "Decimal, 0x hexadecimal or 0b binary, at most 32 bits; a register word at most 16."},
         {"VALUE",
          "A TEXT or VALUE that starts with a digit is read as a WORD; for an enumeration it\n"
          "is the enumerator of that number, which may also be given by name, bare or quoted.\n"
          "A boolean is True or False, also true, false, 1 or 0."},
-        {"EXIT STATUS", "0 done, 1 input refused, 2 usage error; diff: 0 same, 1 different, 2 trouble."},
+        {"EXIT STATUS",
+         "0 done, 1 input refused (or a device failed, or a write read back differently), 2 usage\n"
+         "error; diff: 0 same, 1 different, 2 trouble."},
     };
     return table;
 }

@@ -19,6 +19,7 @@ using Arguments = std::vector<std::string>;
 // What the options set.
 struct Settings {
     bool help = false, version = false, json = false, pretty = false;
+    bool trace = false, cl45 = false, dryRun = false, save = false;  // the device commands'
     DumpOptions dump;
 };
 
@@ -69,6 +70,9 @@ int runMap(Context&);
 int runLayout(Context&);
 int runDump(Context&);
 int runDiff(Context&);
+int runRead(Context&);
+int runWrite(Context&);
+int runSnapshot(Context&);
 int runHelp(Context&);
 
 }  // namespace phyreg

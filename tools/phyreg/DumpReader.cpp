@@ -77,8 +77,10 @@ std::size_t readDump(Source& source, const DumpOptions& options, Io& io, std::st
         if (!format) {
             format = recognise(content);
             checkPage(*format, options);
-            io.error(concat(source.name(), ": ", formatName(*format, options), ", recognised from line ",
-                            decimal(lines.number()), "; --format chooses"));
+            if (options.tellFormat) {
+                io.error(concat(source.name(), ": ", formatName(*format, options), ", recognised from line ",
+                                decimal(lines.number()), "; --format chooses"));
+            }
         }
         try {
             if (lines.tooLong()) {

@@ -23,6 +23,7 @@ enum class Format { native, mdio };
 struct DumpOptions {
     std::optional<Format> format;      // none: recognised from the first line
     std::optional<std::uint32_t> page;  // mdio only
+    bool tellFormat = true;             // say on standard error which format was recognised
 };
 
 struct DumpLine {

@@ -28,12 +28,26 @@ std::string commandName(const Command& c) {
     return c.synopsis.empty() ? std::string(c.name) : concat(c.name, " ", c.synopsis);
 }
 
+// An option as listed: one without a short name indented to the long names.
+std::string listedName(const Option& o) {
+    std::string name = optionName(o);
+    if (o.shortName == 0) name.insert(0, "    ");
+    return name;
+}
+
+// The column of the summaries: two blanks after the longest name.
+template <class Names>
+std::size_t summaryColumn(const Names& names) {
+    std::size_t longest = 0;
+    for (const auto& n : names) longest = std::max(longest, n.size());
+    return 2 + longest + 2;
+}
+
 void optionLines(std::string& out, const std::vector<const Option*>& list) {
-    for (const Option* o : list) {
-        std::string name = optionName(*o);
-        if (o->shortName == 0) name.insert(0, "    ");
-        listed(out, name, o->summary, 23);
-    }
+    std::vector<std::string> names;
+    for (const Option& o : options()) names.push_back(listedName(o));  // one column for every list
+    const std::size_t column = summaryColumn(names);
+    for (const Option* o : list) listed(out, listedName(*o), o->summary, column);
 }
 
 }  // namespace
@@ -51,7 +65,10 @@ std::vector<const Option*> optionsOf(const Command& command) {
 std::string toolHelp() {
     std::string help = concat("phyreg: ", description, "\n\nusage: phyreg [OPTION...] COMMAND [ARGUMENT...]\n");
     help.append("       phyreg help [COMMAND]\n\ncommands:\n");
-    for (const Command& c : commands()) listed(help, commandName(c), c.summary, 33);
+    std::vector<std::string> names;
+    for (const Command& c : commands()) names.push_back(commandName(c));
+    const std::size_t column = summaryColumn(names);
+    for (const Command& c : commands()) listed(help, commandName(c), c.summary, column);
     help.append("\noptions:\n");
     std::vector<const Option*> all;
     for (const Option& o : options()) all.push_back(&o);

@@ -2,12 +2,15 @@
 
 #include "Concat.h"
 #include "Errors.h"
+#include "KernelBus.h"
 #include "Quote.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace phyreg {
@@ -81,6 +84,33 @@ std::unique_ptr<Source> ProcessIo::open(std::string_view name) {
         throw Refused(failure(quote(path), error));
     }
     return std::make_unique<FileSource>(fd, quote(path));
+}
+
+std::unique_ptr<KernelBus> ProcessIo::interface(std::string_view name) {
+    return std::make_unique<KernelBus>(std::string(name));
+}
+
+// Written beside the file (the target of a symbolic link) and renamed over
+// it, with the file's mode: a failure leaves the file as it was.
+void ProcessIo::save(std::string_view name, std::string_view content) {
+    const std::string given(name);
+    char* resolved = ::realpath(given.c_str(), nullptr);
+    if (resolved == nullptr) throw Refused(failure(quote(given), errno));
+    const std::string path(resolved);
+    std::free(resolved);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) throw Refused(failure(quote(given), errno));
+    std::string temporary = concat(path, ".phyreg-XXXXXX");
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) throw Refused(failure(quote(given), errno));
+    int error = 0;
+    if (::fchmod(fd, status.st_mode & 07777) != 0 || !writeAll(fd, content) || ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        throw Refused(failure(quote(given), error));
+    }
 }
 
 }  // namespace phyreg

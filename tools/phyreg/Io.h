@@ -12,6 +12,8 @@
 
 namespace phyreg {
 
+class KernelBus;
+
 // Standard output, buffered; a write error is raised when the buffer is
 // written, at the latest by flush().
 class Output {
@@ -56,6 +58,11 @@ public:
     // The file `name`, standard input for "-"; Refused when it cannot be
     // opened.
     virtual std::unique_ptr<Source> open(std::string_view name) = 0;
+    // The kernel's management bus behind a network interface (KernelBus.h).
+    virtual std::unique_ptr<KernelBus> interface(std::string_view name) = 0;
+    // Replaces the file `name` with `content`, whole or not at all; Refused
+    // when it cannot.
+    virtual void save(std::string_view name, std::string_view content) = 0;
 };
 
 // The process's own streams: descriptors 0, 1 and 2 and the file system.
@@ -64,6 +71,8 @@ public:
     Output& out() override { return out_; }
     void error(std::string_view message) override;
     std::unique_ptr<Source> open(std::string_view name) override;
+    std::unique_ptr<KernelBus> interface(std::string_view name) override;
+    void save(std::string_view name, std::string_view content) override;
 
 private:
     Output out_{1};

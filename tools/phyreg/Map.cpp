@@ -2,7 +2,9 @@
 
 #include "Concat.h"
 #include "Errors.h"
+#include "Names.h"
 #include "Number.h"
+#include "Quote.h"
 
 #include <unordered_map>
 
@@ -68,6 +70,32 @@ const std::vector<Entry>& defaultMap() {
         return list;
     }();
     return entries;
+}
+
+const Entry& placedEntry(std::string_view name) {
+    for (const Entry& e : defaultMap()) {
+        if (e.name == name || e.ieee == name) return e;
+    }
+    const QimType* type = nullptr;
+    try {
+        type = &findType(name);
+    } catch (const Refused&) {
+    }
+    for (const Entry& e : defaultMap()) {
+        if (type != nullptr && e.type == type) return e;
+    }
+    throw Refused(concat("no register of the map is named ", quote(name)));
+}
+
+const Hal& halConstants() {
+    static const Hal hal = [] {
+        constexpr std::string_view halTypeName = "ZovIvidov::HalConstants";
+        const QimType* type = QimType::typeNode(halTypeName);
+        if (type == nullptr) throw Refused(concat("unknown type: ", halTypeName));
+        const Ptr<GenericIf> value = fromText(*type, concat("Value('", halTypeName, "', ** {})"));
+        return Hal{numberNamed(value, "pageOffset"), numberNamed(value, "cl22To45DevType")};
+    }();
+    return hal;
 }
 
 const Entry* entryAt(std::uint32_t page, std::uint32_t offset) {

@@ -22,6 +22,17 @@ struct Entry {
 };
 
 const std::vector<Entry>& defaultMap();
+// The entry a person names: an entry (copperStatus1), the register type
+// that lives there (CopperStatus1, as findType takes it) or its IEEE name
+// (BMSR); Refused for a name the map places nothing under.
+const Entry& placedEntry(std::string_view name);
+
+// The library's defaults for reaching the registers: the page register's
+// offset and the device of converted Clause 45 addresses.
+struct Hal {
+    std::uint32_t pageOffset, cl45Device;
+};
+const Hal& halConstants();
 // The entry at a place, or null.
 const Entry* entryAt(std::uint32_t page, std::uint32_t offset);
 // A register type: one the default map places somewhere.

@@ -1,4 +1,5 @@
 // set: attributes written by name, in order, and what changed.
+#include "Assign.h"
 #include "Commands.h"
 #include "Concat.h"
 #include "Errors.h"
@@ -13,51 +14,6 @@
 namespace phyreg {
 
 namespace {
-
-struct Assignment {
-    std::string_view text;  // as given: ATTR=VALUE
-    std::size_t eq;
-
-    std::string_view attribute() const { return text.substr(0, eq); }
-    std::string_view value() const { return text.substr(eq + 1); }
-};
-
-std::vector<Assignment> assignments(const Arguments& arguments, std::size_t from) {
-    std::vector<Assignment> list;
-    for (std::size_t i = from; i < arguments.size(); ++i) {
-        const std::size_t eq = arguments[i].find('=');
-        if (eq == std::string::npos) throw UsageError(concat("expected ATTR=VALUE: ", quote(arguments[i])));
-        list.push_back({arguments[i], eq});
-    }
-    return list;
-}
-
-[[noreturn]] void readOnly(const Assignment& a) { throw Refused(concat(quote(a.attribute()), " is read-only")); }
-
-void assign(const QimType& type, const Ptr<GenericIf>& value, const Assignment& a) {
-    const Named named = attributeNamed(value, a.attribute());
-    if (named.attr == nullptr || named.attr->type() == nullptr) readOnly(a);
-    if (named.attr == type.valAttr() && looksLikeNumber(a.value())) checkRegisterWord(type, parseWord(a.value()));
-    try {
-        writeAttribute(value, named, a.value());
-    } catch (const Qim::OpNotSupportedException& e) {
-        if (e.op() != GenericIf::AttributeOp::writeOp) throw;
-        readOnly(a);
-    }
-}
-
-// Each assignment in turn; a refused one is named in front of the reason.
-void assignAll(const QimType& type, const Ptr<GenericIf>& value, const std::vector<Assignment>& writes) {
-    for (const Assignment& a : writes) {
-        try {
-            assign(type, value, a);
-        } catch (const Refused& e) {
-            throw Refused(concat(quote(a.text), ": ", e.what()));
-        } catch (const Qim::Exception& e) {
-            throw Refused(concat(quote(a.text), ": ", libraryMessage(e.message().view(), {a.text})));
-        }
-    }
-}
 
 Cell changeCell(const Reading& r) { return {std::string(r.shown()), valueAndText(r)}; }
 

@@ -1,0 +1,77 @@
+#include "KernelBus.h"
+
+#include "Concat.h"
+#include "Errors.h"
+#include "Quote.h"
+
+#include <linux/mdio.h>
+#include <linux/mii.h>
+#include <linux/sockios.h>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace phyreg {
+
+namespace {
+
+[[noreturn]] void noSuchInterface(const std::string& interface) {
+    throw Refused(concat(quote(interface), ": no such network interface"));
+}
+
+}  // namespace
+
+int KernelBus::systemIoctl(int fd, unsigned long request, void* argument) { return ::ioctl(fd, request, argument); }
+
+KernelBus::KernelBus(std::string interface, Ioctl ioctl) : interface_(std::move(interface)), ioctl_(ioctl) {
+    if (interface_.empty() || interface_.size() >= IFNAMSIZ || interface_.find('\0') != std::string::npos ||
+        if_nametoindex(interface_.c_str()) == 0) {
+        noSuchInterface(interface_);
+    }
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) throw Refused(concat(quote(interface_), ": socket: ", std::strerror(errno)));
+}
+
+KernelBus::~KernelBus() { ::close(fd_); }
+
+KernelBus::Answer KernelBus::call(unsigned long request, const char* requestName, unsigned phy,
+                                  const Register& reg, std::uint16_t word) {
+    ifreq ifr{};
+    interface_.copy(ifr.ifr_name, IFNAMSIZ - 1);
+    // The MII request lives in the request's union, where the kernel looks.
+    auto* mii = reinterpret_cast<mii_ioctl_data*>(&ifr.ifr_ifru);
+    mii->phy_id = static_cast<std::uint16_t>(reg.device ? mdio_phy_id_c45(static_cast<int>(phy), *reg.device) : phy);
+    mii->reg_num = reg.number;
+    mii->val_in = word;
+    if (ioctl_(fd_, request, &ifr) == 0) return {mii->phy_id, mii->val_out};
+    const int error = errno;
+    switch (error) {
+    case ENODEV: noSuchInterface(interface_);
+    case EPERM:
+    case EACCES:
+        throw Refused(concat(quote(interface_), ": MII register access needs CAP_NET_ADMIN (",
+                             std::strerror(error), ")"));
+    case EOPNOTSUPP:
+        throw Refused(concat(quote(interface_), ": the interface's driver has no MII access (", requestName, ": ",
+                             std::strerror(error), ")"));
+    default:
+        throw Refused(concat(quote(interface_), ": ", requestName, " of PHY ", std::to_string(phy), " register ",
+                             reg.text(), ": ", std::strerror(error)));
+    }
+}
+
+unsigned KernelBus::phyAddress() { return call(SIOCGMIIPHY, "SIOCGMIIPHY", 0, {0, {}}, 0).phy; }
+
+std::uint16_t KernelBus::read(unsigned phy, const Register& reg) {
+    return call(SIOCGMIIREG, "SIOCGMIIREG", phy, reg, 0).word;
+}
+
+void KernelBus::write(unsigned phy, const Register& reg, std::uint16_t word) {
+    call(SIOCSMIIREG, "SIOCSMIIREG", phy, reg, word);
+}
+
+}  // namespace phyreg

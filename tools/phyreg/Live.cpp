@@ -1,0 +1,237 @@
+// The commands on a PHY: read, write and snapshot, through a device's bus
+// and page-safe access (Phy.h).
+#include "Assign.h"
+#include "Commands.h"
+#include "Concat.h"
+#include "Errors.h"
+#include "Names.h"
+#include "Number.h"
+#include "Phy.h"
+#include "Quote.h"
+#include "View.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+namespace phyreg {
+
+namespace {
+
+std::vector<const Entry*> wholeMap() {
+    std::vector<const Entry*> entries;
+    for (const Entry& e : defaultMap()) entries.push_back(&e);
+    return entries;
+}
+
+// The register's place, then its type and word (and the attribute table of
+// a modelled register), as decode shows a word.
+Document registerDocument(const Entry& entry, std::uint16_t word) {
+    Document document;
+    document.add(Scalar{"entry", "entry", textCell(entry.name)});
+    document.add(Scalar{"address", "address", placeCell(entry.page, entry.offset)});
+    if (entry.type != nullptr) {
+        addDescription(document, valueFromWord(*entry.type, word));
+    } else {
+        document.add(Scalar{"type", "type", noneCell("not modelled")});
+        document.add(Scalar{"word", "word", wordCell(word)});
+    }
+    return document;
+}
+
+// "speed='copperSpeed1000m' link=1": the fields of a word that are not
+// zero; in JSON every field's typed value by name.
+Cell fieldsCell(const Entry& entry, std::uint16_t word) {
+    if (entry.type == nullptr) return noneCell("");
+    const View& view = View::of(*entry.type);
+    const std::vector<Reading> readings = readAll(view, valueFromWord(*entry.type, word));
+    Cell cell{{}, Json::object()};
+    Json& json = std::get<Json>(cell.json);
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        if (view.rows[i].kindName != "field") continue;
+        const std::string_view name = view.rows[i].named.attr->name().string().view();
+        json[std::string(name)] = valueAndText(readings[i])["value"];
+        const std::string_view shown = readings[i].shown();
+        if (shown == "0" || shown == "False") continue;
+        if (!cell.text.empty()) cell.text.push_back(' ');
+        cell.text.append(concat(name, "=", shown));
+    }
+    return cell;
+}
+
+// The type by the name the tool takes; in JSON by its full name.
+Cell typeCell(const Entry& entry) {
+    if (entry.type == nullptr) return noneCell();
+    return {acceptedName(entry.type), Json(entry.type->fullName().charPtr())};
+}
+
+// Bits a PHY changes by itself: latched ones (named ...Lh, ...Ll), which a
+// read clears, and the control bits that clear themselves when done.  A
+// read-back that differs there is no failure of the write.
+bool changesByItself(const Entry& entry, std::string_view field) {
+    if (field.ends_with("Lh") || field.ends_with("Ll")) return true;
+    return entry.type != nullptr && entry.type->fullName().string().view() == "ZovIvidov::CopperControl" &&
+           (field == "reset" || field == "restartAneg");
+}
+
+// The time a snapshot is dated: now, or SOURCE_DATE_EPOCH when it is set.
+std::string snapshotDate() {
+    std::time_t seconds = std::time(nullptr);
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+        const std::string_view text(epoch);
+        long long given = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), given);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || given < 0) {
+            throw Refused(concat("SOURCE_DATE_EPOCH is not a number of seconds: ", quote(text)));
+        }
+        seconds = static_cast<std::time_t>(given);
+    }
+    std::tm utc{};
+    char date[64];
+    if (gmtime_r(&seconds, &utc) == nullptr || std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) {
+        throw Refused("SOURCE_DATE_EPOCH is beyond the dates a snapshot can carry");
+    }
+    return date;
+}
+
+}  // namespace
+
+int runRead(Context& c) {
+    std::vector<const Entry*> entries;
+    for (std::size_t i = 1; i < c.arguments.size(); ++i) entries.push_back(&placedEntry(c.arguments[i]));
+    const bool all = entries.empty();
+    if (all) entries = wholeMap();
+    Device device = openDevice(c, c.arguments[0]);
+    std::vector<std::uint16_t> words;
+    onPhy(c, device, [&](Phy& phy) { words = phy.read(entries); });
+    if (!all) {
+        for (std::size_t i = 0; i < entries.size(); ++i) c.printer.print(registerDocument(*entries[i], words[i]));
+        return 0;
+    }
+    Table table{"registers",
+                {{"entry", "entry"}, {"address", "address"}, {"word", "word"}, {"type", "type"}, {"fields", "fields"}},
+                {}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = *entries[i];
+        table.rows.push_back({textCell(e.name), placeCell(e.page, e.offset), wordCell(words[i]), typeCell(e),
+                              fieldsCell(e, words[i])});
+    }
+    c.printer.print(Document().add(std::move(table)));
+    return 0;
+}
+
+int runWrite(Context& c) {
+    const std::string& target = c.arguments[1];
+    const std::size_t eq = target.find('=');
+    const bool whole = eq != std::string::npos;
+    if (whole && c.arguments.size() > 2) throw UsageError("NAME=WORD writes a whole word: no ATTR=VALUE after it");
+    if (!whole && c.arguments.size() < 3) {
+        throw UsageError(concat("expected NAME=WORD, or NAME and ATTR=VALUE: ", quote(target)));
+    }
+    if (c.settings.save && (!c.arguments[0].starts_with("file:") || c.arguments[0] == "file:-")) {
+        throw UsageError("--save writes back the file of a file:DUMP device");
+    }
+    const Entry& entry = placedEntry(whole ? target.substr(0, eq) : target);
+    const std::vector<Assignment> writes = whole ? std::vector<Assignment>() : assignments(c.arguments, 2);
+    std::uint32_t given = 0;
+    if (whole) {
+        given = parseWord(target.substr(eq + 1));
+        if (given > 0xffff) {
+            throw Refused(concat("register word ", hex(given), " is wider than 16 bits (", entry.name, "=WORD)"));
+        }
+    } else if (entry.type == nullptr) {
+        throw Refused(concat(entry.name, " has no modelled register type: write its whole word, ", entry.name,
+                             "=WORD"));
+    } else {
+        assignAll(*entry.type, valueFromWord(*entry.type, 0), writes);  // refused before the PHY is touched
+    }
+
+    Device device = openDevice(c, c.arguments[0]);
+    std::uint16_t old = 0, written = 0, back = 0;
+    std::uint32_t bits = 0xffff;  // the bits the command wrote
+    onPhy(c, device, [&](Phy& phy) {
+        old = phy.read(entry);
+        written = static_cast<std::uint16_t>(given);
+        if (!whole) {
+            const Ptr<GenericIf> value = valueFromWord(*entry.type, old);
+            bits = assignAll(*entry.type, value, writes);
+            written = static_cast<std::uint16_t>(wordOf(value));
+        }
+        if (c.settings.dryRun) return;
+        phy.write(entry, written);
+        back = phy.read(entry);
+    });
+    if (c.settings.save && !c.settings.dryRun) c.io.save(device.file, device.dump->text());
+
+    const bool dry = c.settings.dryRun;
+    Document document;
+    document.add(Scalar{"entry", "entry", textCell(entry.name)});
+    document.add(Scalar{"address", "address", placeCell(entry.page, entry.offset)});
+    document.add(entry.type ? typeScalar(*entry.type) : Scalar{"type", "type", noneCell("not modelled")});
+    document.add(Scalar{"old", "old", wordCell(old)});
+    document.add(Scalar{"written", dry ? "would write" : "written", wordCell(written)});
+    if (!dry) document.add(Scalar{"readBack", "read back", wordCell(back)});
+    std::vector<std::string> warnings;
+    if (entry.type != nullptr) {
+        const View& view = View::of(*entry.type);
+        const std::vector<Reading> before = readAll(view, valueFromWord(*entry.type, old));
+        const std::vector<Reading> after = readAll(view, valueFromWord(*entry.type, written));
+        const std::vector<Reading> read = readAll(view, valueFromWord(*entry.type, dry ? written : back));
+        std::vector<Column> columns = {
+            {"id", "id"}, {"name", "name"}, {"bits", "bits"}, {"old", "old"}, {"written", dry ? "would write" : "written"}};
+        if (!dry) columns.push_back({"readBack", "read back"});
+        Table fields{"fields", std::move(columns), {}};
+        for (std::size_t i = 0; i < view.rows.size(); ++i) {
+            const AttributeRow& row = view.rows[i];
+            const bool changed = before[i].shown() != after[i].shown(), differs = after[i].shown() != read[i].shown();
+            if (row.kindName != "field" || (!changed && !differs)) continue;
+            const std::string_view name = row.named.attr->name().string().view();
+            std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(row.named.id)), textCell(std::string(name)),
+                                       bitsCell(row.mask), {std::string(before[i].shown()), valueAndText(before[i])},
+                                       {std::string(after[i].shown()), valueAndText(after[i])}};
+            if (!dry) cells.push_back({std::string(read[i].shown()), valueAndText(read[i])});
+            fields.rows.push_back(std::move(cells));
+            if (differs && (row.mask & bits) != 0 && !changesByItself(entry, name)) {
+                warnings.push_back(concat("warning: ", entry.name, " ", name, " was written ", after[i].shown(),
+                                          " and reads back ", read[i].shown()));
+            }
+        }
+        document.add(std::move(fields));
+    } else if (!dry && back != written) {
+        warnings.push_back(concat("warning: ", entry.name, " was written ", hex(written, 4), " and reads back ",
+                                  hex(back, 4)));
+    }
+    c.printer.print(document);
+    for (const std::string& w : warnings) c.io.error(w);
+    return warnings.empty() ? 0 : 1;
+}
+
+int runSnapshot(Context& c) {
+    const std::string date = snapshotDate();
+    Device device = openDevice(c, c.arguments[0]);
+    const std::vector<const Entry*> entries = wholeMap();
+    std::vector<std::uint16_t> words;
+    onPhy(c, device, [&](Phy& phy) { words = phy.read(entries); });
+    if (!c.settings.json && !c.settings.pretty) {
+        std::string text = concat("# phyreg snapshot of ", quote(device.interface), ", PHY address ",
+                                  decimal(device.phy), ", ", date, "\n");
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            appendDumpLine(text, entries[i]->page, entries[i]->offset, words[i]);
+        }
+        c.io.out().write(text);
+        return 0;
+    }
+    Table registers{"registers", {{"address", "address"}, {"entry", "entry"}, {"word", "word"}}, {}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        registers.rows.push_back(
+            {placeCell(entries[i]->page, entries[i]->offset), textCell(entries[i]->name), numberCell(words[i])});
+    }
+    Document document;
+    document.add(Scalar{"interface", "interface", textCell(device.interface)});
+    document.add(Scalar{"phy", "phy", numberCell(device.phy)});
+    document.add(Scalar{"date", "date", textCell(date)});
+    c.printer.print(document.add(std::move(registers)));
+    return 0;
+}
+
+}  // namespace phyreg
