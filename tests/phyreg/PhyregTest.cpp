@@ -70,12 +70,14 @@ Result phyreg(const std::vector<std::string>& args, const std::string& input = "
     return spawn(argv, input);
 }
 
-const std::string samples = PHYREG_SAMPLES;
+const std::string samples = PHYREG_SAMPLES, examples = PHYREG_EXAMPLES;
 
-// `text` with @SAMPLES@ standing for the samples folder.
+// `text` with @SAMPLES@ and @EXAMPLES@ standing for those folders.
 std::string S(std::string text) {
-    for (std::size_t at = 0; (at = text.find("@SAMPLES@", at)) != std::string::npos; at += samples.size()) {
-        text.replace(at, 9, samples);
+    for (const auto& [mark, folder] : {std::pair{std::string("@SAMPLES@"), samples}, {"@EXAMPLES@", examples}}) {
+        for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += folder.size()) {
+            text.replace(at, mark.size(), folder);
+        }
     }
     return text;
 }
@@ -96,6 +98,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 #include "Cases.inc"
+#include "DeviceCases.inc"
 
 class Invocation : public testing::TestWithParam<Case> {};
 
@@ -107,8 +110,9 @@ TEST_P(Invocation, ExactOutputErrorAndStatus) {
     EXPECT_EQ(run.status, c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Phyreg, Invocation, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+auto caseName = [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Phyreg, Invocation, testing::ValuesIn(cases), caseName);
+INSTANTIATE_TEST_SUITE_P(PhyregDevice, Invocation, testing::ValuesIn(deviceCases), caseName);
 
 // One value of a --json document, found by JSON pointer.
 struct JsonCase {
@@ -270,6 +274,78 @@ TEST(PhyregEnvironment, IntrospectionInactive) {
     EXPECT_EQ(run.err,
               "phyreg: the framework's introspection is inactive (QIM_INTROSPECTION=0): no type has attributes\n");
     EXPECT_EQ(run.status, 1);
+}
+
+// The kernel's path on this machine's own interfaces, none of which answers
+// MII requests: a missing interface, lo's driver without MII access, and
+// an unprivileged user, whom the kernel refuses before it looks any further.
+bool mayAdministerNetworks() {
+    std::istringstream status(slurp("/proc/self/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("CapEff:")) return std::stoull(line.substr(7), nullptr, 16) >> 12 & 1;  // CAP_NET_ADMIN
+    }
+    return false;
+}
+
+TEST(PhyregKernelPath, ThisMachinesInterfaces) {
+    const std::string denied = "phyreg: lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)\n";
+    const std::string missing = "phyreg: phyreg-none0: no such network interface\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"read", "lo", "BMSR"},
+                                                {"write", "lo/1", "BMCR", "restartAneg=1"},
+                                                {"snapshot", "lo"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const Result run = phyreg(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 1);
+        if (!mayAdministerNetworks()) {
+            EXPECT_EQ(run.err, denied);
+            continue;
+        }
+        const std::string request = args[1] == "lo" ? "SIOCGMIIPHY" : "SIOCGMIIREG";
+        EXPECT_EQ(run.err,
+                  "phyreg: lo: the interface's driver has no MII access (" + request + ": Operation not supported)\n");
+    }
+    EXPECT_EQ(phyreg({"read", "phyreg-none0"}).err, missing);
+    if (geteuid() != 0) GTEST_SKIP() << "not root: no other user to become";
+    auto asNobody = [](const std::string& device) {
+        return spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", PHYREG_PATH, "read",
+                      device, "BMSR"},
+                     "");
+    };
+    const Result user = asNobody("lo");
+    EXPECT_EQ(user.err, denied);
+    EXPECT_EQ(user.status, 1);
+    EXPECT_EQ(asNobody("phyreg-none0").err, missing);
+}
+
+// A snapshot is a dump: dump reads the same words from it, and as a file:
+// device it reads as the PHY it was taken from.
+TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
+    const std::string device = "file:" + examples + "/port1.dump";
+    const Result snapshot = spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=1766448000", PHYREG_PATH, "snapshot", device}, "");
+    ASSERT_EQ(snapshot.status, 0) << snapshot.err;
+    EXPECT_EQ(snapshot.err, "");
+    EXPECT_EQ(snapshot.out.substr(0, snapshot.out.find('\n')),
+              "# phyreg snapshot of " + device + ", PHY address 0, 2025-12-23T00:00:00Z");
+    auto words = [](const std::string& jsonLines) {
+        std::vector<std::pair<std::string, nlohmann::json>> found;
+        std::istringstream in(jsonLines);
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json object = nlohmann::json::parse(line);
+            found.emplace_back(object.at("address").dump(), object.at("word"));
+        }
+        return found;
+    };
+    const Result again = phyreg({"-j", "dump", "--format", "native"}, snapshot.out);
+    const Result original = phyreg({"-j", "dump", "--format", "native", examples + "/port1.dump"});
+    EXPECT_EQ(words(again.out), words(original.out));
+    EXPECT_EQ(words(again.out).size(), 20u);
+    EXPECT_EQ(phyreg({"read", "file:-"}, snapshot.out).out, phyreg({"read", device}).out);
+
+    const Result wrong = spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=yesterday", PHYREG_PATH, "snapshot", device}, "");
+    EXPECT_EQ(wrong.err, "phyreg: SOURCE_DATE_EPOCH is not a number of seconds: yesterday\n");
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.status, 1);
 }
 
 // The entries of a section of --help ("commands:", "options:"): each line

@@ -1,0 +1,278 @@
+// The device commands on the kernel's path: the tool run in process with the
+// MII ioctl replaced by a PHY of the test's own, so that every request the
+// kernel would get (interface, PHY id in both forms, register, value) is
+// seen, and the PHY can answer as real ones do: bits that clear themselves,
+// bits that do not take a write, a bus that fails.
+#include "Errors.h"
+#include "Io.h"
+#include "KernelBus.h"
+#include "Tool.h"
+
+#include <gtest/gtest.h>
+
+#include <linux/mii.h>
+#include <linux/sockios.h>
+#include <net/if.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace phyreg;
+
+// A PHY at address 1 behind the interface, its page register at 22 left on
+// page 6.  Register 0 behaves as a copper control register does here:
+// reset (bit 15) and restartAneg (bit 9) clear themselves, and duplex
+// (bit 8) is stuck at 1.
+struct FakePhy {
+    unsigned address = 1;
+    std::uint16_t page = 6;
+    std::map<std::pair<unsigned, unsigned>, std::uint16_t> words = {
+        {{0, 0}, 0x1040}, {{0, 1}, 0x796d}, {{0, 17}, 0xac00}, {{2, 19}, 0x0084}, {{2, 21}, 0x1046}, {{6, 27}, 0x1f3c}};
+    std::vector<std::string> requests;
+    int failWith = 0;                         // errno of every request, when set
+    std::pair<unsigned, unsigned> failAt{99, 99};  // the place whose access fails with EIO
+
+    std::uint16_t& at(unsigned page, unsigned reg) { return reg == 22 ? this->page : words[{page, reg}]; }
+};
+
+FakePhy phy;
+
+std::string hex(unsigned n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04x", n);
+    return text;
+}
+
+int fakeIoctl(int, unsigned long request, void* argument) {
+    auto* ifr = static_cast<ifreq*>(argument);
+    auto* mii = reinterpret_cast<mii_ioctl_data*>(&ifr->ifr_ifru);
+    const char* name = request == SIOCGMIIPHY ? "SIOCGMIIPHY" : request == SIOCGMIIREG ? "SIOCGMIIREG" : "SIOCSMIIREG";
+    std::string line = std::string(name) + " " + ifr->ifr_name;
+    if (request != SIOCGMIIPHY) line += " id " + hex(mii->phy_id) + " reg " + hex(mii->reg_num);
+    if (request == SIOCSMIIREG) line += " val " + hex(mii->val_in);
+    phy.requests.push_back(line);
+    if (phy.failWith != 0) {
+        errno = phy.failWith;
+        return -1;
+    }
+    if (request == SIOCGMIIPHY) {
+        mii->phy_id = static_cast<std::uint16_t>(phy.address);
+        return 0;
+    }
+    unsigned page = phy.page, reg = mii->reg_num;
+    if (mii->phy_id & 0x8000) {  // Clause 45: device 3, 0x8000 + 32 * page + offset
+        if ((mii->phy_id & 0x1f) != 3 || reg < 0x8000) {
+            errno = EINVAL;
+            return -1;
+        }
+        page = (reg - 0x8000) / 32, reg = (reg - 0x8000) % 32;
+    }
+    if (std::pair{page, reg} == phy.failAt) {
+        errno = EIO;
+        return -1;
+    }
+    std::uint16_t& word = phy.at(page, reg);
+    if (request == SIOCGMIIREG) mii->val_out = word;
+    else if (page == 0 && reg == 0) word = static_cast<std::uint16_t>((mii->val_in & ~0x8200u) | 0x0100u);
+    else word = mii->val_in;
+    return 0;
+}
+
+// Standard output in memory, messages kept, files as the process has them,
+// and every interface the fake PHY's.
+class TestIo : public Io {
+public:
+    TestIo() : fd_(memfd_create("phyreg-out", 0)), out_(fd_) {}
+    TestIo(const TestIo&) = delete;
+    TestIo& operator=(const TestIo&) = delete;
+    ~TestIo() override { close(fd_); }
+
+    Output& out() override { return out_; }
+    void error(std::string_view message) override { errors.append("phyreg: ").append(message).append("\n"); }
+    std::unique_ptr<Source> open(std::string_view name) override { return files_.open(name); }
+    std::unique_ptr<KernelBus> interface(std::string_view name) override {
+        return std::make_unique<KernelBus>(std::string(name), fakeIoctl);
+    }
+    void save(std::string_view name, std::string_view content) override { files_.save(name, content); }
+
+    std::string output() {
+        out_.flush();
+        std::string text(static_cast<std::size_t>(lseek(fd_, 0, SEEK_END)), '\0');
+        pread(fd_, text.data(), text.size(), 0);
+        return text;
+    }
+
+    std::string errors;
+
+private:
+    int fd_;
+    Output out_;
+    ProcessIo files_;
+};
+
+struct Outcome {
+    int status;
+    std::string out, errors;
+    std::vector<std::string> requests;
+};
+
+Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy()) {
+    phy = std::move(start);
+    TestIo io;
+    const int status = runTool(words, io);
+    return {status, io.output(), io.errors, phy.requests};
+}
+
+using Requests = std::vector<std::string>;
+
+TEST(PhyregKernel, ReadAsksForThePhyThenSelectsAndRestoresThePage) {
+    const Outcome r = run({"read", "lo", "macStatus", "BMSR"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.requests, (Requests{"SIOCGMIIPHY lo",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x0016",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0002",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x0013",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0000",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x0001",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006"}));
+    // Shown in the order asked for.
+    EXPECT_LT(r.out.find("word     0x0084 132"), r.out.find("word     0x796d 31085"));
+}
+
+TEST(PhyregKernel, GivenAddressAndClause45Form) {
+    EXPECT_EQ(run({"read", "lo/5", "BMSR"}).requests.front(), "SIOCGMIIREG lo id 0x0005 reg 0x0016");
+    // Flag 0x8000, port address 5 in bits 9-5, device 3: no page register.
+    const Outcome r = run({"--cl45", "read", "lo/5", "macStatus", "temperature"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.requests, (Requests{"SIOCGMIIREG lo id 0x80a3 reg 0x8053", "SIOCGMIIREG lo id 0x80a3 reg 0x80db"}));
+    const Outcome w = run({"--cl45", "write", "lo/31", "macStatus=0x0004"});
+    EXPECT_EQ(w.requests, (Requests{"SIOCGMIIREG lo id 0x83e3 reg 0x8053",
+                                    "SIOCSMIIREG lo id 0x83e3 reg 0x8053 val 0x0004",
+                                    "SIOCGMIIREG lo id 0x83e3 reg 0x8053"}));
+}
+
+TEST(PhyregKernel, WriteReadsBackOnTheSamePage) {
+    const Outcome r = run({"write", "lo/1", "macSpecificControl2", "defaultMacSpeed=5"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.requests, (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0016",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0002",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x0015",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0015 val 0x1045",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x0015",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006"}));
+    EXPECT_EQ((phy.words[{2, 21}]), 0x1045);
+    EXPECT_EQ(phy.page, 6);
+}
+
+// Only a field the command wrote that reads back differently is a failure;
+// one it did not write, and the bits that clear themselves, are shown.
+TEST(PhyregKernel, ReadBackThatDiffers) {
+    const Outcome stuck = run({"write", "lo/1", "BMCR", "duplex=1", "duplex=0"});
+    EXPECT_EQ(stuck.status, 1);
+    EXPECT_EQ(stuck.errors, "phyreg: warning: copperControl duplex was written 0 and reads back 1\n");
+    EXPECT_NE(stuck.out.find("read back  0x1140 4416"), std::string::npos);
+
+    const Outcome other = run({"write", "lo/1", "BMCR", "loopback=1"});  // duplex changes by itself
+    EXPECT_EQ(other.status, 0) << other.errors;
+    EXPECT_EQ(other.errors, "");
+    EXPECT_NE(other.out.find("9   duplex    8     0    0        1"), std::string::npos) << other.out;
+
+    const Outcome reset = run({"write", "lo/1", "BMCR", "reset=1", "restartAneg=1"});
+    EXPECT_EQ(reset.status, 0) << reset.errors;
+    EXPECT_NE(reset.out.find("reset        15    0    1        0"), std::string::npos) << reset.out;
+
+    const Outcome word = run({"write", "lo/1", "BMCR=0x1040"});  // a whole word writes every field
+    EXPECT_EQ(word.status, 1);
+    EXPECT_EQ(word.errors, "phyreg: warning: copperControl duplex was written 0 and reads back 1\n");
+}
+
+TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
+    const Outcome r = run({"write", "--dry-run", "lo/1", "macStatus", "fifoUnderflowLh=0"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    for (const std::string& request : r.requests) {
+        if (request.starts_with("SIOCSMIIREG")) {
+            EXPECT_NE(request.find("reg 0x0016"), std::string::npos) << request;
+        }
+    }
+    EXPECT_EQ(r.requests.size(), 4u);
+    EXPECT_NE(r.out.find("would write  0x0004 4"), std::string::npos) << r.out;
+    EXPECT_EQ((phy.words[{2, 19}]), 0x0084);
+}
+
+// A failing access in the middle still puts the page back.
+TEST(PhyregKernel, FailureRestoresThePage) {
+    FakePhy failing;
+    failing.failAt = {2, 19};
+    const Outcome r = run({"read", "lo/1", "BMSR", "macStatus", "temperature"}, failing);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.errors, "phyreg: lo: SIOCGMIIREG of PHY 1 register 19: Input/output error\n");
+    EXPECT_EQ(r.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006");
+    EXPECT_EQ(phy.page, 6);
+}
+
+TEST(PhyregKernel, RefusalsAsTheKernelGivesThem) {
+    const struct {
+        int error;
+        std::string message;
+    } cases[] = {
+        {EPERM, "phyreg: lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)\n"},
+        {EOPNOTSUPP, "phyreg: lo: the interface's driver has no MII access (SIOCGMIIPHY: Operation not supported)\n"},
+        {ENODEV, "phyreg: lo: no such network interface\n"},
+        {EBUSY, "phyreg: lo: SIOCGMIIPHY of PHY 0 register 0: Device or resource busy\n"},
+    };
+    for (const auto& c : cases) {
+        FakePhy refusing;
+        refusing.failWith = c.error;
+        const Outcome r = run({"snapshot", "lo"}, refusing);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.errors, c.message);
+    }
+    const Outcome range = run({"read", "lo/32"});
+    EXPECT_EQ(range.errors, "phyreg: PHY address 32 is out of range (0 to 31): lo/32\n");
+    EXPECT_TRUE(range.requests.empty());
+    EXPECT_EQ(run({"read", "nosuch0"}).errors, "phyreg: nosuch0: no such network interface\n");
+    EXPECT_EQ(run({"read", "lo", "LedSetting"}).errors, "phyreg: no register of the map is named LedSetting\n");
+}
+
+// --save rewrites the dump, sorted by place, keeping its opening comments
+// and its mode; without --save the file is left as it was.
+TEST(PhyregDumpDevice, SaveRewritesTheFile) {
+    char path[] = "/tmp/phyreg-save-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string dump = "# port 2\n\n2:19 0x0000\n0:1 0x796d # status\n0:22 2\n";
+    ASSERT_EQ(write(fd, dump.data(), dump.size()), static_cast<ssize_t>(dump.size()));
+    fchmod(fd, 0640);
+    close(fd);
+    const std::string device = std::string("file:") + path;
+    const Outcome memory = run({"write", device, "macStatus=0x84"});
+    EXPECT_EQ(memory.status, 0) << memory.errors;
+    std::stringstream unchanged;
+    unchanged << std::ifstream(path).rdbuf();
+    EXPECT_EQ(unchanged.str(), dump);
+
+    const Outcome saved = run({"write", "--save", device, "macStatus=0x84"});
+    EXPECT_EQ(saved.status, 0) << saved.errors;
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_EQ(text.str(), "# port 2\n\n0:1 0x796d  # copperStatus\n0:22 0x0002  # pageReg\n2:19 0x0084  # macStatus\n");
+    struct stat status {};
+    stat(path, &status);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    std::remove(path);
+}
+
+}  // namespace
