@@ -1,6 +1,7 @@
 // libFuzzer over what phyreg reads from a person: dumps in every format
-// and through the format's recognition, set's assignments, and whole
-// command lines that need no file.  The first byte picks which; the rest
+// and through the format's recognition, set's assignments, whole command
+// lines that need no file, and the device commands on a dump standing for
+// a PHY.  The first byte picks which; the rest
 // is the input.  Besides the sanitizers it checks that every line of a
 // dump is either decoded or reported by its number, and that no message
 // carries a control byte or more than a short excerpt of the input.
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,13 @@ public:
         check(message.size() < 1024);
         check(escaped(message).size() == message.size() + std::count(message.begin(), message.end(), '\\'));
         if (message.starts_with("line ")) ++lineErrors;
+        // The page register as --trace shows it: found by the first read,
+        // set by each write.
+        constexpr std::string_view read = "trace: read  phy 0 reg 22: ", write = "trace: write phy 0 reg 22: ";
+        if (message.starts_with(read) && !message.ends_with("failed") && !pageFound) {
+            pageFound = std::string(message.substr(read.size()));
+        }
+        if (message.starts_with(write)) pageWritten = std::string(message.substr(write.size()));
     }
 
     std::unique_ptr<Source> open(std::string_view name) override {
@@ -87,6 +96,7 @@ public:
     }
 
     std::size_t lineErrors = 0;
+    std::optional<std::string> pageFound, pageWritten;
 
 private:
     std::string_view input_;
@@ -125,8 +135,14 @@ const char* const texts[] = {"0x8c00", "0", "Value('ZovIvidov::LedSetting', ** {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     if (size == 0) return 0;
-    const unsigned mode = bytes[0] % 6;
-    const std::string_view data(reinterpret_cast<const char*>(bytes) + 1, size - 1);
+    const unsigned mode = bytes[0] % 7;
+    std::string_view data(reinterpret_cast<const char*>(bytes) + 1, size - 1);
+    std::vector<std::string> line;  // a device command's words, before its dump
+    if (mode == 6) {
+        const std::size_t end = std::min(data.find('\n'), data.size());
+        line = split(data.substr(0, end), '\0');
+        data.remove_prefix(std::min(end + 1, data.size()));
+    }
     FuzzIo io(data);
     try {
         if (mode < 3) {  // a dump, its format recognised, native or mdio: every line decoded or reported
@@ -141,8 +157,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             if (mode == 4) args.insert(args.begin() + 1, "set");
             for (std::string& a : split(data.substr(data.empty() ? 0 : 1), '\n')) args.push_back(std::move(a));
             check(runTool(args, io) <= 2);
-        } else {  // a command line, its words apart at NUL bytes; standard input the same bytes
+        } else if (mode == 5) {  // a command line, its words apart at NUL bytes; standard input the same bytes
             check(runTool(split(data, '\0'), io) <= 2);
+        } else {  // a device command on a dump standing for a PHY: the page register is put back
+            std::vector<std::string> args{"--trace", line[0], "file:-"};
+            args.insert(args.end(), line.begin() + 1, line.end());
+            check(runTool(args, io) <= 2);
+            const bool byHand = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+                return a.starts_with("pageReg");
+            });
+            check(byHand || !io.pageWritten || io.pageWritten == io.pageFound);
         }
     } catch (const ClosedPipe&) {
         std::abort();  // a memory file is never a closed pipe
