@@ -391,7 +391,8 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
 }
 
 // The README's examples are real: each "$ " line of a console block, run by
-// the shell with the built tool for ./phyreg, prints the lines below it.
+// the shell in the checkout with the built tool for ./phyreg, prints the
+// lines below it.
 TEST(PhyregReadme, ExamplesPrintWhatTheyShow) {
     std::istringstream readme(slurp(PHYREG_README));
     std::string line, command, expected;
@@ -404,7 +405,7 @@ TEST(PhyregReadme, ExamplesPrintWhatTheyShow) {
         for (std::size_t at = 0; (at = shell.find("./phyreg", at)) != std::string::npos; at += sizeof PHYREG_PATH - 1) {
             shell.replace(at, 8, PHYREG_PATH);
         }
-        const Result run = spawn({"/bin/sh", "-c", shell}, "");
+        const Result run = spawn({"/bin/sh", "-c", "cd \"$0\" && " + shell, PHYREG_SOURCE_DIR}, "");
         EXPECT_EQ(run.out, expected);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);

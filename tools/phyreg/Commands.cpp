@@ -123,7 +123,7 @@ const std::vector<Option>& options() {
          setPage},
         {0, "trace", "", "every bus access on standard error, a line each", {"read", "write", "snapshot"}, setTrace},
         {0, "cl45", "", "Clause 45 addresses (toCl45) instead of pages", {"read", "write", "snapshot"}, setCl45},
-        {'n', "dry-run", "", "show what would be written and write nothing", {"write"}, setDryRun},
+        {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},
         {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
     };
     return table;
