@@ -109,7 +109,7 @@ public:
     std::string output() {
         out_.flush();
         std::string text(static_cast<std::size_t>(lseek(fd_, 0, SEEK_END)), '\0');
-        pread(fd_, text.data(), text.size(), 0);
+        if (pread(fd_, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) return "(unreadable)";
         return text;
     }
 
@@ -229,8 +229,8 @@ TEST(PhyregKernel, RefusalsAsTheKernelGivesThem) {
     } cases[] = {
         {EPERM, "phyreg: lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)\n"},
         {EOPNOTSUPP, "phyreg: lo: the interface's driver has no MII access (SIOCGMIIPHY: Operation not supported)\n"},
-        {ENODEV, "phyreg: lo: no such network interface\n"},
-        {EBUSY, "phyreg: lo: SIOCGMIIPHY of PHY 0 register 0: Device or resource busy\n"},
+        {ENODEV, "phyreg: lo: no PHY is attached to the interface (SIOCGMIIPHY: No such device)\n"},
+        {EBUSY, "phyreg: lo: SIOCGMIIPHY: Device or resource busy\n"},
     };
     for (const auto& c : cases) {
         FakePhy refusing;
@@ -255,7 +255,7 @@ TEST(PhyregDumpDevice, SaveRewritesTheFile) {
     ASSERT_GE(fd, 0);
     const std::string dump = "# port 2\n\n2:19 0x0000\n0:1 0x796d # status\n0:22 2\n";
     ASSERT_EQ(write(fd, dump.data(), dump.size()), static_cast<ssize_t>(dump.size()));
-    fchmod(fd, 0640);
+    ASSERT_EQ(fchmod(fd, 0640), 0);
     close(fd);
     const std::string device = std::string("file:") + path;
     const Outcome memory = run({"write", device, "macStatus=0x84"});

@@ -49,18 +49,21 @@ KernelBus::Answer KernelBus::call(unsigned long request, const char* requestName
     mii->val_in = word;
     if (ioctl_(fd_, request, &ifr) == 0) return {mii->phy_id, mii->val_out};
     const int error = errno;
+    const std::string shown = quote(interface_);
     switch (error) {
-    case ENODEV: noSuchInterface(interface_);
+    case ENODEV:  // the interface was there a moment ago: its driver has no PHY for it
+        throw Refused(concat(shown, ": no PHY is attached to the interface (", requestName, ": ",
+                             std::strerror(error), ")"));
     case EPERM:
     case EACCES:
-        throw Refused(concat(quote(interface_), ": MII register access needs CAP_NET_ADMIN (",
-                             std::strerror(error), ")"));
+        throw Refused(concat(shown, ": MII register access needs CAP_NET_ADMIN (", std::strerror(error), ")"));
     case EOPNOTSUPP:
-        throw Refused(concat(quote(interface_), ": the interface's driver has no MII access (", requestName, ": ",
+        throw Refused(concat(shown, ": the interface's driver has no MII access (", requestName, ": ",
                              std::strerror(error), ")"));
     default:
-        throw Refused(concat(quote(interface_), ": ", requestName, " of PHY ", std::to_string(phy), " register ",
-                             reg.text(), ": ", std::strerror(error)));
+        if (request == SIOCGMIIPHY) throw Refused(concat(shown, ": ", requestName, ": ", std::strerror(error)));
+        throw Refused(concat(shown, ": ", requestName, " of PHY ", std::to_string(phy), " register ", reg.text(),
+                             ": ", std::strerror(error)));
     }
 }
 
