@@ -32,8 +32,10 @@ using namespace phyreg;
 
 // A PHY at address 1 behind the interface, its page register at 22 left on
 // page 6.  Register 0 behaves as a copper control register does here:
-// reset (bit 15) and restartAneg (bit 9) clear themselves, and duplex
-// (bit 8) is stuck at 1.
+// reset (bit 15) and restartAneg (bit 9) clear themselves, duplex (bit 8)
+// is stuck at 1 and bits 5-0 at 0.  The MAC status (page 2, register 19)
+// takes no write, and its fifoUnderflowLh (bit 7) is latched: a read
+// clears it.
 struct FakePhy {
     unsigned address = 1;
     std::uint16_t page = 6;
@@ -42,6 +44,7 @@ struct FakePhy {
     std::vector<std::string> requests;
     int failWith = 0;                         // errno of every request, when set
     std::pair<unsigned, unsigned> failAt{99, 99};  // the place whose access fails with EIO
+    int failSelecting = -1;                        // the page whose selection fails with EIO
 
     std::uint16_t& at(unsigned page, unsigned reg) { return reg == 22 ? this->page : words[{page, reg}]; }
 };
@@ -78,14 +81,20 @@ int fakeIoctl(int, unsigned long request, void* argument) {
         }
         page = (reg - 0x8000) / 32, reg = (reg - 0x8000) % 32;
     }
-    if (std::pair{page, reg} == phy.failAt) {
+    const bool selecting = request == SIOCSMIIREG && reg == 22 && mii->val_in == phy.failSelecting;
+    if (std::pair{page, reg} == phy.failAt || selecting) {
         errno = EIO;
         return -1;
     }
     std::uint16_t& word = phy.at(page, reg);
-    if (request == SIOCGMIIREG) mii->val_out = word;
-    else if (page == 0 && reg == 0) word = static_cast<std::uint16_t>((mii->val_in & ~0x8200u) | 0x0100u);
-    else word = mii->val_in;
+    if (request == SIOCGMIIREG) {
+        mii->val_out = word;
+        if (page == 2 && reg == 19) word &= 0xff7f;
+    } else if (page == 0 && reg == 0) {
+        word = static_cast<std::uint16_t>((mii->val_in & ~0x823fu) | 0x0100u);
+    } else if (page != 2 || reg != 19) {
+        word = mii->val_in;
+    }
     return 0;
 }
 
@@ -195,6 +204,53 @@ TEST(PhyregKernel, ReadBackThatDiffers) {
     const Outcome word = run({"write", "lo/1", "BMCR=0x1040"});  // a whole word writes every field
     EXPECT_EQ(word.status, 1);
     EXPECT_EQ(word.errors, "phyreg: warning: copperControl duplex was written 0 and reads back 1\n");
+    const Outcome unnamed = run({"write", "lo/1", "BMCR=0x1141"});  // and the bits no field names
+    EXPECT_EQ(unnamed.status, 1);
+    EXPECT_EQ(unnamed.errors,
+              "phyreg: warning: copperControl bits 0, which no field names, were written 0x1141 and read back "
+              "0x1140\n");
+
+    const Outcome latched = run({"write", "lo/1", "macStatus", "fifoUnderflowLh=1"});  // cleared by the read-back
+    EXPECT_EQ(latched.status, 0) << latched.errors;
+    EXPECT_NE(latched.out.find("fifoUnderflowLh  7     1    1        0"), std::string::npos) << latched.out;
+}
+
+// The page register not put back is said, and the status is 1: after a
+// failed access, and after one that succeeded, whose result is shown.
+TEST(PhyregKernel, PageNotPutBack) {
+    FakePhy selectFails;
+    selectFails.failSelecting = 2;
+    const Outcome select = run({"read", "lo/1", "macStatus"}, selectFails);
+    EXPECT_EQ(select.status, 1);
+    EXPECT_EQ(select.errors, "phyreg: lo: SIOCSMIIREG of PHY 1 register 22: Input/output error\n");
+    EXPECT_EQ(select.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006");  // tried all the same
+
+    FakePhy restoreFails;
+    restoreFails.failSelecting = 6;
+    const Outcome restore = run({"write", "lo/1", "macSpecificControl2=0x1045"}, restoreFails);
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_EQ(restore.errors,
+              "phyreg: the page register was not put back to 0x0006: lo: SIOCSMIIREG of PHY 1 register 22: "
+              "Input/output error\n");
+    EXPECT_NE(restore.out.find("read back  0x1045 4165"), std::string::npos) << restore.out;
+    EXPECT_EQ(phy.page, 2);
+
+    FakePhy bothFail = restoreFails;
+    bothFail.failAt = {2, 19};
+    const Outcome both = run({"read", "lo/1", "macStatus"}, bothFail);
+    EXPECT_EQ(both.errors,
+              "phyreg: the page register was not put back to 0x0006: lo: SIOCSMIIREG of PHY 1 register 22: "
+              "Input/output error\nphyreg: lo: SIOCGMIIREG of PHY 1 register 19: Input/output error\n");
+}
+
+TEST(PhyregKernel, SnapshotNamesTheInterfaceAndAddress) {
+    setenv("SOURCE_DATE_EPOCH", "0", 1);
+    const Outcome r = run({"snapshot", "lo"});
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "# phyreg snapshot of lo, PHY address 1, 1970-01-01T00:00:00Z");
+    EXPECT_NE(r.out.find("\n0:22 0x0006  # pageReg\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n6:27 0x1f3c  # temperature\n"), std::string::npos) << r.out;
 }
 
 TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
@@ -207,7 +263,7 @@ TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
     }
     EXPECT_EQ(r.requests.size(), 4u);
     EXPECT_NE(r.out.find("would write  0x0004 4"), std::string::npos) << r.out;
-    EXPECT_EQ((phy.words[{2, 19}]), 0x0084);
+    EXPECT_EQ((phy.words[{2, 19}]), 0x0004);  // only the latch the read cleared
 }
 
 // A failing access in the middle still puts the page back.
@@ -229,7 +285,7 @@ TEST(PhyregKernel, RefusalsAsTheKernelGivesThem) {
     } cases[] = {
         {EPERM, "phyreg: lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)\n"},
         {EOPNOTSUPP, "phyreg: lo: the interface's driver has no MII access (SIOCGMIIPHY: Operation not supported)\n"},
-        {ENODEV, "phyreg: lo: no PHY is attached to the interface (SIOCGMIIPHY: No such device)\n"},
+        {ENODEV, "phyreg: lo: no PHY is attached to the interface, or it is down (SIOCGMIIPHY: No such device)\n"},
         {EBUSY, "phyreg: lo: SIOCGMIIPHY: Device or resource busy\n"},
     };
     for (const auto& c : cases) {
@@ -240,6 +296,10 @@ TEST(PhyregKernel, RefusalsAsTheKernelGivesThem) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.errors, c.message);
     }
+    FakePhy farAway;
+    farAway.address = 0xffff;
+    EXPECT_EQ(run({"read", "lo"}, farAway).errors,
+              "phyreg: lo: the driver reports PHY address 65535, out of range: give IFACE/ADDR\n");
     const Outcome range = run({"read", "lo/32"});
     EXPECT_EQ(range.errors, "phyreg: PHY address 32 is out of range (0 to 31): lo/32\n");
     EXPECT_TRUE(range.requests.empty());
@@ -272,6 +332,17 @@ TEST(PhyregDumpDevice, SaveRewritesTheFile) {
     struct stat status {};
     stat(path, &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
+
+    // An mdio dump stays one, on its page, so that the same command reads it again.
+    std::ofstream(path) << "0x0016: 0x0002\n0x0013: 0x0000\n";
+    const std::vector<std::string> mdio{"--format", "mdio", "--page", "2", "write", "--save", device, "macStatus=0x84"};
+    for (int time = 0; time < 2; ++time) {
+        const Outcome again = run(mdio);
+        EXPECT_EQ(again.status, 0) << again.errors;
+    }
+    std::stringstream mdioText;
+    mdioText << std::ifstream(path).rdbuf();
+    EXPECT_EQ(mdioText.str(), "0x0013: 0x0084\n0x0016: 0x0002\n");
     std::remove(path);
 }
 

@@ -307,6 +307,7 @@ TEST(PhyregKernelPath, ThisMachinesInterfaces) {
     }
     EXPECT_EQ(phyreg({"read", "phyreg-none0"}).err, missing);
     if (geteuid() != 0) GTEST_SKIP() << "not root: no other user to become";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to become another user";
     auto asNobody = [](const std::string& device) {
         return spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", PHYREG_PATH, "read",
                       device, "BMSR"},

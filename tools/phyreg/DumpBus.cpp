@@ -40,7 +40,8 @@ std::string openingLines(std::string_view text) {
 
 }  // namespace
 
-DumpBus::DumpBus(Source& source, const DumpOptions& options, Io& io) : name_(source.name()) {
+DumpBus::DumpBus(Source& source, const DumpOptions& options, Io& io)
+    : name_(source.name()), pagePlace_{0, halConstants().pageOffset} {
     const Hal& hal = halConstants();
     Keeping keeping(source);
     DumpOptions quiet = options;
@@ -54,7 +55,10 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options, Io& io) : name_(sou
             throw Refused(concat(decimal(line.page), ":", decimal(line.offset), " is given again (line ",
                                  decimal(at->second), ")"));
         }
-        if (line.page == 0 && line.offset == hal.pageOffset) {
+        format_ = line.format;
+        // An mdio dump's lines are all on its page, the page register's too.
+        pagePlace_ = {line.format == Format::mdio ? line.page : 0, hal.pageOffset};
+        if (Place{line.page, line.offset} == pagePlace_) {
             page_ = static_cast<std::uint16_t>(line.word);
             pageHeld_ = true;
         } else {
@@ -62,9 +66,10 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options, Io& io) : name_(sou
         }
     });
     if (refused != 0) {
-        throw Refused(concat(name_, ": not a register dump (", decimal(refused), refused == 1 ? " line" : " lines",
-                             " refused)"));
+        throw Refused(concat(name_, ": ", decimal(refused), refused == 1 ? " line" : " lines",
+                             " refused; the dump is not used"));
     }
+    if (words_.empty() && !pageHeld_) throw Refused(concat(name_, ": the dump holds no register"));
     opening_ = openingLines(keeping.kept);
 }
 
@@ -79,7 +84,7 @@ std::uint16_t& DumpBus::at(const Register& reg) {
         }
         place = {(reg.number - first) / 32, (reg.number - first) % 32};
     }
-    if (place == Place{0, hal.pageOffset} || (!reg.device && reg.number == hal.pageOffset)) return page_;
+    if (place == pagePlace_ || (!reg.device && reg.number == hal.pageOffset)) return page_;
     const auto word = words_.find(place);
     if (word == words_.end()) {
         throw Refused(concat(name_, ": the dump holds no register at ", decimal(place.first), ":",
@@ -103,9 +108,12 @@ void appendDumpLine(std::string& out, std::uint32_t page, std::uint32_t offset, 
 
 std::string DumpBus::text() const {
     std::map<Place, std::uint16_t> words = words_;
-    if (pageHeld_ || page_ != 0) words.emplace(Place{0, halConstants().pageOffset}, page_);
+    if (pageHeld_ || page_ != 0) words.emplace(pagePlace_, page_);
     std::string out = opening_;
-    for (const auto& [place, word] : words) appendDumpLine(out, place.first, place.second, word);
+    for (const auto& [place, word] : words) {
+        if (format_ == Format::mdio) out.append(concat(hex(place.second, 4), ": ", hex(word, 4), "\n"));
+        else appendDumpLine(out, place.first, place.second, word);
+    }
     return out;
 }
 

@@ -1,6 +1,6 @@
 // A register dump standing for a paged PHY, so that the device commands
 // work offline on a dump from a field report.  The PHY starts on the page
-// of the dump's 0:PAGEREG line (0 without one); a Clause 22 access to the
+// of the dump's 0:PAGEREG line (an mdio dump's PAGEREG line; 0 without one); a Clause 22 access to the
 // page register (HalConstants::pageOffset) reads or selects the page, any
 // other one reaches PAGE:OFFSET of the page selected; a Clause 45 access to
 // the converted device (3), register 0x8000 + 32 * page + offset, reaches
@@ -27,8 +27,8 @@ public:
     std::uint16_t read(unsigned phy, const Register& reg) override;
     void write(unsigned phy, const Register& reg, std::uint16_t word) override;
 
-    // The dump as it stands, in the native format sorted by place, after the
-    // comment lines that opened the one read.
+    // The dump as it stands, in the format it was read in, sorted by place,
+    // after the comment lines that opened the one read.
     std::string text() const;
 
 private:
@@ -36,6 +36,8 @@ private:
     std::uint16_t& at(const Register& reg);
 
     std::string name_, opening_;
+    Format format_ = Format::native;
+    Place pagePlace_;                       // 0:PAGEREG, or PAGEREG on an mdio dump's page
     std::map<Place, std::uint16_t> words_;  // the page register's place left out
     std::uint16_t page_ = 0;
     bool pageHeld_ = false;  // the dump has a line for the page register

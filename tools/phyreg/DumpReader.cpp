@@ -55,11 +55,12 @@ DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t pa
     const bool two = twoWords(content, place, word);
     if (format == Format::mdio) {
         if (!two || !place.ends_with(':')) throw Refused(concat("expected REGISTER: WORD: ", quote(content)));
-        return {0, page, parseWord(place.substr(0, place.size() - 1)), parseWord(word), content};
+        return {0, page, parseWord(place.substr(0, place.size() - 1)), parseWord(word), content, format};
     }
     const std::size_t colon = place.find(':');
     if (!two || colon == std::string_view::npos) throw Refused(concat("expected PAGE:OFFSET WORD: ", quote(content)));
-    return {0, parseWord(place.substr(0, colon)), parseWord(place.substr(colon + 1)), parseWord(word), content};
+    return {0, parseWord(place.substr(0, colon)), parseWord(place.substr(colon + 1)), parseWord(word), content,
+            format};
 }
 
 void checkPage(Format format, const DumpOptions& options) {

@@ -30,6 +30,7 @@ struct DumpLine {
     std::size_t number;
     std::uint32_t page, offset, word;
     std::string_view text;  // the line without comment and blanks
+    Format format;
 };
 
 // The line without its comment and surrounding blanks.

@@ -25,6 +25,7 @@ bool writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;  // no progress, and nothing said why
         if (n <= 0) return false;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -91,25 +92,40 @@ std::unique_ptr<KernelBus> ProcessIo::interface(std::string_view name) {
 }
 
 // Written beside the file (the target of a symbolic link) and renamed over
-// it, with the file's mode: a failure leaves the file as it was.
+// it, with the file's mode and, as far as allowed, its owner: a failure
+// leaves the file as it was.
 void ProcessIo::save(std::string_view name, std::string_view content) {
     const std::string given(name);
+    auto notSaved = [&given](int error) {
+        return Refused(concat(quote(given), ": not saved, the file is unchanged: ", std::strerror(error)));
+    };
     char* resolved = ::realpath(given.c_str(), nullptr);
-    if (resolved == nullptr) throw Refused(failure(quote(given), errno));
+    if (resolved == nullptr) throw notSaved(errno);
     const std::string path(resolved);
     std::free(resolved);
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) throw Refused(failure(quote(given), errno));
+    if (::stat(path.c_str(), &status) != 0) throw notSaved(errno);
     std::string temporary = concat(path, ".phyreg-XXXXXX");
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) throw Refused(failure(quote(given), errno));
+    if (fd < 0) throw notSaved(errno);
     int error = 0;
+    if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
+        // Not ours to give away: the file becomes the saver's, its group if allowed.
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), status.st_gid));
+    }
     if (::fchmod(fd, status.st_mode & 07777) != 0 || !writeAll(fd, content) || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
-        throw Refused(failure(quote(given), error));
+        throw notSaved(error);
+    }
+    // The rename itself made lasting.
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        static_cast<void>(::fsync(directory));
+        ::close(directory);
     }
 }
 

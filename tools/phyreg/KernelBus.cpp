@@ -51,15 +51,15 @@ KernelBus::Answer KernelBus::call(unsigned long request, const char* requestName
     const int error = errno;
     const std::string shown = quote(interface_);
     switch (error) {
-    case ENODEV:  // the interface was there a moment ago: its driver has no PHY for it
-        throw Refused(concat(shown, ": no PHY is attached to the interface (", requestName, ": ",
+    case ENODEV:  // the interface was there a moment ago: its driver has no PHY for it now
+        throw Refused(concat(shown, ": no PHY is attached to the interface, or it is down (", requestName, ": ",
                              std::strerror(error), ")"));
     case EPERM:
     case EACCES:
         throw Refused(concat(shown, ": MII register access needs CAP_NET_ADMIN (", std::strerror(error), ")"));
     case EOPNOTSUPP:
-        throw Refused(concat(shown, ": the interface's driver has no MII access (", requestName, ": ",
-                             std::strerror(error), ")"));
+        throw Refused(concat(shown, ": the interface's driver has no ", reg.device ? "Clause 45 " : "",
+                             "MII access (", requestName, ": ", std::strerror(error), ")"));
     default:
         if (request == SIOCGMIIPHY) throw Refused(concat(shown, ": ", requestName, ": ", std::strerror(error)));
         throw Refused(concat(shown, ": ", requestName, " of PHY ", std::to_string(phy), " register ", reg.text(),
@@ -67,7 +67,14 @@ KernelBus::Answer KernelBus::call(unsigned long request, const char* requestName
     }
 }
 
-unsigned KernelBus::phyAddress() { return call(SIOCGMIIPHY, "SIOCGMIIPHY", 0, {0, {}}, 0).phy; }
+unsigned KernelBus::phyAddress() {
+    const unsigned phy = call(SIOCGMIIPHY, "SIOCGMIIPHY", 0, {0, {}}, 0).phy;
+    if (phy > maxPhyAddress) {
+        throw Refused(concat(quote(interface_), ": the driver reports PHY address ", std::to_string(phy),
+                             ", out of range: give IFACE/ADDR"));
+    }
+    return phy;
+}
 
 std::uint16_t KernelBus::read(unsigned phy, const Register& reg) {
     return call(SIOCGMIIREG, "SIOCGMIIREG", phy, reg, 0).word;

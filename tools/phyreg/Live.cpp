@@ -77,7 +77,7 @@ bool changesByItself(const Entry& entry, std::string_view field) {
 // The time a snapshot is dated: now, or SOURCE_DATE_EPOCH when it is set.
 std::string snapshotDate() {
     std::time_t seconds = std::time(nullptr);
-    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr && *epoch != '\0') {
         const std::string_view text(epoch);
         long long given = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), given);
@@ -103,10 +103,10 @@ int runRead(Context& c) {
     if (all) entries = wholeMap();
     Device device = openDevice(c, c.arguments[0]);
     std::vector<std::uint16_t> words;
-    onPhy(c, device, [&](Phy& phy) { words = phy.read(entries); });
+    const int status = onPhy(c, device, [&](Phy& phy) { words = phy.read(entries); }) ? 0 : 1;
     if (!all) {
         for (std::size_t i = 0; i < entries.size(); ++i) c.printer.print(registerDocument(*entries[i], words[i]));
-        return 0;
+        return status;
     }
     Table table{"registers",
                 {{"entry", "entry"}, {"address", "address"}, {"word", "word"}, {"type", "type"}, {"fields", "fields"}},
@@ -117,7 +117,7 @@ int runRead(Context& c) {
                               fieldsCell(e, words[i])});
     }
     c.printer.print(Document().add(std::move(table)));
-    return 0;
+    return status;
 }
 
 int runWrite(Context& c) {
@@ -149,7 +149,7 @@ int runWrite(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
     std::uint16_t old = 0, written = 0, back = 0;
     std::uint32_t bits = 0xffff;  // the bits the command wrote
-    onPhy(c, device, [&](Phy& phy) {
+    const bool restored = onPhy(c, device, [&](Phy& phy) {
         old = phy.read(entry);
         written = static_cast<std::uint16_t>(given);
         if (!whole) {
@@ -161,7 +161,7 @@ int runWrite(Context& c) {
         phy.write(entry, written);
         back = phy.read(entry);
     });
-    if (c.settings.save && !c.settings.dryRun) c.io.save(device.file, device.dump->text());
+    if (c.settings.save && !c.settings.dryRun && restored) c.io.save(device.file, device.dump->text());
 
     const bool dry = c.settings.dryRun;
     Document document;
@@ -197,13 +197,22 @@ int runWrite(Context& c) {
             }
         }
         document.add(std::move(fields));
+        // A whole word writes the bits no field names too.
+        std::uint32_t named = 0;
+        for (const AttributeRow& row : view.rows) named |= row.kindName == "field" ? row.mask : 0;
+        const std::uint32_t unnamed = (written ^ back) & bits & ~named & 0xffff;
+        if (!dry && whole && unnamed != 0) {
+            warnings.push_back(concat("warning: ", entry.name, " bits ", bitsCell(unnamed).text,
+                                      ", which no field names, were written ", hex(written, 4), " and read back ",
+                                      hex(back, 4)));
+        }
     } else if (!dry && back != written) {
         warnings.push_back(concat("warning: ", entry.name, " was written ", hex(written, 4), " and reads back ",
                                   hex(back, 4)));
     }
     c.printer.print(document);
     for (const std::string& w : warnings) c.io.error(w);
-    return warnings.empty() ? 0 : 1;
+    return warnings.empty() && restored ? 0 : 1;
 }
 
 int runSnapshot(Context& c) {
@@ -211,7 +220,7 @@ int runSnapshot(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
     const std::vector<const Entry*> entries = wholeMap();
     std::vector<std::uint16_t> words;
-    onPhy(c, device, [&](Phy& phy) { words = phy.read(entries); });
+    const int status = onPhy(c, device, [&](Phy& phy) { words = phy.read(entries); }) ? 0 : 1;
     if (!c.settings.json && !c.settings.pretty) {
         std::string text = concat("# phyreg snapshot of ", quote(device.interface), ", PHY address ",
                                   decimal(device.phy), ", ", date, "\n");
@@ -219,7 +228,7 @@ int runSnapshot(Context& c) {
             appendDumpLine(text, entries[i]->page, entries[i]->offset, words[i]);
         }
         c.io.out().write(text);
-        return 0;
+        return status;
     }
     Table registers{"registers", {{"address", "address"}, {"entry", "entry"}, {"word", "word"}}, {}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -231,7 +240,7 @@ int runSnapshot(Context& c) {
     document.add(Scalar{"phy", "phy", numberCell(device.phy)});
     document.add(Scalar{"date", "date", textCell(date)});
     c.printer.print(document.add(std::move(registers)));
-    return 0;
+    return status;
 }
 
 }  // namespace phyreg

@@ -74,16 +74,17 @@ const std::vector<Entry>& defaultMap() {
 
 const Entry& placedEntry(std::string_view name) {
     for (const Entry& e : defaultMap()) {
-        if (e.name == name || e.ieee == name) return e;
+        if (!name.empty() && (e.name == name || e.ieee == name)) return e;
     }
     const QimType* type = nullptr;
     try {
-        type = &findType(name);
+        if (!name.empty()) type = &findType(name);
     } catch (const Refused&) {
     }
     for (const Entry& e : defaultMap()) {
         if (type != nullptr && e.type == type) return e;
     }
+    if (name.empty()) throw Refused("an empty NAME names no register");
     throw Refused(concat("no register of the map is named ", quote(name)));
 }
 

@@ -105,8 +105,10 @@ std::uint16_t Phy::read(const Entry& entry) {
     select(entry);
     const std::uint16_t word = busRead(registerOf(entry));
     if (isPageRegister(entry)) {
+        // The page as it stands, also after a page written by hand; a page
+        // this tool selected is still to be put back.
+        if (!found_ || selected_ == found_) found_ = word;
         selected_ = word;
-        if (!found_) found_ = word;
     }
     return word;
 }
@@ -149,19 +151,30 @@ void Phy::restore() {
     }
 }
 
-void onPhy(Context& c, Device& device, const std::function<void(Phy&)>& body) {
+namespace {
+
+// Puts the page register back; false, after saying so, when it cannot.
+bool putBack(Phy& phy, Io& io) {
+    try {
+        phy.restore();
+        return true;
+    } catch (const std::exception& e) {
+        io.error(concat("the page register was not put back to ", hex(phy.found().value_or(0), 4), ": ", e.what()));
+        return false;
+    }
+}
+
+}  // namespace
+
+bool onPhy(Context& c, Device& device, const std::function<void(Phy&)>& body) {
     Phy phy(device, c.settings.cl45, c.settings.trace ? &c.io : nullptr);
     try {
         body(phy);
     } catch (...) {
-        try {
-            phy.restore();
-        } catch (const std::exception& e) {
-            c.io.error(concat("the page register was not put back: ", e.what()));
-        }
+        putBack(phy, c.io);
         throw;
     }
-    phy.restore();
+    return putBack(phy, c.io);
 }
 
 }  // namespace phyreg

@@ -50,6 +50,8 @@ public:
     void write(const Entry& entry, std::uint16_t word);
     // Puts the page register back as it was found, if it was changed.
     void restore();
+    // The page register as found; none before it was read.
+    std::optional<std::uint16_t> found() const noexcept { return found_; }
 
 private:
     Register registerOf(const Entry& entry) const;
@@ -69,8 +71,9 @@ private:
 };
 
 // Runs `body` on the device's PHY and puts the page register back as
-// found, also when `body` fails (a failure to put it back is then
-// reported, and the first failure raised).
-void onPhy(Context& context, Device& device, const std::function<void(Phy&)>& body);
+// found, also when `body` fails (and raises what it raised).  A failure to
+// put it back is reported on standard error; the result then is false, and
+// the command's exit status 1.
+bool onPhy(Context& context, Device& device, const std::function<void(Phy&)>& body);
 
 }  // namespace phyreg
