@@ -306,24 +306,35 @@ TEST(PhyregKernelPath, ThisMachinesInterfaces) {
                   "phyreg: lo: the interface's driver has no MII access (" + request + ": Operation not supported)\n");
     }
     EXPECT_EQ(phyreg({"read", "phyreg-none0"}).err, missing);
-    if (geteuid() != 0) GTEST_SKIP() << "not root: no other user to become";
-    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to become another user";
-    auto asNobody = [](const std::string& device) {
-        return spawn({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", PHYREG_PATH, "read",
-                      device, "BMSR"},
-                     "");
-    };
-    const Result user = asNobody("lo");
-    EXPECT_EQ(user.err, denied);
-    EXPECT_EQ(user.status, 1);
-    EXPECT_EQ(asNobody("phyreg-none0").err, missing);
+    if (geteuid() != 0) GTEST_SKIP() << "not root: no privilege to give up";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to give up privileges with";
+    // Root without CAP_NET_ADMIN, and uid 65534 when the build is readable to
+    // that user (a checkout under /root is not).
+    std::vector<std::vector<std::string>> unprivileged = {{"/usr/bin/setpriv", "--bounding-set=-net_admin"}};
+    const std::vector<std::string> nobody = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> version = nobody;
+    version.insert(version.end(), {PHYREG_PATH, "--version"});
+    if (spawn(version, "").status == 0) unprivileged.push_back(nobody);
+    for (const std::vector<std::string>& as : unprivileged) {
+        SCOPED_TRACE(testing::PrintToString(as));
+        auto run = [&as](const std::string& device) {
+            std::vector<std::string> argv = as;
+            argv.insert(argv.end(), {PHYREG_PATH, "read", device, "BMSR"});
+            return spawn(argv, "");
+        };
+        const Result user = run("lo");
+        EXPECT_EQ(user.err, denied);
+        EXPECT_EQ(user.status, 1);
+        EXPECT_EQ(run("phyreg-none0").err, missing);
+    }
 }
 
 // A snapshot is a dump: dump reads the same words from it, and as a file:
 // device it reads as the PHY it was taken from.
 TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
     const std::string device = "file:" + examples + "/port1.dump";
-    const Result snapshot = spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=1766448000", PHYREG_PATH, "snapshot", device}, "");
+    const Result snapshot =
+        spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=1766448000", PHYREG_PATH, "snapshot", device}, "");
     ASSERT_EQ(snapshot.status, 0) << snapshot.err;
     EXPECT_EQ(snapshot.err, "");
     EXPECT_EQ(snapshot.out.substr(0, snapshot.out.find('\n')),

@@ -95,7 +95,8 @@ std::size_t readDump(Source& source, const DumpOptions& options, Io& io, std::st
             io.error(concat(prefix, "line ", decimal(lines.number()), ": ", e.what()));
         } catch (const Qim::Exception& e) {  // the library's refusal
             ++refused;
-            io.error(concat(prefix, "line ", decimal(lines.number()), ": ", libraryMessage(e.message().view(), {line})));
+            io.error(
+                concat(prefix, "line ", decimal(lines.number()), ": ", libraryMessage(e.message().view(), {line})));
         }
     }
     return refused;

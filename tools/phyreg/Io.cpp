@@ -109,9 +109,8 @@ void ProcessIo::save(std::string_view name, std::string_view content) {
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) throw notSaved(errno);
     int error = 0;
-    if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
-        // Not ours to give away: the file becomes the saver's, its group if allowed.
-        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), status.st_gid));
+    if (::fchown(fd, status.st_uid, status.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
+        // Neither the owner nor the group is ours to give: the file becomes the saver's.
     }
     if (::fchmod(fd, status.st_mode & 07777) != 0 || !writeAll(fd, content) || ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
@@ -124,7 +123,9 @@ void ProcessIo::save(std::string_view name, std::string_view content) {
     const std::string folder = path.substr(0, path.rfind('/') + 1);
     const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
-        static_cast<void>(::fsync(directory));
+        if (::fsync(directory) != 0) {
+            // Saved; only how lasting the rename is remains in doubt.
+        }
         ::close(directory);
     }
 }

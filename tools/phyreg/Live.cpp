@@ -26,10 +26,15 @@ std::vector<const Entry*> wholeMap() {
 
 // The register's place, then its type and word (and the attribute table of
 // a modelled register), as decode shows a word.
-Document registerDocument(const Entry& entry, std::uint16_t word) {
+Document placeDocument(const Entry& entry) {
     Document document;
     document.add(Scalar{"entry", "entry", textCell(entry.name)});
     document.add(Scalar{"address", "address", placeCell(entry.page, entry.offset)});
+    return document;
+}
+
+Document registerDocument(const Entry& entry, std::uint16_t word) {
+    Document document = placeDocument(entry);
     if (entry.type != nullptr) {
         addDescription(document, valueFromWord(*entry.type, word));
     } else {
@@ -72,6 +77,71 @@ bool changesByItself(const Entry& entry, std::string_view field) {
     if (field.ends_with("Lh") || field.ends_with("Ll")) return true;
     return entry.type != nullptr && entry.type->fullName().string().view() == "ZovIvidov::CopperControl" &&
            (field == "reset" || field == "restartAneg");
+}
+
+// What a write did: the words, and the bits it wrote.
+struct Change {
+    const Entry& entry;
+    bool whole, dry;
+    std::uint16_t old, written, back;
+    std::uint32_t bits;
+};
+
+// The fields that changed or read back differently, and a warning for each
+// one written that reads back differently and that the PHY does not change
+// by itself; for a whole word also for the bits no field names.
+Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
+    const QimType& type = *w.entry.type;
+    const View& view = View::of(type);
+    const std::vector<Reading> before = readAll(view, valueFromWord(type, w.old));
+    const std::vector<Reading> after = readAll(view, valueFromWord(type, w.written));
+    const std::vector<Reading> read = readAll(view, valueFromWord(type, w.dry ? w.written : w.back));
+    std::vector<Column> columns = {{"id", "id"},     {"name", "name"},
+                                   {"bits", "bits"}, {"old", "old"},
+                                   {"written", w.dry ? "would write" : "written"}};
+    if (!w.dry) columns.push_back({"readBack", "read back"});
+    Table fields{"fields", std::move(columns), {}};
+    auto cell = [](const Reading& r) { return Cell{std::string(r.shown()), valueAndText(r)}; };
+    std::uint32_t named = 0;
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        const AttributeRow& row = view.rows[i];
+        if (row.kindName != "field") continue;
+        named |= row.mask;
+        const bool changed = before[i].shown() != after[i].shown(), differs = after[i].shown() != read[i].shown();
+        if (!changed && !differs) continue;
+        const std::string_view name = row.named.attr->name().string().view();
+        std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(row.named.id)), textCell(std::string(name)),
+                                   bitsCell(row.mask), cell(before[i]), cell(after[i])};
+        if (!w.dry) cells.push_back(cell(read[i]));
+        fields.rows.push_back(std::move(cells));
+        if (differs && (row.mask & w.bits) != 0 && !changesByItself(w.entry, name)) {
+            warnings.push_back(concat("warning: ", w.entry.name, " ", name, " was written ", after[i].shown(),
+                                      " and reads back ", read[i].shown()));
+        }
+    }
+    const std::uint32_t unnamed = (w.written ^ w.back) & w.bits & ~named & 0xffff;
+    if (!w.dry && w.whole && unnamed != 0) {
+        warnings.push_back(concat("warning: ", w.entry.name, " bits ", bitsCell(unnamed).text,
+                                  ", which no field names, were written ", hex(w.written, 4), " and read back ",
+                                  hex(w.back, 4)));
+    }
+    return fields;
+}
+
+// The register, its old, written and read-back words, and its fields.
+Document changeDocument(const Change& w, std::vector<std::string>& warnings) {
+    Document document = placeDocument(w.entry);
+    document.add(w.entry.type ? typeScalar(*w.entry.type) : Scalar{"type", "type", noneCell("not modelled")});
+    document.add(Scalar{"old", "old", wordCell(w.old)});
+    document.add(Scalar{"written", w.dry ? "would write" : "written", wordCell(w.written)});
+    if (!w.dry) document.add(Scalar{"readBack", "read back", wordCell(w.back)});
+    if (w.entry.type != nullptr) {
+        document.add(fieldsTable(w, warnings));
+    } else if (!w.dry && w.back != w.written) {
+        warnings.push_back(concat("warning: ", w.entry.name, " was written ", hex(w.written, 4), " and reads back ",
+                                  hex(w.back, 4)));
+    }
+    return document;
 }
 
 // The time a snapshot is dated: now, or SOURCE_DATE_EPOCH when it is set.
@@ -163,53 +233,9 @@ int runWrite(Context& c) {
     });
     if (c.settings.save && !c.settings.dryRun && restored) c.io.save(device.file, device.dump->text());
 
-    const bool dry = c.settings.dryRun;
-    Document document;
-    document.add(Scalar{"entry", "entry", textCell(entry.name)});
-    document.add(Scalar{"address", "address", placeCell(entry.page, entry.offset)});
-    document.add(entry.type ? typeScalar(*entry.type) : Scalar{"type", "type", noneCell("not modelled")});
-    document.add(Scalar{"old", "old", wordCell(old)});
-    document.add(Scalar{"written", dry ? "would write" : "written", wordCell(written)});
-    if (!dry) document.add(Scalar{"readBack", "read back", wordCell(back)});
+    const Change change{entry, whole, c.settings.dryRun, old, written, back, bits};
     std::vector<std::string> warnings;
-    if (entry.type != nullptr) {
-        const View& view = View::of(*entry.type);
-        const std::vector<Reading> before = readAll(view, valueFromWord(*entry.type, old));
-        const std::vector<Reading> after = readAll(view, valueFromWord(*entry.type, written));
-        const std::vector<Reading> read = readAll(view, valueFromWord(*entry.type, dry ? written : back));
-        std::vector<Column> columns = {
-            {"id", "id"}, {"name", "name"}, {"bits", "bits"}, {"old", "old"}, {"written", dry ? "would write" : "written"}};
-        if (!dry) columns.push_back({"readBack", "read back"});
-        Table fields{"fields", std::move(columns), {}};
-        for (std::size_t i = 0; i < view.rows.size(); ++i) {
-            const AttributeRow& row = view.rows[i];
-            const bool changed = before[i].shown() != after[i].shown(), differs = after[i].shown() != read[i].shown();
-            if (row.kindName != "field" || (!changed && !differs)) continue;
-            const std::string_view name = row.named.attr->name().string().view();
-            std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(row.named.id)), textCell(std::string(name)),
-                                       bitsCell(row.mask), {std::string(before[i].shown()), valueAndText(before[i])},
-                                       {std::string(after[i].shown()), valueAndText(after[i])}};
-            if (!dry) cells.push_back({std::string(read[i].shown()), valueAndText(read[i])});
-            fields.rows.push_back(std::move(cells));
-            if (differs && (row.mask & bits) != 0 && !changesByItself(entry, name)) {
-                warnings.push_back(concat("warning: ", entry.name, " ", name, " was written ", after[i].shown(),
-                                          " and reads back ", read[i].shown()));
-            }
-        }
-        document.add(std::move(fields));
-        // A whole word writes the bits no field names too.
-        std::uint32_t named = 0;
-        for (const AttributeRow& row : view.rows) named |= row.kindName == "field" ? row.mask : 0;
-        const std::uint32_t unnamed = (written ^ back) & bits & ~named & 0xffff;
-        if (!dry && whole && unnamed != 0) {
-            warnings.push_back(concat("warning: ", entry.name, " bits ", bitsCell(unnamed).text,
-                                      ", which no field names, were written ", hex(written, 4), " and read back ",
-                                      hex(back, 4)));
-        }
-    } else if (!dry && back != written) {
-        warnings.push_back(concat("warning: ", entry.name, " was written ", hex(written, 4), " and reads back ",
-                                  hex(back, 4)));
-    }
+    const Document document = changeDocument(change, warnings);
     c.printer.print(document);
     for (const std::string& w : warnings) c.io.error(w);
     return warnings.empty() && restored ? 0 : 1;
