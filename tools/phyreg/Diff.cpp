@@ -37,8 +37,7 @@ Dump load(Context& c, std::string_view file) {
     Dump dump{source->name(), {}, 0};
     dump.refused = readDump(*source, c.settings.dump, c.io, concat(dump.name, ": "), [&](const DumpLine& line) {
         const auto [at, added] = dump.words.emplace(Key{line.page, line.offset}, Word{line.word, line.number});
-        if (added) return;
-        throw Refused(concat(placeText(at->first), " is given again (line ", decimal(at->second.line), ")"));
+        if (!added) refuseGivenAgain(line, at->second.line);
     });
     return dump;
 }

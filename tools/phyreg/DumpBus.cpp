@@ -49,12 +49,9 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options, Io& io)
     std::map<Place, std::size_t> lines;
     const std::size_t refused = readDump(keeping, quiet, io, concat(name_, ": "), [&](const DumpLine& line) {
         keeping.keeping = false;
-        if (line.word > 0xffff) throw Refused(concat("register word ", hex(line.word), " is wider than 16 bits"));
+        if (line.word > 0xffff) throw Refused(tooWide(line.word));
         const auto [at, added] = lines.emplace(Place{line.page, line.offset}, line.number);
-        if (!added) {
-            throw Refused(concat(decimal(line.page), ":", decimal(line.offset), " is given again (line ",
-                                 decimal(at->second), ")"));
-        }
+        if (!added) refuseGivenAgain(line, at->second);
         format_ = line.format;
         // An mdio dump's lines are all on its page, the page register's too.
         pagePlace_ = {line.format == Format::mdio ? line.page : 0, hal.pageOffset};

@@ -67,6 +67,10 @@ void checkPage(Format format, const DumpOptions& options) {
     if (format == Format::native && options.page) throw UsageError("--page applies to the mdio format only");
 }
 
+void refuseGivenAgain(const DumpLine& line, std::size_t first) {
+    throw Refused(concat(decimal(line.page), ":", decimal(line.offset), " is given again (line ", decimal(first), ")"));
+}
+
 std::size_t readDump(Source& source, const DumpOptions& options, Io& io, std::string_view prefix,
                      const std::function<void(const DumpLine&)>& decoded) {
     Lines lines(source, [&io] { io.out().flush(); });

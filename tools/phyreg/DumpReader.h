@@ -41,6 +41,10 @@ DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t pa
 // UsageError when a page is given for the native format.
 void checkPage(Format format, const DumpOptions& options);
 
+// Refused: `line`'s place "is given again (line N)", N the line that gave
+// it first.
+[[noreturn]] void refuseGivenAgain(const DumpLine& line, std::size_t first);
+
 // Reads `source` line by line and hands each register line to `decoded`.
 // A line that is malformed, or that `decoded` refuses (Refused or the
 // library's exception), is reported on standard error as "line N: ..."

@@ -24,8 +24,7 @@ std::vector<const Entry*> wholeMap() {
     return entries;
 }
 
-// The register's place, then its type and word (and the attribute table of
-// a modelled register), as decode shows a word.
+// The register's entry and address.
 Document placeDocument(const Entry& entry) {
     Document document;
     document.add(Scalar{"entry", "entry", textCell(entry.name)});
@@ -33,12 +32,19 @@ Document placeDocument(const Entry& entry) {
     return document;
 }
 
+// The register type that lives there, or "not modelled" (JSON null).
+Scalar entryTypeScalar(const Entry& entry) {
+    return entry.type ? typeScalar(*entry.type) : Scalar{"type", "type", noneCell("not modelled")};
+}
+
+// The register's place, then its type and word (and the attribute table of
+// a modelled register), as decode shows a word.
 Document registerDocument(const Entry& entry, std::uint16_t word) {
     Document document = placeDocument(entry);
     if (entry.type != nullptr) {
         addDescription(document, valueFromWord(*entry.type, word));
     } else {
-        document.add(Scalar{"type", "type", noneCell("not modelled")});
+        document.add(entryTypeScalar(entry));
         document.add(Scalar{"word", "word", wordCell(word)});
     }
     return document;
@@ -101,7 +107,6 @@ Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
                                    {"written", w.dry ? "would write" : "written"}};
     if (!w.dry) columns.push_back({"readBack", "read back"});
     Table fields{"fields", std::move(columns), {}};
-    auto cell = [](const Reading& r) { return Cell{std::string(r.shown()), valueAndText(r)}; };
     std::uint32_t named = 0;
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
         const AttributeRow& row = view.rows[i];
@@ -111,8 +116,8 @@ Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
         if (!changed && !differs) continue;
         const std::string_view name = row.named.attr->name().string().view();
         std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(row.named.id)), textCell(std::string(name)),
-                                   bitsCell(row.mask), cell(before[i]), cell(after[i])};
-        if (!w.dry) cells.push_back(cell(read[i]));
+                                   bitsCell(row.mask), readingCell(before[i]), readingCell(after[i])};
+        if (!w.dry) cells.push_back(readingCell(read[i]));
         fields.rows.push_back(std::move(cells));
         if (differs && (row.mask & w.bits) != 0 && !changesByItself(w.entry, name)) {
             warnings.push_back(concat("warning: ", w.entry.name, " ", name, " was written ", after[i].shown(),
@@ -131,7 +136,7 @@ Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
 // The register, its old, written and read-back words, and its fields.
 Document changeDocument(const Change& w, std::vector<std::string>& warnings) {
     Document document = placeDocument(w.entry);
-    document.add(w.entry.type ? typeScalar(*w.entry.type) : Scalar{"type", "type", noneCell("not modelled")});
+    document.add(entryTypeScalar(w.entry));
     document.add(Scalar{"old", "old", wordCell(w.old)});
     document.add(Scalar{"written", w.dry ? "would write" : "written", wordCell(w.written)});
     if (!w.dry) document.add(Scalar{"readBack", "read back", wordCell(w.back)});
@@ -207,7 +212,7 @@ int runWrite(Context& c) {
     if (whole) {
         given = parseWord(target.substr(eq + 1));
         if (given > 0xffff) {
-            throw Refused(concat("register word ", hex(given), " is wider than 16 bits (", entry.name, "=WORD)"));
+            throw Refused(concat(tooWide(given), " (", entry.name, "=WORD)"));
         }
     } else if (entry.type == nullptr) {
         throw Refused(concat(entry.name, " has no modelled register type: write its whole word, ", entry.name,

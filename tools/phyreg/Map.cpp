@@ -48,6 +48,13 @@ std::string_view ieeeNameAt(std::uint32_t page, std::uint32_t offset) {
     return {};
 }
 
+// The default value of the library's type `name`, from its text factory.
+Ptr<GenericIf> defaultValue(std::string_view name) {
+    const QimType* type = QimType::typeNode(name);
+    if (type == nullptr) throw Refused(concat("unknown type: ", name));
+    return fromText(*type, concat("Value('", name, "', ** {})"));
+}
+
 std::uint64_t placeKey(std::uint32_t page, std::uint32_t offset) { return std::uint64_t{page} << 32 | offset; }
 
 }  // namespace
@@ -56,11 +63,9 @@ std::uint64_t placeKey(std::uint32_t page, std::uint32_t offset) { return std::u
 // factory, each entry a page and offset and its Clause 45 address.
 const std::vector<Entry>& defaultMap() {
     static const std::vector<Entry> entries = [] {
-        const QimType* map = QimType::typeNode(mapTypeName);
-        if (map == nullptr) throw Refused(concat("unknown type: ", mapTypeName));
-        const Ptr<GenericIf> value = fromText(*map, concat("Value('", mapTypeName, "', ** {})"));
+        const Ptr<GenericIf> value = defaultValue(mapTypeName);
         std::vector<Entry> list;
-        for (const Ptr<QimAttr>& a : map->attributes()) {
+        for (const Ptr<QimAttr>& a : value->type()->attributes()) {
             if (kindOf(*a) != Kind::attribute) continue;
             const Ptr<GenericIf> address = readAttribute(value, *a);
             const std::uint32_t page = numberNamed(address, "page"), offset = numberNamed(address, "offset");
@@ -73,27 +78,24 @@ const std::vector<Entry>& defaultMap() {
 }
 
 const Entry& placedEntry(std::string_view name) {
+    if (name.empty()) throw Refused("an empty NAME names no register");
     for (const Entry& e : defaultMap()) {
-        if (!name.empty() && (e.name == name || e.ieee == name)) return e;
+        if (e.name == name || e.ieee == name) return e;
     }
     const QimType* type = nullptr;
     try {
-        if (!name.empty()) type = &findType(name);
-    } catch (const Refused&) {
+        type = &findType(name);
+    } catch (const Refused&) {  // no type of that name either
     }
     for (const Entry& e : defaultMap()) {
         if (type != nullptr && e.type == type) return e;
     }
-    if (name.empty()) throw Refused("an empty NAME names no register");
     throw Refused(concat("no register of the map is named ", quote(name)));
 }
 
 const Hal& halConstants() {
     static const Hal hal = [] {
-        constexpr std::string_view halTypeName = "ZovIvidov::HalConstants";
-        const QimType* type = QimType::typeNode(halTypeName);
-        if (type == nullptr) throw Refused(concat("unknown type: ", halTypeName));
-        const Ptr<GenericIf> value = fromText(*type, concat("Value('", halTypeName, "', ** {})"));
+        const Ptr<GenericIf> value = defaultValue("ZovIvidov::HalConstants");
         return Hal{numberNamed(value, "pageOffset"), numberNamed(value, "cl22To45DevType")};
     }();
     return hal;
@@ -116,10 +118,11 @@ bool isRegister(const QimType& type) {
     return false;
 }
 
+std::string tooWide(std::uint32_t word) { return concat("register word ", hex(word), " is wider than 16 bits"); }
+
 void checkRegisterWord(const QimType& type, std::uint32_t word) {
     if (word > 0xffff && isRegister(type)) {
-        throw Refused(
-            concat("register word ", hex(word), " is wider than 16 bits (PHY management registers are 16 bits)"));
+        throw Refused(concat(tooWide(word), " (PHY management registers are 16 bits)"));
     }
 }
 

@@ -38,6 +38,9 @@ const Entry* entryAt(std::uint32_t page, std::uint32_t offset);
 // A register type: one the default map places somewhere.
 bool isRegister(const QimType& type);
 
+// "register word 0x12345 is wider than 16 bits": the refusal of every word
+// that cannot be a register's.
+std::string tooWide(std::uint32_t word);
 // Refused for a register word wider than 16 bits (PHY management
 // registers are); the library's other number-form types keep 32.
 void checkRegisterWord(const QimType& type, std::uint32_t word);

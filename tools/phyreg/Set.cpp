@@ -1,23 +1,11 @@
 // set: attributes written by name, in order, and what changed.
 #include "Assign.h"
 #include "Commands.h"
-#include "Concat.h"
-#include "Errors.h"
 #include "Map.h"
 #include "Names.h"
-#include "Number.h"
-#include "Quote.h"
 #include "View.h"
 
-#include <Qim/Exception.h>
-
 namespace phyreg {
-
-namespace {
-
-Cell changeCell(const Reading& r) { return {std::string(r.shown()), valueAndText(r)}; }
-
-}  // namespace
 
 int runSet(Context& c) {
     const std::vector<Assignment> writes = assignments(c.arguments, 2);
@@ -41,8 +29,8 @@ int runSet(Context& c) {
         const AttributeRow& row = view.rows[i];
         if (row.kindName == "word" || after[i].shown() == before[i].shown()) continue;
         changed.rows.push_back({numberCell(static_cast<std::uint64_t>(row.named.id)),
-                                textCell(row.named.attr->name().charPtr()), bitsCell(row.mask), changeCell(before[i]),
-                                changeCell(after[i])});
+                                textCell(row.named.attr->name().charPtr()), bitsCell(row.mask), readingCell(before[i]),
+                                readingCell(after[i])});
     }
     c.printer.print(document.add(std::move(changed)));
     return 0;

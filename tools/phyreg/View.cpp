@@ -115,6 +115,8 @@ Json valueAndText(const Reading& reading) {
     return withValueAndText(object, reading);
 }
 
+Cell readingCell(const Reading& reading) { return {std::string(reading.shown()), valueAndText(reading)}; }
+
 Json attributeJson(const Json& head, const Reading& reading) {
     Json object = head;
     return withValueAndText(object, reading);

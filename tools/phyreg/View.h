@@ -51,6 +51,8 @@ void readAll(const View& view, const Ptr<GenericIf>& value, std::vector<Reading>
 std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings);
 // {"value", "text"} of a reading.
 Json valueAndText(const Reading& reading);
+// Its text shown, and {"value", "text"} in JSON.
+Cell readingCell(const Reading& reading);
 // The attribute object {"id", "name", "kind", "type", "bits", "value", "text"}.
 Json attributeJson(const Json& head, const Reading& reading);
 // The attribute table of a value, as a part of a document, or appended as
