@@ -8,10 +8,10 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_ADDRESS(ROW)                     \
-    /*   kind   id  attribute type  bits */   \
+    /*   kind   id  attribute type  bits  access */   \
     ROW(WORD,    2, value,    U32)            \
-    ROW(FIELD,   3, devAddr,  U5,  20, 16)    \
-    ROW(FIELD,   4, address,  U16, 15,  0)
+    ROW(FIELD,   3, devAddr,  U5,  20, 16, RW) \
+    ROW(FIELD,   4, address,  U16, 15,  0, RW)
 
 namespace ZovIvidov {
 

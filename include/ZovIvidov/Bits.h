@@ -1,5 +1,5 @@
 // The bounded and fixed-width numbers that the PHY model's fields hold, by
-// the names the register tables use (U1 .. U5, U8, U16, U32, S16), and the
+// the names the register tables use (U1 .. U16, U32, S16), and the
 // bit fields of a register word (detail/BitField.h).
 #pragma once
 
@@ -10,12 +10,12 @@
 
 namespace ZovIvidov {
 
-using ::Qim::U1;
-using ::Qim::U2;
-using ::Qim::U3;
-using ::Qim::U5;
+#define ZOV_BOUNDED_NAME(N) using ::Qim::U##N;
+QIM_BOUNDED_WIDTHS(ZOV_BOUNDED_NAME)
+#undef ZOV_BOUNDED_NAME
 using ::Qim::U8;
 using ::Qim::U16;
+using ::Qim::UBits;
 using ::Qim::U32;
 using ::Qim::S16;
 

@@ -6,15 +6,15 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_CONTROL1000_BASE_T(ROW) \
-    /*   kind   id  attribute             type    bits     */   \
+    /*   kind   id  attribute             type    bits  access */   \
     ROW(WORD,    2, value,                U32)                  \
-    ROW(FIELD,   3, testMode,             U3,    15, 13)        \
-    ROW(FIELD,   4, masterSlaveConfigEn,  U1,    12, 12)        \
-    ROW(FIELD,   5, masterSlaveConfigVal, U1,    11, 11)        \
-    ROW(FIELD,   6, portType,             U1,    10, 10)        \
-    ROW(FIELD,   7, speed1000full,        U1,     9,  9)        \
-    ROW(FIELD,   8, speed1000half,        U1,     8,  8)        \
-    ROW(FIELD,   9, reserved,             U8,     7,  0)
+    ROW(FIELD,   3, testMode,             U3,    15, 13, RW)    \
+    ROW(FIELD,   4, masterSlaveConfigEn,  U1,    12, 12, RW)    \
+    ROW(FIELD,   5, masterSlaveConfigVal, U1,    11, 11, RW)    \
+    ROW(FIELD,   6, portType,             U1,    10, 10, RW)    \
+    ROW(FIELD,   7, speed1000full,        U1,     9,  9, RW)    \
+    ROW(FIELD,   8, speed1000half,        U1,     8,  8, RW)    \
+    ROW(FIELD,   9, reserved,             U8,     7,  0, RW)
 
 namespace ZovIvidov {
 

@@ -6,12 +6,12 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_COPPER_STATUS(ROW) \
-    /*   kind   id  attribute      type    bits     */   \
+    /*   kind   id  attribute      type    bits  access */   \
     ROW(WORD,    2, value,         U32)                  \
-    ROW(FIELD,   3, anegComplete,  U1,     5,  5)        \
-    ROW(FIELD,   4, remoteFaultLh, U1,     4,  4)        \
-    ROW(FIELD,   5, linkStatusLl,  U1,     2,  2)        \
-    ROW(FIELD,   6, jabberLh,      U1,     1,  1)
+    ROW(FIELD,   3, anegComplete,  U1,     5,  5, RO)    \
+    ROW(FIELD,   4, remoteFaultLh, U1,     4,  4, LH)    \
+    ROW(FIELD,   5, linkStatusLl,  U1,     2,  2, LL)    \
+    ROW(FIELD,   6, jabberLh,      U1,     1,  1, LH)
 
 namespace ZovIvidov {
 

@@ -13,20 +13,20 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_COPPER_STATUS1(ROW) \
-    /*   kind   id  attribute       type    bits     */   \
+    /*   kind   id  attribute       type    bits  access */   \
     ROW(WORD,    2, value,          U32)                  \
-    ROW(FIELD,   3, speed,          Speed, 15, 14)        \
-    ROW(FIELD,   4, speedResolved,  U1,    11, 11)        \
-    ROW(FIELD,   5, link,           U1,    10, 10)        \
-    ROW(FIELD,   6, transmitPause,  U1,     9,  9)        \
-    ROW(FIELD,   7, receivePause,   U1,     8,  8)        \
-    ROW(FIELD,   8, mdiCrossover,   U1,     6,  6)        \
-    ROW(FIELD,   9, downshift,      U1,     5,  5)        \
-    ROW(FIELD,  10, energyDetect,   U1,     4,  4)        \
-    ROW(FIELD,  11, globalLink,     U1,     3,  3)        \
-    ROW(FIELD,  12, dtePowerStatus, U1,     2,  2)        \
-    ROW(FIELD,  13, polarity,       U1,     1,  1)        \
-    ROW(FIELD,  14, jabber,         U1,     0,  0)
+    ROW(FIELD,   3, speed,          Speed, 15, 14, RO)    \
+    ROW(FIELD,   4, speedResolved,  U1,    11, 11, RO)    \
+    ROW(FIELD,   5, link,           U1,    10, 10, RO)    \
+    ROW(FIELD,   6, transmitPause,  U1,     9,  9, RO)    \
+    ROW(FIELD,   7, receivePause,   U1,     8,  8, RO)    \
+    ROW(FIELD,   8, mdiCrossover,   U1,     6,  6, RO)    \
+    ROW(FIELD,   9, downshift,      U1,     5,  5, RO)    \
+    ROW(FIELD,  10, energyDetect,   U1,     4,  4, RO)    \
+    ROW(FIELD,  11, globalLink,     U1,     3,  3, RO)    \
+    ROW(FIELD,  12, dtePowerStatus, U1,     2,  2, RO)    \
+    ROW(FIELD,  13, polarity,       U1,     1,  1, RO)    \
+    ROW(FIELD,  14, jabber,         U1,     0,  0, RO)
 
 namespace ZovIvidov {
 

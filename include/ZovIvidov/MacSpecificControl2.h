@@ -6,11 +6,11 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_MAC_SPECIFIC_CONTROL2(ROW) \
-    /*   kind   id  attribute              type    bits     */   \
+    /*   kind   id  attribute              type    bits  access */   \
     ROW(WORD,    2, value,                 U32)                  \
-    ROW(FIELD,   3, copperLineLoopback,    U1,    14, 14)        \
-    ROW(FIELD,   4, blockCarrierExtension, U1,     3,  3)        \
-    ROW(FIELD,   5, defaultMacSpeed,       U3,     2,  0)
+    ROW(FIELD,   3, copperLineLoopback,    U1,    14, 14, RW)    \
+    ROW(FIELD,   4, blockCarrierExtension, U1,     3,  3, RW)    \
+    ROW(FIELD,   5, defaultMacSpeed,       U3,     2,  0, RW)
 
 namespace ZovIvidov {
 

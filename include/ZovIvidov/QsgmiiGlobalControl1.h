@@ -6,12 +6,12 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_QSGMII_GLOBAL_CONTROL1(ROW) \
-    /*   kind   id  attribute             type    bits     */   \
+    /*   kind   id  attribute             type    bits  access */   \
     ROW(WORD,    2, value,                U32)                  \
-    ROW(FIELD,   3, invertInput,          U1,    13, 13)        \
-    ROW(FIELD,   4, invertOutput,         U1,    12, 12)        \
-    ROW(FIELD,   5, globalPowerDown,      U1,    11, 11)        \
-    ROW(FIELD,   6, raw10BitLineLoopback, U1,     9,  9)
+    ROW(FIELD,   3, invertInput,          U1,    13, 13, RW)    \
+    ROW(FIELD,   4, invertOutput,         U1,    12, 12, RW)    \
+    ROW(FIELD,   5, globalPowerDown,      U1,    11, 11, RW)    \
+    ROW(FIELD,   6, raw10BitLineLoopback, U1,     9,  9, RW)
 
 namespace ZovIvidov {
 

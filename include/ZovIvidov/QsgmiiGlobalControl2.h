@@ -6,12 +6,12 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_QSGMII_GLOBAL_CONTROL2(ROW) \
-    /*   kind   id  attribute                type    bits     */   \
+    /*   kind   id  attribute                type    bits  access */   \
     ROW(WORD,    2, value,                   U32)                  \
-    ROW(FIELD,   3, internalQsgmiiLoopback,  U1,    14, 14)        \
-    ROW(FIELD,   4, matrixMode,              U1,     5,  5)        \
-    ROW(FIELD,   5, qsgmiiOutputCrossover23, U1,     1,  1)        \
-    ROW(FIELD,   6, qsgmiiOutputCrossover01, U1,     0,  0)
+    ROW(FIELD,   3, internalQsgmiiLoopback,  U1,    14, 14, RW)    \
+    ROW(FIELD,   4, matrixMode,              U1,     5,  5, RW)    \
+    ROW(FIELD,   5, qsgmiiOutputCrossover23, U1,     1,  1, RW)    \
+    ROW(FIELD,   6, qsgmiiOutputCrossover01, U1,     0,  0, RW)
 
 namespace ZovIvidov {
 

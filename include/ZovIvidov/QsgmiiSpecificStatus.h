@@ -13,13 +13,13 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_QSGMII_SPECIFIC_STATUS(ROW) \
-    /*   kind   id  attribute      type    bits     */   \
+    /*   kind   id  attribute      type    bits  access */   \
     ROW(WORD,    2, value,         U32)                  \
-    ROW(FIELD,   3, speed,         Speed, 15, 14)        \
-    ROW(FIELD,   4, speedResolved, U1,    11, 11)        \
-    ROW(FIELD,   5, link,          U1,    10, 10)        \
-    ROW(FIELD,   6, autonegBypass, U1,     9,  9)        \
-    ROW(FIELD,   7, sync,          U1,     5,  5)
+    ROW(FIELD,   3, speed,         Speed, 15, 14, RO)    \
+    ROW(FIELD,   4, speedResolved, U1,    11, 11, RO)    \
+    ROW(FIELD,   5, link,          U1,    10, 10, RO)    \
+    ROW(FIELD,   6, autonegBypass, U1,     9,  9, RO)    \
+    ROW(FIELD,   7, sync,          U1,     5,  5, RO)
 
 namespace ZovIvidov {
 

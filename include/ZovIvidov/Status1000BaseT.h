@@ -6,15 +6,15 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_STATUS1000_BASE_T(ROW) \
-    /*   kind   id  attribute               type    bits     */   \
+    /*   kind   id  attribute               type    bits  access */   \
     ROW(WORD,    2, value,                  U32)                  \
-    ROW(FIELD,   3, masterSlaveConfigFault, U1,    15, 15)        \
-    ROW(FIELD,   4, resolvedToMaster,       U1,    14, 14)        \
-    ROW(FIELD,   5, localReceiverOk,        U1,    13, 13)        \
-    ROW(FIELD,   6, remoteReceiverOk,       U1,    12, 12)        \
-    ROW(FIELD,   7, linkPartner1000Full,    U1,    11, 11)        \
-    ROW(FIELD,   8, linkPartner1000Half,    U1,    10, 10)        \
-    ROW(FIELD,   9, idleErrorCount,         U8,     7,  0)
+    ROW(FIELD,   3, masterSlaveConfigFault, U1,    15, 15, LH)    \
+    ROW(FIELD,   4, resolvedToMaster,       U1,    14, 14, RO)    \
+    ROW(FIELD,   5, localReceiverOk,        U1,    13, 13, RO)    \
+    ROW(FIELD,   6, remoteReceiverOk,       U1,    12, 12, RO)    \
+    ROW(FIELD,   7, linkPartner1000Full,    U1,    11, 11, RO)    \
+    ROW(FIELD,   8, linkPartner1000Half,    U1,    10, 10, RO)    \
+    ROW(FIELD,   9, idleErrorCount,         U8,     7,  0, RC)
 
 namespace ZovIvidov {
 

@@ -6,10 +6,10 @@
 // The table, one row per attribute: a FIELD row gives name() and nameIs().
 // Every member, row by row: docs/api.md.
 #define ZOV_TEMPERATURE(ROW) \
-    /*   kind   id  attribute     type    bits     */   \
+    /*   kind   id  attribute     type    bits  access */   \
     ROW(WORD,    2, value,        U32)                  \
-    ROW(FIELD,   3, samplesToAvg, U2,    12, 11)        \
-    ROW(FIELD,   4, samplingRate, U3,    10,  8)        \
+    ROW(FIELD,   3, samplesToAvg, U2,    12, 11, RW)    \
+    ROW(FIELD,   4, samplingRate, U3,    10,  8, RW)    \
     ROW(COMPUTED, 5, temperature,  S16)                 \
     ROW(COMPUTED, 6, valid,        bool)
 

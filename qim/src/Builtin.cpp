@@ -16,9 +16,6 @@ using It = String8::IteratorConst;
 using List = GenericIf::List;
 
 template <class T>
-constexpr bool isBounded = std::is_same_v<T, U1> || std::is_same_v<T, U2> || std::is_same_v<T, U3> ||
-                           std::is_same_v<T, U5>;
-template <class T>
 constexpr bool isNumber = isBounded<T> || (std::integral<T> && !std::is_same_v<T, bool>);
 template <class T>
 constexpr bool hasText = !std::is_same_v<T, void*> && !std::is_same_v<T, List>;
@@ -32,10 +29,7 @@ constexpr const char* shortNameOf() {
     else if constexpr (std::is_same_v<T, S16>) return "S16";
     else if constexpr (std::is_same_v<T, String8>) return "String8";
     else if constexpr (std::is_same_v<T, void*>) return "RawPtr";
-    else if constexpr (std::is_same_v<T, U1>) return "U1";
-    else if constexpr (std::is_same_v<T, U2>) return "U2";
-    else if constexpr (std::is_same_v<T, U3>) return "U3";
-    else if constexpr (std::is_same_v<T, U5>) return "U5";
+    else if constexpr (isBounded<T>) return T::shortName();
     else {
         static_assert(std::is_same_v<T, List>);
         return "List";
@@ -71,11 +65,21 @@ template <class T>
     }
 }
 
+// The plain integer a number type holds.
+template <class T>
+struct RawOf {
+    using type = T;
+};
+template <unsigned Bits>
+struct RawOf<Bounded<Bits>> {
+    using type = typename Bounded<Bits>::Raw;
+};
+
 template <class T>
 T readOne(It& it, const It& end) {
     if constexpr (isNumber<T>) {
         const long long n = sequenceToValue(it, end, static_cast<long long*>(nullptr));
-        using Raw = std::conditional_t<isBounded<T>, U8, T>;
+        using Raw = typename RawOf<T>::type;
         long long max = static_cast<long long>(std::numeric_limits<Raw>::max());
         if constexpr (isBounded<T>) max = T::max;
         constexpr long long min = static_cast<long long>(std::numeric_limits<Raw>::min());
@@ -169,10 +173,9 @@ QIM_BUILTIN_MEMBERS(Builtin<U32>, U32)
 QIM_BUILTIN_MEMBERS(Builtin<S16>, S16)
 QIM_BUILTIN_MEMBERS(Builtin<String8>, String8)
 QIM_BUILTIN_MEMBERS(Builtin<void*>, void*)
-QIM_BUILTIN_MEMBERS(Bounded<0x01>, U1)
-QIM_BUILTIN_MEMBERS(Bounded<0x03>, U2)
-QIM_BUILTIN_MEMBERS(Bounded<0x07>, U3)
-QIM_BUILTIN_MEMBERS(Bounded<0x1f>, U5)
+#define QIM_BOUNDED_BUILTIN_MEMBERS(N) QIM_BUILTIN_MEMBERS(Bounded<N>, Bounded<N>)
+QIM_BOUNDED_WIDTHS(QIM_BOUNDED_BUILTIN_MEMBERS)
+#undef QIM_BOUNDED_BUILTIN_MEMBERS
 #undef QIM_BUILTIN_MEMBERS
 QimType* GenericIf::List::_fwkType() { return typeObject<List>(); }
 
@@ -187,10 +190,9 @@ namespace {
     Builtin<S16>::_fwkType();
     Builtin<String8>::_fwkType();
     Builtin<void*>::_fwkType();
-    U1::_fwkType();
-    U2::_fwkType();
-    U3::_fwkType();
-    U5::_fwkType();
+#define QIM_REGISTER_BOUNDED(N) Bounded<N>::_fwkType();
+    QIM_BOUNDED_WIDTHS(QIM_REGISTER_BOUNDED)
+#undef QIM_REGISTER_BOUNDED
     List::_fwkType();
     return true;
 }();

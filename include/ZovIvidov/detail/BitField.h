@@ -18,8 +18,8 @@ namespace ZovIvidov::detail {
 // The number of bits a field of type T occupies.
 template <class T>
 struct FieldWidth;
-template <::Qim::U8 Max>
-struct FieldWidth<::Qim::Bounded<Max>> : std::integral_constant<unsigned, ::Qim::Bounded<Max>::bits> {};
+template <unsigned Bits>
+struct FieldWidth<::Qim::Bounded<Bits>> : std::integral_constant<unsigned, Bits> {};
 template <>
 struct FieldWidth<::Qim::U8> : std::integral_constant<unsigned, 8> {};
 template <>
@@ -37,7 +37,7 @@ constexpr ::Qim::U32 numberOf(T v) noexcept {
 template <class T>
 constexpr T fromNumber(::Qim::U32 n) {
     if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return static_cast<T>(n);
-    else return T(static_cast<::Qim::U8>(n));
+    else return T(static_cast<typename T::Raw>(n));
 }
 
 template <unsigned Hi, unsigned Lo, class T>

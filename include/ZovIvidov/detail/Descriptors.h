@@ -11,9 +11,10 @@
 //   constant          get(o)
 //   computed          call(o)
 //   setter            call(o, bool), paramName, ParamType
-//   field also        hi, lo, width, mask, placed (Field in BitField.h)
+//   field also        hi, lo, width, mask, placed (Field in BitField.h), access
 #pragma once
 
+#include <ZovIvidov/Access.h>
 #include <ZovIvidov/detail/AttrList.h>
 #include <ZovIvidov/detail/BitField.h>
 
@@ -30,9 +31,13 @@ struct AttrBase {
     using Type = T;
 };
 
-template <int Id, class T, unsigned Hi, unsigned Lo>
+// What a row without a known access kind gets; the layout check refuses it.
+inline constexpr Access noAccess = static_cast<Access>(0xff);
+
+template <int Id, class T, unsigned Hi, unsigned Lo, Access A>
 struct FieldAttr : AttrBase<Id, AttrKind::field, T>, Field<Hi, Lo, T> {
     using Type = T;
+    static constexpr Access access = A;
     template <class O>
     static constexpr T get(const O& o) noexcept { return Field<Hi, Lo, T>::get(o.value()); }
     template <class O>

@@ -3,7 +3,8 @@
 //   - ids increase from 2 in row order;
 //   - a field lies inside the register (bits 15..0 for a PHY register);
 //   - a field is exactly as wide as its type;
-//   - a field's bits are taken by no earlier field.
+//   - a field's bits are taken by no earlier field;
+//   - a field has an access kind (RW, RO, LH, LL, RC, SC).
 // ZOV_VALUE_CLASS gives each class type the member template LayoutCheck, a
 // static_assert per rule and row; ZOV_CHECK_LAYOUT(Self, bits), at namespace
 // scope after the class (and after the traits of any enumeration its fields
@@ -64,8 +65,10 @@ constexpr bool fieldBitsFree(AttrList<B...> list) noexcept {
 #define ZOV_CHECK_CONSTANT ZOV_CHECK_ID
 #define ZOV_CHECK_COMPUTED ZOV_CHECK_ID
 #define ZOV_CHECK_SETTER ZOV_CHECK_ID
-#define ZOV_CHECK_FIELD(kind, id, attr, T, hi, lo)                                                     \
+#define ZOV_CHECK_FIELD(kind, id, attr, T, hi, lo, ...)                                                \
     ZOV_CHECK_ID(kind, id, attr)                                                                        \
+    static_assert(Checked::Attr::attr::access != ::ZovIvidov::detail::noAccess,                        \
+                  "row `" #attr "`: a field needs its access kind (RW, RO, LH, LL, RC or SC) after its bits"); \
     static_assert(::ZovIvidov::detail::fieldInside<typename Checked::Attr::attr>(RegisterBits),        \
                   "row `" #attr "`: a field must lie inside the register");                             \
     static_assert(::ZovIvidov::detail::fieldAsWideAsType<typename Checked::Attr::attr>(),              \

@@ -5,7 +5,7 @@
 //
 //     #define ZOV_COPPER_CONTROL(ROW)
 //         ROW(WORD,  2, value,    U32)
-//         ROW(FIELD, 3, reset,    U1,  15, 15)
+//         ROW(FIELD, 3, reset,    U1,  15, 15, SC)
 //         ...                          (each line continued with a backslash)
 //
 // and the table is expanded, row by row, in three places: inside the class
@@ -21,8 +21,9 @@
 //
 //   row                             the class gets                      written by the class
 //   WORD(id, name, T)               -                                   name(), nameIs(T)
-//   FIELD(id, name, T, hi, lo)      T name() const                      -
-//                                   void nameIs(T)      (bits hi..lo of the word)
+//   FIELD(id, name, T, hi, lo, acc) T name() const                      -
+//                                   void nameIs(T)      (bits hi..lo of the word;
+//                                   acc its access kind: RW, RO, LH, LL, RC, SC)
 //   STORED(id, name, T, (default))  const T& name() const               -
 //                                   void nameIs(const T&)  (member name_, initialised to default)
 //   FLAG(id, name)                  bool name() const   (member name_, false)  void nameIs(bool)
@@ -36,6 +37,18 @@
 #pragma once
 
 #include <ZovIvidov/detail/Descriptors.h>
+
+// ---- a field's access kind, as its row writes it: ZOV_ACCESS_OF(SC) is
+// Access::sc; a missing or unknown kind is detail::noAccess, which the
+// layout check refuses naming the row.
+#define ZOV_ACCESS_RW ~, ::ZovIvidov::Access::rw
+#define ZOV_ACCESS_RO ~, ::ZovIvidov::Access::ro
+#define ZOV_ACCESS_LH ~, ::ZovIvidov::Access::lh
+#define ZOV_ACCESS_LL ~, ::ZovIvidov::Access::ll
+#define ZOV_ACCESS_RC ~, ::ZovIvidov::Access::rc
+#define ZOV_ACCESS_SC ~, ::ZovIvidov::Access::sc
+#define ZOV_ACCESS_PICK(...) ZOV_ROW_SECOND(__VA_ARGS__, ::ZovIvidov::detail::noAccess, ~)
+#define ZOV_ACCESS_OF(...) ZOV_ACCESS_PICK(ZOV_ROW_CAT(ZOV_ACCESS_, __VA_ARGS__))
 
 // ---- the row kinds, and the dispatch on them
 //
@@ -67,7 +80,7 @@
 // ---- named accessors, inside the class
 #define ZOV_ACCESSOR_ROW(kind, ...) ZOV_ROW_SELECT(ZOV_ACCESSOR_, kind, ZOV_ROW_NOTHING)(kind, __VA_ARGS__)
 #define ZOV_ACCESSOR_WORD(...)
-#define ZOV_ACCESSOR_FIELD(kind, id, attr, T, hi, lo)                       \
+#define ZOV_ACCESSOR_FIELD(kind, id, attr, T, hi, lo, ...)                  \
     constexpr T attr() const noexcept { return Attr::attr::get(*this); }    \
     constexpr void attr##Is(T v) noexcept { Attr::attr::write(*this, v); }
 #define ZOV_ACCESSOR_STORED(kind, id, attr, T, dflt)                                             \
@@ -104,8 +117,8 @@ public:                                                                         
         template <class O> static constexpr T get(const O& o) noexcept { return o.value(); }        \
         template <class O> static constexpr void write(O& o, T v) { o.valueIs(v); }                  \
     };
-#define ZOV_DESCRIPTOR_FIELD(kind, id_, attr, T, hi, lo)              \
-    struct attr : ::ZovIvidov::detail::FieldAttr<id_, T, hi, lo> {    \
+#define ZOV_DESCRIPTOR_FIELD(kind, id_, attr, T, hi, lo, ...)                                  \
+    struct attr : ::ZovIvidov::detail::FieldAttr<id_, T, hi, lo, ZOV_ACCESS_OF(__VA_ARGS__)> {  \
         static constexpr const char* name = #attr;                    \
         static constexpr const char* row = #kind;                     \
     };

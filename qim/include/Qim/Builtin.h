@@ -10,9 +10,9 @@
 //   String8                 "String8"   "Qim::String8"
 //   void* (raw pointer)     "RawPtr"    "Qim::RawPtr"   also the no-result type
 //
-// and, declared with their types, U1::_fwkType() .. U5::_fwkType() ("U1",
-// "U2", "U3", "U5"; "Qim::U1" ...) and GenericIf::List::_fwkType() ("List",
-// "Qim::GenericIf::List").
+// and, declared with their types, the bounded family's U1::_fwkType() ..
+// U15::_fwkType() ("U1" .. "U7", "U9" .. "U15"; "Qim::U1" ..., see
+// Bounded.h) and GenericIf::List::_fwkType() ("List", "Qim::GenericIf::List").
 //
 // Their factories (Builtin<T>::GenericIf_Is and U1::GenericIf_Is ... make
 // the same wrappers as the first, without the virtual call):
@@ -29,7 +29,7 @@
 //       List have no text form: the base's TypeException with the short name.
 //   genericIf(const GenericIf*, bool)        the base's (TypeException
 //       "Qim::GenericIf::List_").
-// The wrappers' strRep: valueToStrep of the number or boolean (U1..U5 by
+// The wrappers' strRep: valueToStrep of the number or boolean (the bounded types by
 // their number, S16 with a '-' when negative), a String8 between
 // apostrophes with '\' and '\'' escaped by a backslash, a raw pointer by
 // valueToStrepOfRawPtr.  Their voidPtrIs accepts only their own type object.
