@@ -1,7 +1,8 @@
 # The umbrella headers ZovIvidov/ZovIvidov.h and ZodErudadIzeve/ZodErudadIzeve.h,
 # generated from the rows of include/ZovIvidov/Types.def into
 # ${ZOV_GENERATED_INCLUDE_DIR}: each includes the headers of its namespace's
-# types (a nested type's is its owner's) and the namespace's text functions.
+# types (a nested type's is its owner's), the namespace's text functions and
+# its headers of no type.
 set(ZOV_TYPES_DEF ${PROJECT_SOURCE_DIR}/include/ZovIvidov/Types.def)
 set(ZOV_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZOV_TYPES_DEF})
@@ -21,13 +22,16 @@ endforeach()
 list(REMOVE_DUPLICATES zov_namespaces)
 
 set(zov_umbrella_ZovIvidov "the PHY model")
+# The PHY model's headers of no type: layouts, the map as data, page-safe access.
+set(zov_extra_headers_ZovIvidov ZovIvidov/Access.h ZovIvidov/Layout.h ZovIvidov/PageSafeAccess.h ZovIvidov/RegisterMap.h)
 set(zov_umbrella_ZodErudadIzeve "the chip constants and the port identifier")
 foreach(ns IN LISTS zov_namespaces)
-  list(APPEND zov_headers_${ns} "${ns}/Strep.h")
+  list(APPEND zov_headers_${ns} "${ns}/Strep.h" ${zov_extra_headers_${ns}})
   list(REMOVE_DUPLICATES zov_headers_${ns})
   list(SORT zov_headers_${ns})
   set(content "// Umbrella header of ${zov_umbrella_${ns}}, generated from the rows of\n")
-  string(APPEND content "// ZovIvidov/Types.def: every header of the namespace's types.\n#pragma once\n\n")
+  string(APPEND content "// ZovIvidov/Types.def: every header of the namespace's types, and its\n")
+  string(APPEND content "// headers of no type.\n#pragma once\n\n")
   foreach(header IN LISTS zov_headers_${ns})
     string(APPEND content "#include <${header}>\n")
   endforeach()

@@ -31,6 +31,18 @@
     ROW(STORED,  20, qsgmiiGlobalControl2,    Clause22Address, (Clause22Address(4, 27))) \
     ROW(STORED,  21, temperature,             Clause22Address, (Clause22Address(6, 27)))
 
+// The names that IEEE 802.3 Clause 22 gives the registers of the map that
+// it defines (registers 0 to 15 of page 0), as <linux/mii.h> and the
+// common tools spell them; published with the map (RegisterMap.h).
+#define ZOV_ALASKA_IEEE_NAMES(NAME) \
+    /*   entry             IEEE name */  \
+    NAME(copperControl,    BMCR)        \
+    NAME(copperStatus,     BMSR)        \
+    NAME(copperAdv,        ADVERTISE)   \
+    NAME(peerBaseAdv,      LPA)         \
+    NAME(control1000BaseT, CTRL1000)    \
+    NAME(status1000BaseT,  STAT1000)
+
 namespace ZovIvidov {
 
 class AlaskaAddresses : public detail::EqualByData<AlaskaAddresses> {

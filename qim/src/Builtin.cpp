@@ -22,24 +22,14 @@ constexpr bool hasText = !std::is_same_v<T, void*> && !std::is_same_v<T, List>;
 
 template <class T>
 constexpr const char* shortNameOf() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, U8>) return "U8";
-    else if constexpr (std::is_same_v<T, U16>) return "U16";
-    else if constexpr (std::is_same_v<T, U32>) return "U32";
-    else if constexpr (std::is_same_v<T, S16>) return "S16";
-    else if constexpr (std::is_same_v<T, String8>) return "String8";
-    else if constexpr (std::is_same_v<T, void*>) return "RawPtr";
-    else if constexpr (isBounded<T>) return T::shortName();
-    else {
-        static_assert(std::is_same_v<T, List>);
-        return "List";
-    }
+    if constexpr (std::is_same_v<T, List>) return "List";
+    else return builtinShortName<T>();
 }
 
 template <class T>
-String8 fullNameOf() {
-    if constexpr (std::is_same_v<T, List>) return String8("Qim::GenericIf::List");
-    else return String8("Qim::") + shortNameOf<T>();
+constexpr const char* fullNameOf() {
+    if constexpr (std::is_same_v<T, List>) return "Qim::GenericIf::List";
+    else return builtinFullName<T>();
 }
 
 template <class T>

@@ -24,8 +24,9 @@ class QimType;
 
 namespace detail {
 
-// "U12" and "U12::value < 0 or > 0xfff not allowed", made at compile time;
-// the bound has at least two hexadecimal digits ("0x01").
+// "U12", "Qim::U12" and "U12::value < 0 or > 0xfff not allowed", made at
+// compile time, for every width of the family (U8 and U16 too); the bound
+// has at least two hexadecimal digits ("0x01").
 template <unsigned Bits>
 struct BoundedTexts {
     using Text = std::array<char, 48>;
@@ -40,9 +41,9 @@ struct BoundedTexts {
         t[at++] = static_cast<char>('0' + Bits % 10);
         return at;
     }
-    static constexpr Text name() {
+    static constexpr Text name(bool full) {
         Text t{};
-        putName(t, 0);
+        putName(t, full ? put(t, 0, "Qim::") : 0);
         return t;
     }
     static constexpr Text message() {
@@ -54,7 +55,8 @@ struct BoundedTexts {
         put(t, at, " not allowed");
         return t;
     }
-    static constexpr Text shortName = name();
+    static constexpr Text shortName = name(false);
+    static constexpr Text fullName = name(true);
     static constexpr Text rangeMessage = message();
 };
 
@@ -85,6 +87,7 @@ public:
     QIM_API static Ptr<GenericIf> GenericIf_Is(const Bounded& value, bool isConst);
 
     static constexpr const char* shortName() noexcept { return detail::BoundedTexts<Bits>::shortName.data(); }
+    static constexpr const char* fullName() noexcept { return detail::BoundedTexts<Bits>::fullName.data(); }
     static constexpr const char* rangeMessage() noexcept { return detail::BoundedTexts<Bits>::rangeMessage.data(); }
 
     friend constexpr bool operator==(Bounded a, Bounded b) noexcept { return a.value_ == b.value_; }

@@ -42,7 +42,39 @@
 #include <Qim/String8.h>
 #include <Qim/Types.h>
 
+#include <type_traits>
+
 namespace Qim {
+
+// The names of a builtin or bounded type's object: "U32" and "Qim::U32".
+template <class T>
+constexpr const char* builtinShortName() noexcept {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_same_v<T, U8>) return "U8";
+    else if constexpr (std::is_same_v<T, U16>) return "U16";
+    else if constexpr (std::is_same_v<T, U32>) return "U32";
+    else if constexpr (std::is_same_v<T, S16>) return "S16";
+    else if constexpr (std::is_same_v<T, String8>) return "String8";
+    else if constexpr (std::is_same_v<T, void*>) return "RawPtr";
+    else {
+        static_assert(isBounded<T>, "a builtin or bounded type");
+        return T::shortName();
+    }
+}
+template <class T>
+constexpr const char* builtinFullName() noexcept {
+    if constexpr (std::is_same_v<T, bool>) return "Qim::bool";
+    else if constexpr (std::is_same_v<T, U8>) return "Qim::U8";
+    else if constexpr (std::is_same_v<T, U16>) return "Qim::U16";
+    else if constexpr (std::is_same_v<T, U32>) return "Qim::U32";
+    else if constexpr (std::is_same_v<T, S16>) return "Qim::S16";
+    else if constexpr (std::is_same_v<T, String8>) return "Qim::String8";
+    else if constexpr (std::is_same_v<T, void*>) return "Qim::RawPtr";
+    else {
+        static_assert(isBounded<T>, "a builtin or bounded type");
+        return T::fullName();
+    }
+}
 
 template <class T>
 class Builtin {

@@ -1,0 +1,143 @@
+// Page-safe access to a PHY's registers over the caller's own MDIO
+// functions: the library makes no access of its own, it only decides which
+// accesses to make, and in which order.
+//
+// A register on another page than the one selected is reached by reading
+// the page register (HalConstants::pageOffset, 22, on every page) once,
+// selecting the register's page, and making the access; restore() puts the
+// page register back as it was found, and so does the end of the object
+// (without a word on failure: call restore() to hear of one).  A failed
+// access (an error result or an exception of the caller's function) stops
+// nothing: the page register is still put back, and the first failure is
+// what the call reports.  Several registers in one call are read a page at
+// a time, the page selected now first, with one selection per page.
+//
+// The page register itself is on every page: it is read and written as it
+// stands.  A page written there by the caller stays selected (the cure for a
+// PHY left on another page).
+//
+// In Clause 45 form (clause45()), every place is reached at its flat
+// address, toCl45(): device 3, register 0x8000 + 32 * page + offset, and no
+// page is selected.
+//
+//     PageSafeAccess phy([&](unsigned reg) { return mdio_read(bus, phyAddress, reg); },
+//                        [&](unsigned reg, U16 word) { return mdio_write(bus, phyAddress, reg, word); });
+//     MacStatus status(phy.read(Clause22Address(2, 19)).value());
+//     phy.restore().value();
+//
+// Not for use by several threads at once.
+#pragma once
+
+#include <ZovIvidov/Clause22Address.h>
+#include <ZovIvidov/Export.h>
+#include <ZovIvidov/HalConstants.h>
+
+#include <Qim/Exception.h>
+#include <Qim/Types.h>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace ZovIvidov {
+
+// An error result of the caller's function, raised by AccessResult::value().
+class ZOV_API AccessError : public ::Qim::Exception {
+public:
+    // "the PHY access failed with error -5"
+    explicit AccessError(int error);
+    ~AccessError() override;
+    int error() const noexcept { return error_; }
+
+private:
+    int error_;
+};
+
+// How one access ended: the word read (or written), or why it failed.
+class ZOV_API AccessResult {
+public:
+    static AccessResult done(::Qim::U16 word) noexcept;
+    // The caller's error result, a negative number.
+    static AccessResult failed(int error) noexcept;
+    // The exception the caller's function raised.
+    static AccessResult failed(std::exception_ptr exception) noexcept;
+
+    bool ok() const noexcept { return error_ == 0 && !exception_; }
+    explicit operator bool() const noexcept { return ok(); }
+    // The word; 0 for a failed access.
+    ::Qim::U16 word() const noexcept { return word_; }
+    // The caller's error result; 0 when there was none.
+    int error() const noexcept { return error_; }
+    // What the caller's function raised; null when it raised nothing.
+    const std::exception_ptr& exception() const noexcept { return exception_; }
+    // The word, or the failure raised: the caller's exception again, or
+    // AccessError for an error result.
+    ::Qim::U16 value() const;
+
+private:
+    ::Qim::U16 word_ = 0;
+    int error_ = 0;
+    std::exception_ptr exception_;
+};
+
+class ZOV_API PageSafeAccess {
+public:
+    // The caller's Clause 22 access to one PHY: a register 0-31 read (the
+    // word 0-0xffff, or a negative error) and written (0, or a negative
+    // error).  Either may raise instead.
+    using Read = std::function<int(unsigned reg)>;
+    using Write = std::function<int(unsigned reg, ::Qim::U16 word)>;
+    // The same in Clause 45: a device's register.
+    using ReadCl45 = std::function<int(unsigned device, unsigned reg)>;
+    using WriteCl45 = std::function<int(unsigned device, unsigned reg, ::Qim::U16 word)>;
+
+    PageSafeAccess(Read read, Write write, const HalConstants& hal = HalConstants());
+    static PageSafeAccess clause45(ReadCl45 read, WriteCl45 write);
+
+    PageSafeAccess(PageSafeAccess&&) noexcept;
+    PageSafeAccess& operator=(PageSafeAccess&&) = delete;
+    PageSafeAccess(const PageSafeAccess&) = delete;
+    PageSafeAccess& operator=(const PageSafeAccess&) = delete;
+    // Puts the page register back if it is still to be, failures unheard.
+    ~PageSafeAccess();
+
+    AccessResult read(const Clause22Address& where);
+    AccessResult write(const Clause22Address& where, ::Qim::U16 word);
+    // The words at `places`, in their order, read a page at a time.
+    std::vector<AccessResult> read(std::span<const Clause22Address> places);
+    // Puts the page register back as it was found, if an access changed it:
+    // the result of that write; done when there was nothing to do.
+    AccessResult restore();
+
+    bool isClause45() const noexcept { return clause45_; }
+    // The page register's offset, HalConstants::pageOffset.
+    unsigned pageOffset() const noexcept { return pageOffset_; }
+    bool isPageRegister(const Clause22Address& where) const noexcept;
+    // The page register as it was found, and the page selected now; none
+    // before the page register was read (or while a selection is unknown).
+    std::optional<::Qim::U16> pageFound() const noexcept { return found_; }
+    std::optional<::Qim::U16> pageSelected() const noexcept { return selected_; }
+
+private:
+    PageSafeAccess(ReadCl45 read, WriteCl45 write);
+
+    AccessResult busRead(unsigned reg);
+    AccessResult busWrite(unsigned reg, ::Qim::U16 word);
+    AccessResult cl45Read(const Clause22Address& where);
+    AccessResult cl45Write(const Clause22Address& where, ::Qim::U16 word);
+    // The page selected now, read from the page register the first time.
+    AccessResult page();
+    AccessResult select(const Clause22Address& where);
+
+    Read read_;
+    Write write_;
+    ReadCl45 read45_;
+    WriteCl45 write45_;
+    bool clause45_ = false;
+    unsigned pageOffset_ = 22;
+    std::optional<::Qim::U16> found_, selected_;
+};
+
+}  // namespace ZovIvidov

@@ -1,0 +1,210 @@
+#include <ZovIvidov/Address.h>
+#include <ZovIvidov/PageSafeAccess.h>
+
+#include <Qim/String8.h>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace ZovIvidov {
+
+AccessError::AccessError(int error)
+    : ::Qim::Exception(::Qim::format("the PHY access failed with error %d", error)), error_(error) {}
+AccessError::~AccessError() = default;
+
+AccessResult AccessResult::done(::Qim::U16 word) noexcept {
+    AccessResult r;
+    r.word_ = word;
+    return r;
+}
+
+AccessResult AccessResult::failed(int error) noexcept {
+    AccessResult r;
+    r.error_ = error;
+    return r;
+}
+
+AccessResult AccessResult::failed(std::exception_ptr exception) noexcept {
+    AccessResult r;
+    r.exception_ = std::move(exception);
+    return r;
+}
+
+::Qim::U16 AccessResult::value() const {
+    if (exception_) std::rethrow_exception(exception_);
+    if (error_ != 0) throw AccessError(error_);
+    return word_;
+}
+
+namespace {
+
+// The caller's read: a word, or a negative error; a number above 0xffff is
+// no register's word.
+AccessResult readResult(int got) {
+    if (got < 0) return AccessResult::failed(got);
+    if (got > 0xffff) {
+        return AccessResult::failed(std::make_exception_ptr(::Qim::RangeException(
+            ::Qim::format("the PHY read gave 0x%x, which is wider than a 16-bit register", static_cast<unsigned>(got)))));
+    }
+    return AccessResult::done(static_cast<::Qim::U16>(got));
+}
+
+AccessResult writeResult(int got, ::Qim::U16 word) {
+    return got < 0 ? AccessResult::failed(got) : AccessResult::done(word);
+}
+
+template <class F>
+AccessResult guarded(F access) {
+    try {
+        return access();
+    } catch (...) {
+        return AccessResult::failed(std::current_exception());
+    }
+}
+
+}  // namespace
+
+PageSafeAccess::PageSafeAccess(Read read, Write write, const HalConstants& hal)
+    : read_(std::move(read)), write_(std::move(write)), pageOffset_(hal.pageOffset()) {}
+
+PageSafeAccess::PageSafeAccess(ReadCl45 read, WriteCl45 write)
+    : read45_(std::move(read)), write45_(std::move(write)), clause45_(true) {}
+
+PageSafeAccess PageSafeAccess::clause45(ReadCl45 read, WriteCl45 write) {
+    return PageSafeAccess(std::move(read), std::move(write));
+}
+
+PageSafeAccess::PageSafeAccess(PageSafeAccess&& other) noexcept
+    : read_(std::move(other.read_)), write_(std::move(other.write_)), read45_(std::move(other.read45_)),
+      write45_(std::move(other.write45_)), clause45_(other.clause45_), pageOffset_(other.pageOffset_),
+      found_(other.found_), selected_(other.selected_) {
+    other.found_.reset();  // nothing left to put back there
+}
+
+PageSafeAccess::~PageSafeAccess() {
+    try {
+        restore();
+    } catch (...) {  // std::function's own failures; the caller's are results
+    }
+}
+
+bool PageSafeAccess::isPageRegister(const Clause22Address& where) const noexcept {
+    return !clause45_ && where.offset() == pageOffset_;
+}
+
+AccessResult PageSafeAccess::busRead(unsigned reg) {
+    return guarded([&] { return readResult(read_(reg)); });
+}
+
+AccessResult PageSafeAccess::busWrite(unsigned reg, ::Qim::U16 word) {
+    return guarded([&] { return writeResult(write_(reg, word), word); });
+}
+
+AccessResult PageSafeAccess::cl45Read(const Clause22Address& where) {
+    const Address flat(where.toCl45());
+    return guarded([&] { return readResult(read45_(flat.devAddr().value(), flat.address())); });
+}
+
+AccessResult PageSafeAccess::cl45Write(const Clause22Address& where, ::Qim::U16 word) {
+    const Address flat(where.toCl45());
+    return guarded([&] { return writeResult(write45_(flat.devAddr().value(), flat.address(), word), word); });
+}
+
+AccessResult PageSafeAccess::page() {
+    if (selected_) return AccessResult::done(*selected_);
+    AccessResult r = busRead(pageOffset_);
+    if (!r) return r;
+    selected_ = r.word();
+    if (!found_) found_ = selected_;
+    return r;
+}
+
+AccessResult PageSafeAccess::select(const Clause22Address& where) {
+    if (clause45_ || isPageRegister(where)) return AccessResult::done(0);
+    AccessResult now = page();
+    if (!now || now.word() == where.page()) return now;
+    selected_.reset();  // unknown until the write is done
+    AccessResult r = busWrite(pageOffset_, where.page());
+    if (r) selected_ = where.page();
+    return r;
+}
+
+AccessResult PageSafeAccess::read(const Clause22Address& where) {
+    if (clause45_) return cl45Read(where);
+    if (AccessResult s = select(where); !s) return s;
+    AccessResult r = busRead(where.offset());
+    if (r && isPageRegister(where)) {
+        // The page as it stands, also after a page written by hand; one
+        // selected here is still to be put back.
+        if (!found_ || selected_ == found_) found_ = r.word();
+        selected_ = r.word();
+    }
+    return r;
+}
+
+AccessResult PageSafeAccess::write(const Clause22Address& where, ::Qim::U16 word) {
+    if (clause45_) return cl45Write(where, word);
+    if (AccessResult s = select(where); !s) return s;
+    if (isPageRegister(where)) selected_.reset();
+    AccessResult r = busWrite(where.offset(), word);
+    // A page selected by hand stays selected.
+    if (r && isPageRegister(where)) found_ = selected_ = word;
+    return r;
+}
+
+std::vector<AccessResult> PageSafeAccess::read(std::span<const Clause22Address> places) {
+    // Each page's turn: the page selected now first, the others as they come.
+    std::vector<unsigned> pages;
+    AccessResult unknownPage = AccessResult::done(0);  // a failure to read the page register
+    if (!clause45_ && !places.empty()) {
+        unknownPage = page();
+        if (unknownPage) pages.push_back(unknownPage.word());
+    }
+    auto paged = [&](const Clause22Address& p) { return !clause45_ && !isPageRegister(p); };
+    for (const Clause22Address& p : places) {
+        if (paged(p) && std::find(pages.begin(), pages.end(), p.page()) == pages.end()) pages.push_back(p.page());
+    }
+    auto turn = [&](const Clause22Address& p) {
+        if (!paged(p)) return std::size_t{0};
+        return static_cast<std::size_t>(std::find(pages.begin(), pages.end(), p.page()) - pages.begin());
+    };
+    std::vector<std::size_t> order(places.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return turn(places[a]) < turn(places[b]); });
+    // A page that cannot be selected fails each of its registers with the
+    // same failure, tried once.
+    std::vector<AccessResult> results(places.size());
+    std::optional<std::size_t> failedTurn;
+    AccessResult failure;
+    for (const std::size_t i : order) {
+        const Clause22Address& p = places[i];
+        if (paged(p)) {
+            if (!unknownPage) {
+                results[i] = unknownPage;
+                continue;
+            }
+            if (failedTurn == turn(p)) {
+                results[i] = failure;
+                continue;
+            }
+            if (AccessResult s = select(p); !s) {
+                failedTurn = turn(p);
+                results[i] = failure = s;
+                continue;
+            }
+        }
+        results[i] = read(p);
+    }
+    return results;
+}
+
+AccessResult PageSafeAccess::restore() {
+    if (clause45_ || !found_ || selected_ == found_) return AccessResult::done(found_.value_or(0));
+    AccessResult r = busWrite(pageOffset_, *found_);
+    if (r) selected_ = found_;
+    return r;
+}
+
+}  // namespace ZovIvidov

@@ -1,0 +1,237 @@
+// Page-safe access over a fake PHY of the test's own: the exact accesses
+// made, and the page register put back on every path, a failing select, a
+// failing access and a failing restore among them, whether the caller's
+// function fails by its result or by raising.
+#include <ZovIvidov/PageSafeAccess.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace ZovIvidov;
+
+namespace {
+
+// A paged PHY: register 22 selects the page, every other register is a
+// word of the page selected.  Each access is logged ("r 22 -> 0x0006",
+// "w 22 <- 0x0002"); the access numbered `failAt` fails, by an error result
+// or by an exception.
+class FakePhy {
+public:
+    enum class Failure { result, exception };
+
+    FakePhy(unsigned page, std::map<std::pair<unsigned, unsigned>, Qim::U16> words)
+        : page_(page), words_(std::move(words)) {}
+
+    PageSafeAccess access() {
+        return PageSafeAccess([this](unsigned reg) { return read(reg); },
+                              [this](unsigned reg, Qim::U16 word) { return write(reg, word); });
+    }
+
+    void failAt(std::size_t access, Failure how) {
+        failAt_ = access;
+        how_ = how;
+    }
+
+    const std::vector<std::string>& log() const { return log_; }
+    unsigned page() const { return page_; }
+
+private:
+    bool failing(const std::string& what) {
+        if (log_.size() + 1 != failAt_) return false;
+        log_.push_back(what + " failed");
+        if (how_ == Failure::exception) throw std::runtime_error("bus fault");
+        return true;
+    }
+    static std::string hex(unsigned word) {
+        char text[8];
+        std::snprintf(text, sizeof text, "0x%04x", word);
+        return text;
+    }
+    int read(unsigned reg) {
+        if (failing("r " + std::to_string(reg))) return -5;
+        const unsigned word = reg == 22 ? page_ : words_.at({page_, reg});
+        log_.push_back("r " + std::to_string(reg) + " -> " + hex(word));
+        return static_cast<int>(word);
+    }
+    int write(unsigned reg, Qim::U16 word) {
+        if (failing("w " + std::to_string(reg) + " <- " + hex(word))) return -5;
+        log_.push_back("w " + std::to_string(reg) + " <- " + hex(word));
+        if (reg == 22) page_ = word;
+        else words_[{page_, reg}] = word;
+        return 0;
+    }
+
+    unsigned page_;
+    std::map<std::pair<unsigned, unsigned>, Qim::U16> words_;
+    std::vector<std::string> log_;
+    std::size_t failAt_ = 0;
+    Failure how_ = Failure::result;
+};
+
+FakePhy onPage6() {
+    return FakePhy(6, {{{0, 0}, 0x1140}, {{0, 1}, 0x796d}, {{2, 19}, 0x008c}, {{2, 21}, 0x1046}, {{6, 27}, 0x003c}});
+}
+
+using Log = std::vector<std::string>;
+
+}  // namespace
+
+TEST(PageSafeAccess, SelectsAccessesAndPutsThePageBack) {
+    FakePhy phy = onPage6();
+    {
+        PageSafeAccess access = phy.access();
+        EXPECT_EQ(access.read(Clause22Address(2, 19)).value(), 0x008c);
+        EXPECT_EQ(access.write(Clause22Address(2, 21), 0x1045).value(), 0x1045);
+        EXPECT_EQ(access.pageFound(), 6);
+        EXPECT_EQ(access.restore().value(), 6);
+        EXPECT_EQ(access.restore().value(), 6);  // nothing more to do
+    }
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0002", "r 19 -> 0x008c", "w 21 <- 0x1045",
+                              "w 22 <- 0x0006"}));
+}
+
+TEST(PageSafeAccess, TheEndOfTheObjectRestoresAndTheSelectedPageNeedsNoSelection) {
+    FakePhy phy = onPage6();
+    {
+        PageSafeAccess access = phy.access();
+        EXPECT_EQ(access.read(Clause22Address(6, 27)).value(), 0x003c);
+        EXPECT_EQ(access.read(Clause22Address(0, 1)).value(), 0x796d);
+    }
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "r 27 -> 0x003c", "w 22 <- 0x0000", "r 1 -> 0x796d",
+                              "w 22 <- 0x0006"}));
+    EXPECT_EQ(phy.page(), 6u);
+}
+
+TEST(PageSafeAccess, SeveralRegistersAPageAtATimeTheSelectedOneFirst) {
+    FakePhy phy = onPage6();
+    PageSafeAccess access = phy.access();
+    const Clause22Address places[] = {{0, 0}, {2, 19}, {6, 27}, {0, 1}, {2, 21}};
+    const std::vector<AccessResult> words = access.read(places);
+    ASSERT_EQ(words.size(), 5u);
+    EXPECT_EQ(words[0].value(), 0x1140);
+    EXPECT_EQ(words[1].value(), 0x008c);
+    EXPECT_EQ(words[2].value(), 0x003c);
+    EXPECT_EQ(words[3].value(), 0x796d);
+    EXPECT_EQ(words[4].value(), 0x1046);
+    EXPECT_TRUE(access.restore());
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "r 27 -> 0x003c", "w 22 <- 0x0000", "r 0 -> 0x1140",
+                              "r 1 -> 0x796d", "w 22 <- 0x0002", "r 19 -> 0x008c", "r 21 -> 0x1046",
+                              "w 22 <- 0x0006"}));
+}
+
+TEST(PageSafeAccess, ThePageRegisterAsItStandsAndAPageSelectedByHandStays) {
+    FakePhy phy = onPage6();
+    {
+        PageSafeAccess access = phy.access();
+        EXPECT_EQ(access.read(Clause22Address(4, 22)).value(), 6);  // on every page
+        EXPECT_EQ(access.write(Clause22Address(0, 22), 0).value(), 0);
+        EXPECT_EQ(access.pageFound(), 0);
+    }
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0000"}));
+    EXPECT_EQ(phy.page(), 0u);
+}
+
+// Each failure, as a result and as an exception: the access at that number
+// fails, what the call reports is that failure, and the page register is
+// put back whenever it was changed.
+TEST(PageSafeAccess, EveryFailureIsReportedAndThePageStillPutBack) {
+    struct Case {
+        const char* what;
+        std::size_t failAt;
+        Log log;
+    };
+    const Case cases[] = {
+        {"reading the page register", 1, {"r 22 failed"}},
+        {"selecting the page", 2, {"r 22 -> 0x0006", "w 22 <- 0x0002 failed", "w 22 <- 0x0006"}},
+        {"the access", 3, {"r 22 -> 0x0006", "w 22 <- 0x0002", "r 19 failed", "w 22 <- 0x0006"}},
+        {"putting the page back", 4, {"r 22 -> 0x0006", "w 22 <- 0x0002", "r 19 -> 0x008c", "w 22 <- 0x0006 failed"}},
+    };
+    for (const FakePhy::Failure how : {FakePhy::Failure::result, FakePhy::Failure::exception}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (how == FakePhy::Failure::result ? " (result)" : " (exception)"));
+            FakePhy phy = onPage6();
+            phy.failAt(c.failAt, how);
+            PageSafeAccess access = phy.access();
+            const AccessResult read = access.read(Clause22Address(2, 19));
+            const AccessResult restored = access.restore();
+            const AccessResult& failed = c.failAt == 4 ? restored : read;
+            EXPECT_FALSE(failed.ok());
+            if (how == FakePhy::Failure::result) {
+                EXPECT_EQ(failed.error(), -5);
+                EXPECT_THROW(failed.value(), AccessError);
+            } else {
+                EXPECT_THROW(failed.value(), std::runtime_error);
+            }
+            EXPECT_EQ(c.failAt == 4, read.ok());
+            EXPECT_EQ(c.failAt != 4, restored.ok());
+            EXPECT_EQ(phy.log(), c.log);
+        }
+    }
+}
+
+TEST(PageSafeAccess, AFailedRegisterOfSeveralLeavesTheOthersRead) {
+    FakePhy phy = onPage6();
+    phy.failAt(3, FakePhy::Failure::exception);  // 0:0, after the page's selection
+    PageSafeAccess access = phy.access();
+    const Clause22Address places[] = {{0, 0}, {2, 19}, {0, 1}};
+    const std::vector<AccessResult> words = access.read(places);
+    EXPECT_FALSE(words[0].ok());
+    EXPECT_EQ(words[1].value(), 0x008c);
+    EXPECT_EQ(words[2].value(), 0x796d);
+    EXPECT_TRUE(access.restore());
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0000", "r 0 failed", "r 1 -> 0x796d", "w 22 <- 0x0002",
+                              "r 19 -> 0x008c", "w 22 <- 0x0006"}));
+}
+
+TEST(PageSafeAccess, APageThatCannotBeSelectedIsTriedOnce) {
+    FakePhy phy = onPage6();
+    phy.failAt(3, FakePhy::Failure::result);  // selecting page 2
+    PageSafeAccess access = phy.access();
+    const Clause22Address places[] = {{2, 19}, {2, 21}, {6, 27}};
+    const std::vector<AccessResult> words = access.read(places);
+    EXPECT_EQ(words[0].error(), -5);
+    EXPECT_EQ(words[1].error(), -5);
+    EXPECT_EQ(words[2].value(), 0x003c);
+    EXPECT_TRUE(access.restore());
+    // The selection failed: where the PHY is now is read again before the
+    // next page, and it is put back whatever happened.
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "r 27 -> 0x003c", "w 22 <- 0x0002 failed", "w 22 <- 0x0006"}));
+}
+
+TEST(PageSafeAccess, AReadWiderThanARegisterIsAFailure) {
+    PageSafeAccess access([](unsigned) { return 0x10000; }, [](unsigned, Qim::U16) { return 0; });
+    const AccessResult r = access.read(Clause22Address(0, 1));
+    EXPECT_FALSE(r.ok());
+    try {
+        r.value();
+        ADD_FAILURE() << "no failure";
+    } catch (const Qim::RangeException& e) {
+        EXPECT_EQ(e.message(), "the PHY read gave 0x10000, which is wider than a 16-bit register");
+    }
+    EXPECT_EQ(AccessError(-110).message(), "the PHY access failed with error -110");
+}
+
+TEST(PageSafeAccess, Clause45ReachesTheFlatAddressAndSelectsNoPage) {
+    Log log;
+    {
+        PageSafeAccess access = PageSafeAccess::clause45(
+            [&](unsigned device, unsigned reg) {
+                log.push_back("r " + std::to_string(device) + "." + std::to_string(reg));
+                return 0x1234;
+            },
+            [&](unsigned device, unsigned reg, Qim::U16 word) {
+                log.push_back("w " + std::to_string(device) + "." + std::to_string(reg) + " " + std::to_string(word));
+                return 0;
+            });
+        EXPECT_TRUE(access.isClause45());
+        EXPECT_EQ(access.read(Clause22Address(2, 19)).value(), 0x1234);
+        EXPECT_TRUE(access.write(Clause22Address(6, 27), 7));
+        EXPECT_TRUE(access.restore());
+    }
+    EXPECT_EQ(log, (Log{"r 3.32851", "w 3.32987 7"}));  // 0x8053 and 0x80db
+}
