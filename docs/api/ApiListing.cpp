@@ -2,6 +2,7 @@
 // the types' tables, type by type, with the row each comes from, so that a
 // reader (or grep) finds CopperControl::resetIs.  Run by the build; a test
 // compares its output with the committed docs/api.md.
+#include <ZovIvidov/RegisterMap.h>
 #include <ZovIvidov/detail/AllTypes.h>
 
 #include <Qim/String8.h>
@@ -37,7 +38,7 @@ std::string members(const std::string& self) {
     const std::string m = "`" + self + "::" + name;
     if constexpr (isField<A>) {
         return m + "() const` → " + type + ", " + m + "Is(" + type + ")`, bits " + std::to_string(A::hi) + ".." +
-               std::to_string(A::lo);
+               std::to_string(A::lo) + ", " + std::string(ZovIvidov::accessName(A::access));
     } else if constexpr (requires { A::paramName; }) {
         return m + "(bool " + A::paramName + ")` (the class's own)";
     } else {
@@ -53,6 +54,17 @@ std::string members(const std::string& self) {
     }
 }
 
+// A word of fields: how its layout is reached, and its word's access kind.
+template <class T>
+void listLayout() {
+    if constexpr (requires { T::qimWordBits; }) {
+        const ZovIvidov::RegisterLayout& l = ZovIvidov::layoutOf<T>();
+        std::printf("Layout: `ZovIvidov::layoutOf<%s>()`, or by name `ZovIvidov::registerLayout(\"%s\")`: "
+                    "%u bits, the word %s.\n\n",
+                    T::qimShortName, T::qimFullName, l.width, std::string(ZovIvidov::accessName(l.access)).c_str());
+    }
+}
+
 template <class T>
 void listClass(const char* kind) {
     const std::string self = T::qimShortName;
@@ -65,6 +77,21 @@ void listClass(const char* kind) {
     [&]<class... A>(AttrList<A...>) {
         ((std::printf("| %d | %s %s | %s |\n", A::id, A::row, A::name, members<A>(self).c_str())), ...);
     }(typename T::Attributes{});
+    std::printf("\n");
+    listLayout<T>();
+}
+
+// The default map as the library publishes it (RegisterMap.h).
+void listMap() {
+    std::printf("## The default register map as data\n\n"
+                "`ZovIvidov::defaultRegisterMap()`, each entry also by `findMapEntry(name)` (the entry, its IEEE\n"
+                "name or its register type's name), `mapEntryAt(page, offset)` and `mapEntryOf(layout)`:\n\n"
+                "| id | entry | page:offset | cl45 | IEEE | register |\n|---|---|---|---|---|---|\n");
+    for (const ZovIvidov::MapEntry& e : ZovIvidov::defaultRegisterMap()) {
+        std::printf("| %d | %s | %u:%u | 0x%x | %s | %s |\n", e.id, std::string(e.name).c_str(), e.page, e.offset,
+                    e.cl45, e.ieee.empty() ? "-" : std::string(e.ieee).c_str(),
+                    e.layout ? std::string(e.layout->fullName).c_str() : "-");
+    }
     std::printf("\n");
 }
 
@@ -94,9 +121,14 @@ int main() {
     std::printf("# The generated API\n\n"
                 "What the library's headers generate from each type's table, type by type in registration\n"
                 "order: the members each row gives (see the row kinds at the top of\n"
-                "`include/ZovIvidov/detail/Rows.h`). Written by the build from the tables themselves\n"
-                "(`docs/api/ApiListing.cpp`); the test `docs.api` fails when this file is not what the\n"
-                "tables say, and the build leaves the current listing in `build/<preset>/docs/api.md`.\n\n");
+                "`include/ZovIvidov/detail/Rows.h`), each field with its bits and access kind, and how each\n"
+                "register's layout is reached (`include/ZovIvidov/Layout.h`); then the default register map\n"
+                "as data. Written by the build from the tables themselves (`docs/api/ApiListing.cpp`); the\n"
+                "test `docs.api` fails when this file is not what the tables say, and the build leaves the\n"
+                "current listing in `build/<preset>/docs/api.md`.\n\n"
+                "Access kinds: RW read-write, RO read only, LH latched high (holds 1 until read), LL latched\n"
+                "low (holds 0 until read), RC cleared when read, SC self-clearing.\n\n");
     []<class... T>(std::tuple<T...>*) { (list<T>(), ...); }(static_cast<AllTypes*>(nullptr));
+    listMap();
     return std::ferror(stdout) ? 1 : 0;
 }

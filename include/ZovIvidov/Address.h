@@ -19,6 +19,7 @@ class Address {
 public:
     ZOV_VALUE_CLASS(ZovIvidov, Address, ZOV_ADDRESS, number)
     static constexpr U32 maxValue = 0x1fffff;
+    static constexpr unsigned qimWordBits = 21;
     static constexpr const char* rangeMessage = "Address::value < 0 or > 0x1fffff not allowed";
 
     // Refuses a word above 0x1fffff with a range error.

@@ -2,7 +2,8 @@
 // width, and per field its id, name, bits, mask, access kind, type and
 // enumerators; its word's access kind and its computed attributes.  So a
 // driver, a tool or a binding knows what every field is on the wire
-// without probing and without a table of its own.
+// without probing and without a table of its own.  Address, a word of
+// named fields too (21 bits), has a layout of the same kind.
 //
 //     constexpr const RegisterLayout& l = layoutOf<CopperControl>();
 //     static_assert(l.field("reset")->access == Access::sc);
@@ -88,7 +89,7 @@ struct MethodLayout {
 
 struct RegisterLayout {
     std::string_view fullName, shortName;
-    unsigned width;  // of the PHY's register word: 16
+    unsigned width;  // of the word: 16 for the PHY's registers (21 for an Address)
     int wordId;      // the id of the word itself, `value`
     Access access;   // the word's: RO when every field is read only, RW otherwise
     std::span<const FieldLayout> fields;    // in row order
@@ -113,7 +114,7 @@ struct RegisterLayout {
     }
     // `number` as a word of the register; refused when it is wider than the
     // register ("register word 0x1ffff is wider than 16 bits").
-    ZOV_API ::Qim::U16 checkedWord(::Qim::U32 number) const;
+    ZOV_API ::Qim::U32 checkedWord(::Qim::U32 number) const;
 };
 
 namespace detail {
@@ -162,22 +163,28 @@ struct RegisterLayoutOf {
             if (!isReadOnly(f.access)) return false;
         return true;
     }();
-    static constexpr RegisterLayout layout{R::qimFullName,     R::qimShortName, 16, R::Attr::value::id,
+    static constexpr RegisterLayout layout{R::qimFullName,     R::qimShortName,
+                                           R::qimWordBits,     R::Attr::value::id,
                                            readOnly ? Access::ro : Access::rw, fields, methods};
 };
 
 }  // namespace detail
 
-// The layout of the register type R, at compile time.
+// The layout of the register type R (or of Address), at compile time.
 template <class R>
+    requires requires { R::qimWordBits; }
 constexpr const RegisterLayout& layoutOf() noexcept {
     return detail::RegisterLayoutOf<R>::layout;
 }
 
+// The PHY's management registers are 16 bits wide: `number` as a register
+// word, or refused ("register word 0x1ffff is wider than 16 bits").
+ZOV_API ::Qim::U16 checkedRegisterWord(::Qim::U32 number);
+
 // Every register's layout, in registration order.
 ZOV_API std::span<const RegisterLayout* const> registerLayouts() noexcept;
-// The layout of a register type, by its type object or its registered full
-// name ("ZovIvidov::CopperStatus1"); null for a type that is no register.
+// The layout of a register type (or of Address), by its type object or its
+// registered full name ("ZovIvidov::CopperStatus1"); null for any other type.
 ZOV_API const RegisterLayout* registerLayout(const ::Qim::QimType& type) noexcept;
 ZOV_API const RegisterLayout* registerLayout(std::string_view fullName) noexcept;
 

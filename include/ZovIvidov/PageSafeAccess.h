@@ -100,7 +100,8 @@ public:
     PageSafeAccess& operator=(PageSafeAccess&&) = delete;
     PageSafeAccess(const PageSafeAccess&) = delete;
     PageSafeAccess& operator=(const PageSafeAccess&) = delete;
-    // Puts the page register back if it is still to be, failures unheard.
+    // Puts the page register back if no restore() was tried since the last
+    // access, failures unheard.
     ~PageSafeAccess();
 
     AccessResult read(const Clause22Address& where);
@@ -138,6 +139,7 @@ private:
     bool clause45_ = false;
     unsigned pageOffset_ = 22;
     std::optional<::Qim::U16> found_, selected_;
+    bool restoreTried_ = true;  // no access since the last restore()
 };
 
 }  // namespace ZovIvidov

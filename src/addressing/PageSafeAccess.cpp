@@ -78,11 +78,12 @@ PageSafeAccess PageSafeAccess::clause45(ReadCl45 read, WriteCl45 write) {
 PageSafeAccess::PageSafeAccess(PageSafeAccess&& other) noexcept
     : read_(std::move(other.read_)), write_(std::move(other.write_)), read45_(std::move(other.read45_)),
       write45_(std::move(other.write45_)), clause45_(other.clause45_), pageOffset_(other.pageOffset_),
-      found_(other.found_), selected_(other.selected_) {
-    other.found_.reset();  // nothing left to put back there
+      found_(other.found_), selected_(other.selected_), restoreTried_(other.restoreTried_) {
+    other.restoreTried_ = true;  // nothing left to put back there
 }
 
 PageSafeAccess::~PageSafeAccess() {
+    if (restoreTried_) return;
     try {
         restore();
     } catch (...) {  // std::function's own failures; the caller's are results
@@ -94,10 +95,12 @@ bool PageSafeAccess::isPageRegister(const Clause22Address& where) const noexcept
 }
 
 AccessResult PageSafeAccess::busRead(unsigned reg) {
+    restoreTried_ = false;
     return guarded([&] { return readResult(read_(reg)); });
 }
 
 AccessResult PageSafeAccess::busWrite(unsigned reg, ::Qim::U16 word) {
+    restoreTried_ = false;
     return guarded([&] { return writeResult(write_(reg, word), word); });
 }
 
@@ -201,8 +204,12 @@ std::vector<AccessResult> PageSafeAccess::read(std::span<const Clause22Address> 
 }
 
 AccessResult PageSafeAccess::restore() {
-    if (clause45_ || !found_ || selected_ == found_) return AccessResult::done(found_.value_or(0));
+    if (clause45_ || !found_ || selected_ == found_) {
+        restoreTried_ = true;
+        return AccessResult::done(found_.value_or(0));
+    }
     AccessResult r = busWrite(pageOffset_, *found_);
+    restoreTried_ = true;
     if (r) selected_ = found_;
     return r;
 }

@@ -156,19 +156,22 @@ TEST(PageSafeAccess, EveryFailureIsReportedAndThePageStillPutBack) {
             SCOPED_TRACE(std::string(c.what) + (how == FakePhy::Failure::result ? " (result)" : " (exception)"));
             FakePhy phy = onPage6();
             phy.failAt(c.failAt, how);
-            PageSafeAccess access = phy.access();
-            const AccessResult read = access.read(Clause22Address(2, 19));
-            const AccessResult restored = access.restore();
-            const AccessResult& failed = c.failAt == 4 ? restored : read;
-            EXPECT_FALSE(failed.ok());
-            if (how == FakePhy::Failure::result) {
-                EXPECT_EQ(failed.error(), -5);
-                EXPECT_THROW(failed.value(), AccessError);
-            } else {
-                EXPECT_THROW(failed.value(), std::runtime_error);
+            {
+                PageSafeAccess access = phy.access();
+                const AccessResult read = access.read(Clause22Address(2, 19));
+                const AccessResult restored = access.restore();
+                const AccessResult& failed = c.failAt == 4 ? restored : read;
+                EXPECT_FALSE(failed.ok());
+                if (how == FakePhy::Failure::result) {
+                    EXPECT_EQ(failed.error(), -5);
+                    EXPECT_THROW(failed.value(), AccessError);
+                } else {
+                    EXPECT_THROW(failed.value(), std::runtime_error);
+                }
+                EXPECT_EQ(c.failAt == 4, read.ok());
+                EXPECT_EQ(c.failAt != 4, restored.ok());
             }
-            EXPECT_EQ(c.failAt == 4, read.ok());
-            EXPECT_EQ(c.failAt != 4, restored.ok());
+            // The end of the object does not try a failed restore again.
             EXPECT_EQ(phy.log(), c.log);
         }
     }

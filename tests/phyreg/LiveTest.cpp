@@ -185,7 +185,8 @@ TEST(PhyregKernel, WriteReadsBackOnTheSamePage) {
 }
 
 // Only a field the command wrote that reads back differently is a failure;
-// one it did not write, and the bits that clear themselves, are shown.
+// one it did not write, and the bits the PHY changes by itself (their
+// access kinds say so), are shown.
 TEST(PhyregKernel, ReadBackThatDiffers) {
     const Outcome stuck = run({"write", "lo/1", "BMCR", "duplex=1", "duplex=0"});
     EXPECT_EQ(stuck.status, 1);
@@ -210,9 +211,15 @@ TEST(PhyregKernel, ReadBackThatDiffers) {
               "phyreg: warning: copperControl bits 0, which no field names, were written 0x1141 and read back "
               "0x1140\n");
 
-    const Outcome latched = run({"write", "lo/1", "macStatus", "fifoUnderflowLh=1"});  // cleared by the read-back
+    const Outcome latched = run({"write", "lo/1", "macStatus=0x0084"});  // cleared by the read-back
     EXPECT_EQ(latched.status, 0) << latched.errors;
     EXPECT_NE(latched.out.find("fifoUnderflowLh  7     1    1        0"), std::string::npos) << latched.out;
+
+    // A field software cannot write is refused before the bus is touched.
+    const Outcome readOnly = run({"write", "lo/1", "macStatus", "fifoUnderflowLh=1"});
+    EXPECT_EQ(readOnly.status, 1);
+    EXPECT_EQ(readOnly.errors, "phyreg: MacStatus fifoUnderflowLh is read-only (LH): nothing written\n");
+    EXPECT_TRUE(readOnly.requests.empty());
 }
 
 // The page register not put back is said, and the status is 1: after a
@@ -254,7 +261,7 @@ TEST(PhyregKernel, SnapshotNamesTheInterfaceAndAddress) {
 }
 
 TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
-    const Outcome r = run({"write", "--dry-run", "lo/1", "macStatus", "fifoUnderflowLh=0"});
+    const Outcome r = run({"write", "--dry-run", "lo/1", "macSpecificControl2", "defaultMacSpeed=5"});
     EXPECT_EQ(r.status, 0) << r.errors;
     for (const std::string& request : r.requests) {
         if (request.starts_with("SIOCSMIIREG")) {
@@ -262,8 +269,8 @@ TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
         }
     }
     EXPECT_EQ(r.requests.size(), 4u);
-    EXPECT_NE(r.out.find("would write  0x0004 4"), std::string::npos) << r.out;
-    EXPECT_EQ((phy.words[{2, 19}]), 0x0004);  // only the latch the read cleared
+    EXPECT_NE(r.out.find("would write  0x1045 4165"), std::string::npos) << r.out;
+    EXPECT_EQ((phy.words[{2, 21}]), 0x1046);
 }
 
 // A failing access in the middle still puts the page back.

@@ -102,9 +102,22 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Invocation : public testing::TestWithParam<Case> {};
 
+// With PHYREG_CASES_OUT=DIR, what a case that fails printed is also left
+// in DIR/NAME.out, .err and .status, for tests/phyreg/update_cases.py to
+// put into the tables once each difference has been read through.
+void keepRun(const Case& c, const Result& run) {
+    const char* dir = std::getenv("PHYREG_CASES_OUT");
+    if (dir == nullptr || (run.out == c.out && run.err == c.err && run.status == c.status)) return;
+    const std::string base = std::string(dir) + "/" + c.name;
+    std::ofstream(base + ".out") << run.out;
+    std::ofstream(base + ".err") << run.err;
+    std::ofstream(base + ".status") << run.status;
+}
+
 TEST_P(Invocation, ExactOutputErrorAndStatus) {
     const Case& c = GetParam();
     const Result run = phyreg(c.args, c.input);
+    keepRun(c, run);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.status, c.status);

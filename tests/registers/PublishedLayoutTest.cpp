@@ -110,6 +110,15 @@ TEST(PublishedLayout, EveryRegisterAsItsTableSays) {
     EXPECT_EQ(registers, registerLayouts().size());
 }
 
+TEST(PublishedLayout, AddressIsAWordOfFieldsTooButNoRegister) {
+    const RegisterLayout* address = registerLayout(*Address::_fwkType());
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(address, registerLayout("ZovIvidov::Address"));
+    EXPECT_EQ(address->width, 21u);
+    EXPECT_EQ(address->field("devAddr")->mask, 0x1f0000u);
+    for (const RegisterLayout* r : registerLayouts()) EXPECT_NE(r->fullName, "ZovIvidov::Address");
+}
+
 TEST(PublishedLayout, ATypeThatIsNoRegisterHasNone) {
     EXPECT_EQ(registerLayout(*Clause22Address::_fwkType()), nullptr);
     EXPECT_EQ(registerLayout("ZovIvidov::Clause22Address"), nullptr);

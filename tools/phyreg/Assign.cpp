@@ -5,6 +5,7 @@
 #include "Map.h"
 #include "Number.h"
 #include "Quote.h"
+#include "View.h"
 
 #include <Qim/Exception.h>
 
@@ -47,10 +48,8 @@ std::uint32_t assignAll(const QimType& type, const Ptr<GenericIf>& value, const 
     for (const Assignment& a : writes) {
         try {
             const Named named = assign(type, value, a);
-            if (isNumberForm(type)) {
-                const auto& masks = bitsOf(type);
-                const auto mask = masks.find(named.id);
-                if (mask != masks.end()) bits |= mask->second;
+            for (const AttributeRow& row : View::of(type).rows) {
+                if (row.named.id == named.id) bits |= row.mask;
             }
         } catch (const Refused& e) {
             throw Refused(concat(quote(a.text), ": ", e.what()));

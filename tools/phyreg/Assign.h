@@ -24,7 +24,7 @@ std::vector<Assignment> assignments(const Arguments& arguments, std::size_t from
 
 // Writes each assignment into `value`, of `type`, in turn; Refused naming
 // the one refused.  Returns the bits of the word the assigned attributes
-// view (bitsOf), for a number-form type.
+// view, as the library's layout of a register gives them.
 std::uint32_t assignAll(const QimType& type, const Ptr<GenericIf>& value, const std::vector<Assignment>& writes);
 
 }  // namespace phyreg

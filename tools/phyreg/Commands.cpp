@@ -46,8 +46,9 @@ const std::vector<Command>& commands() {
          0, 0, runTypes},
         {"decode", "TYPE WORD", "a register word as a table of fields",
          "Shows a word of a number-form type (a register, Address, PortId) in hexadecimal and\n"
-         "decimal, then every attribute: id, name, kind, type, bit range and the library's text.\n"
-         "A register word is 16 bits.",
+         "decimal, then every attribute: id, name, kind, type, bit range, access kind (RW, RO,\n"
+         "LH, LL, RC or SC, as the library's layout gives it) and the library's text.  A\n"
+         "register word is 16 bits.",
          2, 2, runDecode},
         {"show", "TYPE TEXT", "any value from its text form",
          "Reads a value from its text (a number for number-form types and enumerations) and\n"
@@ -68,8 +69,8 @@ const std::vector<Command>& commands() {
          "its IEEE name.",
          0, 0, runMap},
         {"layout", "TYPE", "a register's bit diagram",
-         "Draws the bits of a number-form type, highest first in nibble groups, with one row\n"
-         "per field showing the bits it spans.",
+         "Draws the bits of a register (or an Address), highest first in nibble groups, with\n"
+         "one row per field showing the bits it spans and its access kind.",
          1, 1, runLayout},
         {"dump", "[FILE]", "decode a register dump",
          "Decodes a register dump (standard input when FILE is absent or -) line by line as it\n"
@@ -91,14 +92,16 @@ const std::vector<Command>& commands() {
         {"read", "DEVICE [NAME...]", "a PHY's registers, decoded",
          "Reads each NAME's register off the PHY at the place the default map gives it and\n"
          "shows it as decode does, with its entry and address.  Without NAME, every register\n"
-         "of the map as one table, the fields that are not 0 beside each.",
+         "of the map as one table, beside each the fields whose bits are not 0 and its\n"
+         "computed values (the temperature).",
          1, any, runRead},
         {"write", "DEVICE NAME ATTR=VALUE...", "change a PHY's register by field",
          "Reads the register, writes the fields in order (as set does), writes the word\n"
          "back and reads it again; or, with NAME=WORD, writes a whole word.  Shows the old,\n"
          "written and read-back words and every field that changed or reads back\n"
          "differently.  A field it wrote that reads back differently is a warning and exit\n"
-         "status 1, unless the PHY changes it by itself (a latched bit, reset, restartAneg).",
+         "status 1, unless the PHY changes it by itself (access LH, LL, RC or SC).  A field\n"
+         "that software cannot write (RO, LH, LL, RC) is refused before the PHY is touched.",
          2, any, runWrite},
         {"snapshot", "DEVICE", "a PHY's registers as a dump",
          "Reads every register of the map and prints a dump in the native format, after a\n"

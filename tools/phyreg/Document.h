@@ -78,6 +78,7 @@ struct Diagram {
     struct Field {
         std::string name;
         std::uint32_t mask;
+        std::string access;  // its access kind: RW, RO, LH, LL, RC or SC
     };
     std::string_view key;
     unsigned width;  // bits drawn, a multiple of 4

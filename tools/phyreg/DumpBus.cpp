@@ -5,6 +5,8 @@
 #include "Map.h"
 #include "Number.h"
 
+#include <ZovIvidov/Layout.h>
+
 namespace phyreg {
 
 namespace {
@@ -49,7 +51,7 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options, Io& io)
     std::map<Place, std::size_t> lines;
     const std::size_t refused = readDump(keeping, quiet, io, concat(name_, ": "), [&](const DumpLine& line) {
         keeping.keeping = false;
-        if (line.word > 0xffff) throw Refused(tooWide(line.word));
+        ZovIvidov::checkedRegisterWord(line.word);
         const auto [at, added] = lines.emplace(Place{line.page, line.offset}, line.number);
         if (!added) refuseGivenAgain(line, at->second);
         format_ = line.format;

@@ -4,7 +4,6 @@
 
 #include <Qim/Exception.h>
 
-#include <array>
 #include <charconv>
 #include <utility>
 
@@ -34,19 +33,18 @@ std::vector<QimType*> typesWhere(bool framework) {
     return types;
 }
 
-// The framework's value types by full name.
-constexpr std::array<std::pair<std::string_view, Shape>, 10> builtinShapes{{
-    {"Qim::bool", Shape::boolean},
-    {"Qim::U1", Shape::number},
-    {"Qim::U2", Shape::number},
-    {"Qim::U3", Shape::number},
-    {"Qim::U5", Shape::number},
-    {"Qim::U8", Shape::number},
-    {"Qim::U16", Shape::number},
-    {"Qim::U32", Shape::number},
-    {"Qim::S16", Shape::number},
-    {"Qim::String8", Shape::string},
-}};
+// The framework's value types by full name: its unsigned family U1 to U32
+// ("Qim::U" and digits), S16, bool and String8.
+std::optional<Shape> builtinShape(std::string_view name) {
+    if (name == "Qim::bool") return Shape::boolean;
+    if (name == "Qim::String8") return Shape::string;
+    if (name == "Qim::S16") return Shape::number;
+    if (name.starts_with("Qim::U") && name.size() > 6 &&
+        name.find_first_not_of("0123456789", 6) == std::string_view::npos) {
+        return Shape::number;
+    }
+    return std::nullopt;
+}
 
 // In apostrophes, as the library writes an enumerator.
 std::string inApostrophes(std::string_view name) {
@@ -85,9 +83,7 @@ Shape shapeOf(const QimType& type) {
     Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
     if (type.isEnumType()) shape = Shape::enumeration;
     else if (isNumberForm(type)) shape = Shape::numberForm;
-    for (const auto& [name, builtin] : builtinShapes) {
-        if (type.fullName().string().view() == name) shape = builtin;
-    }
+    if (const std::optional<Shape> builtin = builtinShape(type.fullName().string().view())) shape = *builtin;
     return known.emplace(&type, shape).first->second;
 }
 
@@ -146,31 +142,6 @@ std::optional<std::string> textOf(const Ptr<GenericIf>& result) {
 
 std::uint32_t wordOf(const Ptr<GenericIf>& value) {
     return parseWord(*textOf(readAttribute(value, *value->type()->valAttr())));
-}
-
-const std::map<Qim::AttributeId, std::uint32_t>& bitsOf(const QimType& type) {
-    static std::map<const QimType*, std::map<Qim::AttributeId, std::uint32_t>> known;
-    if (auto at = known.find(&type); at != known.end()) return at->second;
-    std::map<Qim::AttributeId, std::uint32_t> bits;
-    std::vector<const QimAttr*> readable;
-    for (const Ptr<QimAttr>& a : type.attributes()) {
-        if (kindOf(*a) == Kind::attribute) readable.push_back(a.ptr());
-    }
-    const Ptr<GenericIf> zero = fromWord(type, 0);
-    std::vector<std::optional<std::string>> zeroTexts;
-    for (const QimAttr* a : readable) zeroTexts.push_back(textOf(readAttribute(zero, *a)));
-    for (unsigned bit = 0; bit < 32; ++bit) {
-        Ptr<GenericIf> one;
-        try {
-            one = fromWord(type, std::uint32_t{1} << bit);
-        } catch (const Qim::Exception&) {
-            continue;  // a bit the type cannot hold
-        }
-        for (std::size_t i = 0; i < readable.size(); ++i) {
-            if (textOf(readAttribute(one, *readable[i])) != zeroTexts[i]) bits[readable[i]->id()] |= 1u << bit;
-        }
-    }
-    return known.emplace(&type, std::move(bits)).first->second;
 }
 
 }  // namespace phyreg

@@ -81,10 +81,4 @@ std::optional<std::string> textOf(const Ptr<GenericIf>& result);
 // The number of a number-form value, read through its value attribute.
 std::uint32_t wordOf(const Ptr<GenericIf>& value);
 
-// The bits of the word that each readable attribute of a number-form type
-// views, by attribute id: found by setting one bit at a time in an
-// otherwise zero word and seeing which attributes read differently.  Bits
-// the type cannot hold belong to no attribute.  Found once per type.
-const std::map<Qim::AttributeId, std::uint32_t>& bitsOf(const QimType& type);
-
 }  // namespace phyreg

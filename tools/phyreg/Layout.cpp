@@ -1,22 +1,22 @@
-// layout: the bit diagram of a number-form type, from the bits each field
-// views (found through the generic layer, see bitsOf).
+// layout: the bit diagram of a register (or an Address) from its layout as
+// the library publishes it, each field with its access kind.
 #include "Commands.h"
+#include "Concat.h"
+#include "Errors.h"
 #include "Names.h"
 #include "View.h"
 
-#include <algorithm>
-#include <bit>
+#include <ZovIvidov/Layout.h>
 
 namespace phyreg {
 
 int runLayout(Context& c) {
     const QimType& type = numberFormType(c.arguments[0]);
-    Diagram diagram{"layout", 16, {}};
-    for (const AttributeRow& row : View::of(type).rows) {
-        if (row.kindName != "field") continue;
-        diagram.fields.push_back({row.named.attr->name().charPtr(), row.mask});
-        const auto width = static_cast<unsigned>(std::bit_width(row.mask));
-        diagram.width = std::max(diagram.width, (width + 3) / 4 * 4);
+    const ZovIvidov::RegisterLayout* layout = ZovIvidov::registerLayout(type);
+    if (layout == nullptr) throw Refused(concat(type.fullName().string().view(), " has no fields"));
+    Diagram diagram{"layout", (layout->width + 3) / 4 * 4, {}};
+    for (const ZovIvidov::FieldLayout& f : layout->fields) {
+        diagram.fields.push_back({std::string(f.name), f.mask, std::string(ZovIvidov::accessName(f.access))});
     }
     c.printer.print(Document().add(typeScalar(type)).add(std::move(diagram)));
     return 0;

@@ -9,6 +9,11 @@ namespace {
 
 Cell ieeeCell(std::string_view name) { return name.empty() ? noneCell("") : textCell(std::string(name)); }
 
+std::string_view ieeeNameOf(const QimType& type) {
+    const Entry* entry = entryOf(type);
+    return entry ? entry->ieee : std::string_view();
+}
+
 }  // namespace
 
 int runTypes(Context& context) {

@@ -50,8 +50,9 @@ Document registerDocument(const Entry& entry, std::uint16_t word) {
     return document;
 }
 
-// "speed='copperSpeed1000m' link=1": the fields of a word that are not
-// zero; in JSON every field's typed value by name.
+// "speed='copperSpeed1000m' link=1": the fields whose bits are not zero,
+// then the register's computed values ("temperature=35 valid=True"); in
+// JSON every field's and computed value's typed value by name.
 Cell fieldsCell(const Entry& entry, std::uint16_t word) {
     if (entry.type == nullptr) return noneCell("");
     const View& view = View::of(*entry.type);
@@ -59,13 +60,13 @@ Cell fieldsCell(const Entry& entry, std::uint16_t word) {
     Cell cell{{}, Json::object()};
     Json& json = std::get<Json>(cell.json);
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        if (view.rows[i].kindName != "field") continue;
-        const std::string_view name = view.rows[i].named.attr->name().string().view();
+        const AttributeRow& row = view.rows[i];
+        if (row.field == nullptr && row.kind != Kind::method) continue;
+        const std::string_view name = row.named.attr->name().string().view();
         json[std::string(name)] = valueAndText(readings[i])["value"];
-        const std::string_view shown = readings[i].shown();
-        if (shown == "0" || shown == "False") continue;
+        if (row.field != nullptr && row.field->get(word) == 0) continue;
         if (!cell.text.empty()) cell.text.push_back(' ');
-        cell.text.append(concat(name, "=", shown));
+        cell.text.append(concat(name, "=", readings[i].shown()));
     }
     return cell;
 }
@@ -74,15 +75,6 @@ Cell fieldsCell(const Entry& entry, std::uint16_t word) {
 Cell typeCell(const Entry& entry) {
     if (entry.type == nullptr) return noneCell();
     return {acceptedName(entry.type), Json(entry.type->fullName().charPtr())};
-}
-
-// Bits a PHY changes by itself: latched ones (named ...Lh, ...Ll), which a
-// read clears, and the control bits that clear themselves when done.  A
-// read-back that differs there is no failure of the write.
-bool changesByItself(const Entry& entry, std::string_view field) {
-    if (field.ends_with("Lh") || field.ends_with("Ll")) return true;
-    return entry.type != nullptr && entry.type->fullName().string().view() == "ZovIvidov::CopperControl" &&
-           (field == "reset" || field == "restartAneg");
 }
 
 // What a write did: the words, and the bits it wrote.
@@ -95,7 +87,8 @@ struct Change {
 
 // The fields that changed or read back differently, and a warning for each
 // one written that reads back differently and that the PHY does not change
-// by itself; for a whole word also for the bits no field names.
+// by itself (its access kind says: LH, LL, RC, SC); for a whole word also
+// for the bits no field names.
 Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
     const QimType& type = *w.entry.type;
     const View& view = View::of(type);
@@ -110,7 +103,7 @@ Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
     std::uint32_t named = 0;
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
         const AttributeRow& row = view.rows[i];
-        if (row.kindName != "field") continue;
+        if (row.field == nullptr) continue;
         named |= row.mask;
         const bool changed = before[i].shown() != after[i].shown(), differs = after[i].shown() != read[i].shown();
         if (!changed && !differs) continue;
@@ -119,7 +112,7 @@ Table fieldsTable(const Change& w, std::vector<std::string>& warnings) {
                                    bitsCell(row.mask), readingCell(before[i]), readingCell(after[i])};
         if (!w.dry) cells.push_back(readingCell(read[i]));
         fields.rows.push_back(std::move(cells));
-        if (differs && (row.mask & w.bits) != 0 && !changesByItself(w.entry, name)) {
+        if (differs && (row.mask & w.bits) != 0 && !ZovIvidov::changesByItself(row.field->access)) {
             warnings.push_back(concat("warning: ", w.entry.name, " ", name, " was written ", after[i].shown(),
                                       " and reads back ", read[i].shown()));
         }
@@ -147,6 +140,17 @@ Document changeDocument(const Change& w, std::vector<std::string>& warnings) {
                                   hex(w.back, 4)));
     }
     return document;
+}
+
+// An assignment to a field the PHY does not let software write (RO, LH, LL,
+// RC) is refused before the bus is touched.
+void refuseReadOnly(const Entry& entry, const std::vector<Assignment>& writes) {
+    for (const Assignment& a : writes) {
+        const ZovIvidov::FieldLayout* field = entry.layout->field(a.attribute());
+        if (field == nullptr || !ZovIvidov::isReadOnly(field->access)) continue;
+        throw Refused(concat(entry.layout->shortName, " ", field->name, " is read-only (",
+                             ZovIvidov::accessName(field->access), "): nothing written"));
+    }
 }
 
 // The time a snapshot is dated: now, or SOURCE_DATE_EPOCH when it is set.
@@ -218,6 +222,7 @@ int runWrite(Context& c) {
         throw Refused(concat(entry.name, " has no modelled register type: write its whole word, ", entry.name,
                              "=WORD"));
     } else {
+        refuseReadOnly(entry, writes);
         assignAll(*entry.type, valueFromWord(*entry.type, 0), writes);  // refused before the PHY is touched
     }
 

@@ -1,10 +1,12 @@
-// The default register map, read once through the generic layer: each
-// entry's place (page and offset), its Clause 45 address and the register
-// type that lives there; and the IEEE 802.3 Clause 22 names of the
-// registers that standard defines, as <linux/mii.h> and phytool spell them.
+// The default register map as the library publishes it (RegisterMap.h):
+// each entry's place, its Clause 45 address, the register type that lives
+// there and its IEEE 802.3 name; with each type's object found once, for
+// the generic layer.
 #pragma once
 
 #include "Generic.h"
+
+#include <ZovIvidov/RegisterMap.h>
 
 #include <cstdint>
 #include <string>
@@ -19,43 +21,34 @@ struct Entry {
     std::uint32_t page, offset, cl45;
     const QimType* type;    // the register that lives there, or null
     std::string_view ieee;  // its IEEE name, or empty
+    const ZovIvidov::RegisterLayout* layout;  // the register's, or null
 };
 
 const std::vector<Entry>& defaultMap();
-// The entry a person names: an entry (copperStatus1), the register type
-// that lives there (CopperStatus1, as findType takes it) or its IEEE name
-// (BMSR); Refused for a name the map places nothing under.
+// The entry a person names: an entry (copperStatus1), its IEEE name (BMSR)
+// or the register type that lives there (CopperStatus1, as findType takes
+// it); Refused for a name the map places nothing under.
 const Entry& placedEntry(std::string_view name);
 
 // The library's defaults for reaching the registers: the page register's
-// offset and the device of converted Clause 45 addresses.
+// offset and the device of converted Clause 45 addresses (HalConstants).
 struct Hal {
     std::uint32_t pageOffset, cl45Device;
 };
 const Hal& halConstants();
 // The entry at a place, or null.
 const Entry* entryAt(std::uint32_t page, std::uint32_t offset);
-// A register type: one the default map places somewhere.
-bool isRegister(const QimType& type);
+// The entry where a register type lives, or null.
+const Entry* entryOf(const QimType& type);
 
 // "register word 0x12345 is wider than 16 bits": the refusal of every word
-// that cannot be a register's.
+// that cannot be a register's, as the library words it.
 std::string tooWide(std::uint32_t word);
-// Refused for a register word wider than 16 bits (PHY management
-// registers are); the library's other number-form types keep 32.
+// Refused for a register word wider than its register (PHY management
+// registers are 16 bits); the library's other number-form types keep 32.
 void checkRegisterWord(const QimType& type, std::uint32_t word);
 // A value of `type` from a WORD, or from a TEXT (see libraryText), checked.
 Ptr<GenericIf> valueFromWord(const QimType& type, std::uint32_t word);
 Ptr<GenericIf> valueFromText(const QimType& type, std::string_view text);
-
-struct IeeeName {
-    std::string_view name;
-    std::uint32_t offset;  // on page 0
-};
-// The Clause 22 registers 0-15 that the default map holds.  Registers 16-31
-// are the chip's own (22 is its page register): no IEEE name applies.
-const std::vector<IeeeName>& ieeeNames();
-// The IEEE name of a register type, or empty.
-std::string_view ieeeNameOf(const QimType& type);
 
 }  // namespace phyreg

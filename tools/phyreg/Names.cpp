@@ -28,13 +28,13 @@ std::vector<QimType*> typesNamed(const std::vector<QimType*>& types, std::string
 }
 
 const QimType* ieeeType(std::string_view name) {
-    for (const IeeeName& n : ieeeNames()) {
-        if (n.name != name) continue;
-        const Entry* entry = entryAt(0, n.offset);
-        if (entry == nullptr || entry->type == nullptr) {
-            throw Refused(concat(n.name, " (page 0, register ", decimal(n.offset), ") has no modelled register type"));
+    for (const Entry& e : defaultMap()) {
+        if (e.ieee.empty() || e.ieee != name) continue;
+        if (e.type == nullptr) {
+            throw Refused(concat(e.ieee, " (page ", decimal(e.page), ", register ", decimal(e.offset),
+                                 ") has no modelled register type"));
         }
-        return entry->type;
+        return e.type;
     }
     return nullptr;
 }

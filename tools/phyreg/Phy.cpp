@@ -6,8 +6,6 @@
 #include "Number.h"
 #include "Quote.h"
 
-#include <algorithm>
-#include <numeric>
 
 namespace phyreg {
 
@@ -46,16 +44,23 @@ Device openDevice(Context& c, std::string_view argument) {
     return {std::string(argument.substr(0, slash)), phy, std::move(bus), nullptr, ""};
 }
 
-Phy::Phy(Device& device, bool cl45, Io* trace)
-    : device_(device), cl45_(cl45), trace_(trace),
-      pageRegister_{static_cast<std::uint16_t>(halConstants().pageOffset), {}} {}
+Phy::Phy(Device& device, bool cl45, Io* trace) : device_(device), trace_(trace), access_(accessOver(cl45)) {}
 
-Register Phy::registerOf(const Entry& entry) const {
-    if (cl45_) return {static_cast<std::uint16_t>(entry.cl45 & 0xffff), static_cast<std::uint16_t>(entry.cl45 >> 16)};
-    return {static_cast<std::uint16_t>(entry.offset), {}};
+ZovIvidov::PageSafeAccess Phy::accessOver(bool cl45) {
+    if (cl45) {
+        return ZovIvidov::PageSafeAccess::clause45(
+            [this](unsigned dev, unsigned reg) {
+                return busRead({static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(dev)});
+            },
+            [this](unsigned dev, unsigned reg, std::uint16_t word) {
+                return busWrite({static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(dev)}, word);
+            });
+    }
+    return ZovIvidov::PageSafeAccess([this](unsigned reg) { return busRead({static_cast<std::uint16_t>(reg), {}}); },
+                                     [this](unsigned reg, std::uint16_t word) {
+                                         return busWrite({static_cast<std::uint16_t>(reg), {}}, word);
+                                     });
 }
-
-bool Phy::isPageRegister(const Entry& entry) const { return !cl45_ && entry.offset == pageRegister_.number; }
 
 void Phy::trace(std::string_view what, const Register& reg, std::string_view result) const {
     if (trace_ == nullptr) return;
@@ -64,7 +69,7 @@ void Phy::trace(std::string_view what, const Register& reg, std::string_view res
                          reg.device ? hex(reg.number, 4) : decimal(reg.number), result));
 }
 
-std::uint16_t Phy::busRead(const Register& reg) {
+int Phy::busRead(const Register& reg) {
     try {
         const std::uint16_t word = device_.bus->read(device_.phy, reg);
         trace("read ", reg, concat(": ", hex(word, 4)));
@@ -75,88 +80,43 @@ std::uint16_t Phy::busRead(const Register& reg) {
     }
 }
 
-void Phy::busWrite(const Register& reg, std::uint16_t word) {
+int Phy::busWrite(const Register& reg, std::uint16_t word) {
     try {
         device_.bus->write(device_.phy, reg, word);
         trace("write", reg, concat(": ", hex(word, 4)));
+        return 0;
     } catch (...) {
         trace("write", reg, concat(": ", hex(word, 4), " failed"));
         throw;
     }
 }
 
-std::uint16_t Phy::page() {
-    if (!selected_) {
-        selected_ = busRead(pageRegister_);
-        if (!found_) found_ = selected_;
-    }
-    return *selected_;
+namespace {
+
+ZovIvidov::Clause22Address placeOf(const Entry& entry) {
+    return {static_cast<Qim::U8>(entry.page), static_cast<Qim::U8>(entry.offset)};
 }
 
-void Phy::select(const Entry& entry) {
-    if (cl45_ || isPageRegister(entry) || page() == entry.page) return;
-    const auto wanted = static_cast<std::uint16_t>(entry.page);
-    selected_.reset();  // unknown until the write is done
-    busWrite(pageRegister_, wanted);
-    selected_ = wanted;
-}
+}  // namespace
 
-std::uint16_t Phy::read(const Entry& entry) {
-    select(entry);
-    const std::uint16_t word = busRead(registerOf(entry));
-    if (isPageRegister(entry)) {
-        // The page as it stands, also after a page written by hand; a page
-        // this tool selected is still to be put back.
-        if (!found_ || selected_ == found_) found_ = word;
-        selected_ = word;
-    }
-    return word;
-}
+std::uint16_t Phy::read(const Entry& entry) { return access_.read(placeOf(entry)).value(); }
 
 std::vector<std::uint16_t> Phy::read(const std::vector<const Entry*>& entries) {
-    // Each page's turn: the page selected now first, the others as they come.
-    std::vector<std::uint32_t> pages;
-    if (!cl45_ && !entries.empty()) pages.push_back(page());
-    for (const Entry* e : entries) {
-        if (!isPageRegister(*e) && std::find(pages.begin(), pages.end(), e->page) == pages.end()) {
-            pages.push_back(e->page);
-        }
-    }
-    auto turn = [&](const Entry* e) {
-        if (cl45_ || isPageRegister(*e)) return std::size_t{0};
-        return static_cast<std::size_t>(std::find(pages.begin(), pages.end(), e->page) - pages.begin());
-    };
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return turn(entries[a]) < turn(entries[b]); });
-    std::vector<std::uint16_t> words(entries.size());
-    for (const std::size_t i : order) words[i] = read(*entries[i]);
+    std::vector<ZovIvidov::Clause22Address> places;
+    for (const Entry* e : entries) places.push_back(placeOf(*e));
+    std::vector<std::uint16_t> words;
+    for (const ZovIvidov::AccessResult& r : access_.read(places)) words.push_back(r.value());
     return words;
 }
 
-void Phy::write(const Entry& entry, std::uint16_t word) {
-    select(entry);
-    if (isPageRegister(entry)) selected_.reset();
-    busWrite(registerOf(entry), word);
-    // A page selected by hand stays selected.
-    if (isPageRegister(entry)) found_ = selected_ = word;
-}
-
-void Phy::restore() {
-    if (!found_) return;
-    if (selected_ != found_) {
-        busWrite(pageRegister_, *found_);
-        selected_ = found_;
-    }
-}
+void Phy::write(const Entry& entry, std::uint16_t word) { access_.write(placeOf(entry), word).value(); }
 
 namespace {
 
 // Puts the page register back; false, after saying so, when it cannot.
 bool putBack(Phy& phy, Io& io) {
     try {
-        phy.restore();
+        phy.restore().value();
         return true;
     } catch (const std::exception& e) {
         io.error(concat("the page register was not put back to ", hex(phy.found().value_or(0), 4), ": ", e.what()));

@@ -4,19 +4,22 @@
 // (PHY address 0-31 on that interface's bus) or file:DUMP (a register dump
 // standing for a PHY, see DumpBus.h).
 //
-// On Clause 22 a register on another page than the one selected is reached
-// by reading the page register, selecting the page, making the access and
-// putting the page register back as it was found, also when the access
-// fails; accesses to one page select it once.  The page register itself is
-// on every page: it is read and written as it stands, and a page written
-// there stays selected.  With --cl45 every register is reached at the flat
-// address its place converts to (toCl45), and no page is selected.
+// The library's page-safe access decides the accesses: on Clause 22 a
+// register on another page than the one selected is reached by reading the
+// page register, selecting the page, making the access and putting the page
+// register back as it was found, also when the access fails; accesses to
+// one page select it once.  The page register itself is on every page: it
+// is read and written as it stands, and a page written there stays
+// selected.  With --cl45 every register is reached at the flat address its
+// place converts to (toCl45), and no page is selected.
 #pragma once
 
 #include "Bus.h"
 #include "Commands.h"
 #include "DumpBus.h"
 #include "Map.h"
+
+#include <ZovIvidov/PageSafeAccess.h>
 
 #include <functional>
 #include <memory>
@@ -38,36 +41,32 @@ struct Device {
 // cannot be read, and what the kernel refuses (see KernelBus.h).
 Device openDevice(Context& context, std::string_view argument);
 
+// A device's PHY through the library's page-safe access
+// (ZovIvidov/PageSafeAccess.h) over the device's bus, every access traced
+// on standard error when `trace` is set.
 class Phy {
 public:
-    // Every access traced on standard error when `trace` is set.
     Phy(Device& device, bool cl45, Io* trace);
 
     std::uint16_t read(const Entry& entry);
     // The words of `entries`, in their order; read a page at a time, the
-    // page selected now first.
+    // page selected now first.  The first failure, in their order, is raised.
     std::vector<std::uint16_t> read(const std::vector<const Entry*>& entries);
     void write(const Entry& entry, std::uint16_t word);
     // Puts the page register back as it was found, if it was changed.
-    void restore();
+    ZovIvidov::AccessResult restore() { return access_.restore(); }
     // The page register as found; none before it was read.
-    std::optional<std::uint16_t> found() const noexcept { return found_; }
+    std::optional<std::uint16_t> found() const noexcept { return access_.pageFound(); }
 
 private:
-    Register registerOf(const Entry& entry) const;
-    bool isPageRegister(const Entry& entry) const;
-    // The page selected now, read from the page register the first time.
-    std::uint16_t page();
-    void select(const Entry& entry);
-    std::uint16_t busRead(const Register& reg);
-    void busWrite(const Register& reg, std::uint16_t word);
+    int busRead(const Register& reg);
+    int busWrite(const Register& reg, std::uint16_t word);
     void trace(std::string_view what, const Register& reg, std::string_view result) const;
+    ZovIvidov::PageSafeAccess accessOver(bool cl45);
 
     Device& device_;
-    bool cl45_;
     Io* trace_;
-    Register pageRegister_;
-    std::optional<std::uint16_t> found_, selected_;
+    ZovIvidov::PageSafeAccess access_;
 };
 
 // Runs `body` on the device's PHY and puts the page register back as

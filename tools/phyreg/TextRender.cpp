@@ -47,8 +47,8 @@ void renderRows(const Table& table, std::string& out) {
 }
 
 // Bits from the highest down, three columns each, nibbles apart; one row
-// per field with its span drawn under its bits, and a row of dots under
-// the bits no field names.
+// per field with its span drawn under its bits and its access kind after
+// them, and a row of dots under the bits no field names.
 void renderDiagram(const Diagram& diagram, std::string& out) {
     const std::string_view unnamed = "(unnamed)";
     std::size_t nameWidth = unnamed.size();
@@ -70,6 +70,7 @@ void renderDiagram(const Diagram& diagram, std::string& out) {
         const std::string digits = decimal(bit);
         header.replace(column(bit) + 3 - digits.size(), digits.size(), digits);
     }
+    header.append("  access");
     std::vector<std::string> lines{header};
     std::uint32_t named = 0;
     for (const Diagram::Field& f : diagram.fields) {
@@ -81,6 +82,7 @@ void renderDiagram(const Diagram& diagram, std::string& out) {
             span.back() = ']';
             row.replace(start, span.size(), span);
         }
+        row.append("  ").append(f.access);
         named |= f.mask;
         lines.push_back(row);
     }

@@ -11,7 +11,7 @@ namespace phyreg {
 
 namespace {
 
-std::string kindName(const QimType& type, const QimAttr& attr, Kind kind, std::uint32_t bits) {
+std::string kindName(const QimType& type, const QimAttr& attr, Kind kind, const ZovIvidov::FieldLayout* field) {
     switch (kind) {
     case Kind::enumerator: return "enumerator";
     case Kind::method:
@@ -19,14 +19,13 @@ std::string kindName(const QimType& type, const QimAttr& attr, Kind kind, std::u
     case Kind::attribute: break;
     }
     if (&attr == type.valAttr()) return "word";
-    return bits != 0 ? "field" : "attribute";
+    return field != nullptr ? "field" : "attribute";
 }
 
 View build(const QimType& type) {
-    static const std::map<Qim::AttributeId, std::uint32_t> noBits;
-    const auto& bits = isNumberForm(type) ? bitsOf(type) : noBits;
-    View view{&type, {}, {}};
-    std::vector<std::vector<std::string_view>> cells{{"id", "name", "kind", "type", "bits"}};
+    const ZovIvidov::RegisterLayout* layout = ZovIvidov::registerLayout(type);
+    View view{&type, layout, {}, {}};
+    std::vector<std::vector<std::string_view>> cells{{"id", "name", "kind", "type", "bits", "access"}};
     std::vector<std::string> ids, bitTexts;  // the cells' text, kept while cells refers to it
     view.rows.reserve(type.attributes().size());  // cells refers to the rows' kind names
     ids.reserve(type.attributes().size());
@@ -34,17 +33,25 @@ View build(const QimType& type) {
     for (const Ptr<QimAttr>& a : type.attributes()) {
         const Kind kind = kindOf(*a);
         if (kind == Kind::methodWithParameters) continue;
-        const auto mask = bits.find(a->id());
-        const std::uint32_t m = mask == bits.end() ? 0 : mask->second;
-        AttributeRow& row = view.rows.emplace_back(
-            AttributeRow{{a->id(), a.ptr()}, kind, kind == Kind::method, kindName(type, *a, kind, m), m, {}, {}});
-        const Cell bitsText = bitsCell(m);
+        const ZovIvidov::FieldLayout* field = layout ? layout->field(a->name().string().view()) : nullptr;
+        const bool word = layout != nullptr && a->id() == layout->wordId;
+        const std::uint32_t mask = field ? field->mask : word ? layout->wordMask() : 0;
+        const std::optional<ZovIvidov::Access> access =
+            field ? std::optional(field->access) : word ? std::optional(layout->access) : std::nullopt;
+        AttributeRow& row = view.rows.emplace_back(AttributeRow{
+            {a->id(), a.ptr()}, kind, kind == Kind::method, kindName(type, *a, kind, field), mask, field, access, {}, {}});
+        const Cell bitsText = bitsCell(mask);
         const std::string& typeName = acceptedName(a->type());
-        row.head = {{"id", a->id()}, {"name", a->name().charPtr()}, {"kind", row.kindName},
-                    {"type", a->type() ? Json(typeName) : Json(nullptr)}, {"bits", jsonOf(bitsText)}};
+        row.head = {{"id", a->id()},
+                    {"name", a->name().charPtr()},
+                    {"kind", row.kindName},
+                    {"type", a->type() ? Json(typeName) : Json(nullptr)},
+                    {"bits", jsonOf(bitsText)},
+                    {"access", access ? Json(ZovIvidov::accessName(*access)) : Json(nullptr)}};
         ids.push_back(decimal(static_cast<std::uint64_t>(a->id())));
         bitTexts.push_back(bitsText.text);
-        cells.push_back({ids.back(), a->name().string().view(), row.kindName, typeName, bitTexts.back()});
+        cells.push_back({ids.back(), a->name().string().view(), row.kindName, typeName, bitTexts.back(),
+                         access ? ZovIvidov::accessName(*access) : std::string_view("-")});
     }
     std::vector<std::string> prefixes = alignedPrefixes(cells);
     view.heading = concat(prefixes[0], "text\n");

@@ -1,15 +1,20 @@
 // A type seen through the generic layer, once: one row per attribute
-// (methods with parameters left out) with its id, name, kind, type and bits,
-// and the table columns and JSON members those make.  Reading a value
-// then costs one generic read (or call) and one strRep per attribute.
+// (methods with parameters left out) with its id, name, kind, type, and the
+// bits and access kind that the library's layout gives a register's word
+// and fields, and the table columns and JSON members those make.  Reading
+// a value then costs one generic read (or call) and one strRep per
+// attribute.
 #pragma once
 
 #include "Document.h"
 #include "Generic.h"
 
+#include <ZovIvidov/Layout.h>
+
 #include <Qim/String8.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +26,15 @@ struct AttributeRow {
     bool call;             // a method, called rather than read
     std::string kindName;  // word, field, attribute, method or enumerator
     std::uint32_t mask;    // the bits it views; 0 for none
+    const ZovIvidov::FieldLayout* field;   // a register's field, or null
+    std::optional<ZovIvidov::Access> access;  // a field's or a register word's
     std::string prefix;    // the table columns before the text
-    Json head;             // {"id", "name", "kind", "type", "bits"}
+    Json head;             // {"id", "name", "kind", "type", "bits", "access"}
 };
 
 struct View {
     const QimType* type;
+    const ZovIvidov::RegisterLayout* layout;  // a register's (or Address's), or null
     std::string heading;  // the table's heading line
     std::vector<AttributeRow> rows;
 
@@ -53,7 +61,7 @@ std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings);
 Json valueAndText(const Reading& reading);
 // Its text shown, and {"value", "text"} in JSON.
 Cell readingCell(const Reading& reading);
-// The attribute object {"id", "name", "kind", "type", "bits", "value", "text"}.
+// The attribute object {"id", "name", "kind", "type", "bits", "access", "value", "text"}.
 Json attributeJson(const Json& head, const Reading& reading);
 // The attribute table of a value, as a part of a document, or appended as
 // lines (nothing for a view without rows) or made a JSON array.

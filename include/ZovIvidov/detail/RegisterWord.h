@@ -24,6 +24,8 @@ class RegisterWord {
 public:
     // Served by the generic equality test of the wrappers.
     static constexpr bool qimGenericEquality = true;
+    // The PHY's register word: 16 bits, held in a 32-bit value.
+    static constexpr unsigned qimWordBits = 16;
 
     constexpr RegisterWord() noexcept = default;
     constexpr explicit RegisterWord(::Qim::U32 value) noexcept : value_(value) {}
