@@ -104,7 +104,7 @@ void strepParseNumber(benchmark::State& state) {
     const auto& texts = numberStreps();
     std::size_t i = 0;
     for (auto _ : state) {
-        CopperControl r = Qim::strepToValue(texts[i], static_cast<CopperControl*>(nullptr));
+        CopperControl r = Qim::strepToValue<CopperControl>(texts[i], nullptr);  // as a consumer writes it
         benchmark::DoNotOptimize(r);
         i = (i + 1) & (count - 1);
     }

@@ -181,7 +181,26 @@ struct Form<StrepForm::number> {
     static void put(Sink& out, const T& v) { out.number(Row<T>::get(v)); }
     template <class T>
     static T read(StrepIt& it, const StrepIt& end) {
-        return T(::Qim::deserializeAttr(it, end, static_cast<typename Row<T>::Type*>(nullptr), Row<T>::name));
+        using V = typename Row<T>::Type;
+        // A text that is a value alone, a plain number of at most nine
+        // digits (a register word read back), is taken in one pass without
+        // a branch a digit; anything else, every error included, goes
+        // through the framework's reader and its messages.
+        const char* const p = it.ptr();
+        const auto n = static_cast<std::size_t>(end.ptr() - p);
+        if (n - 1 < 9) {
+            ::Qim::U32 v = 0, junk = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const ::Qim::U32 digit = static_cast<unsigned char>(p[i]) - ::Qim::U32{'0'};
+                junk |= digit > 9 ? 1u : 0u;
+                v = v * 10 + digit;
+            }
+            if (junk == 0 && v <= std::numeric_limits<V>::max()) {
+                it += n;
+                return T(static_cast<V>(v));
+            }
+        }
+        return T(::Qim::deserializeAttr(it, end, static_cast<V*>(nullptr), Row<T>::name));
     }
 };
 
