@@ -4,6 +4,7 @@ include(CMakePackageConfigHelpers)
 
 zov_installed_binary(qim NO_RUN_PATH EXPORT ZodErudadIzeveTargets)
 zov_installed_binary(ZodErudadIzeve EXPORT ZodErudadIzeveTargets)
+zov_installed_binary(phyreg_engine EXPORT ZodErudadIzeveTargets)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ZovIvidov ${PROJECT_SOURCE_DIR}/include/ZodErudadIzeve
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h" PATTERN "*.def")
 install(DIRECTORY ${ZOV_GENERATED_INCLUDE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -8,7 +8,7 @@
 //
 //   bench_phyreg_dump [benchmark flags]     runs both
 //   bench_phyreg_dump --write FILE MB       only writes a dump of MB megabytes
-#include "Map.h"
+#include <phyreg/Map.h>
 #include "Ratio.h"
 
 #include <fcntl.h>

@@ -5,13 +5,14 @@
 // is the input.  Besides the sanitizers it checks that every line of a
 // dump is either decoded or reported by its number, and that no message
 // carries a control byte or more than a short excerpt of the input.
-#include "Concat.h"
-#include "DumpReader.h"
-#include "Errors.h"
-#include "Io.h"
-#include "KernelBus.h"
-#include "Quote.h"
-#include "Tool.h"
+#include "cli/Errors.h"
+#include "cli/Io.h"
+#include "cli/Tool.h"
+
+#include <phyreg/Concat.h>
+#include <phyreg/Dump.h>
+#include <phyreg/KernelBus.h>
+#include <phyreg/Quote.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace phyreg;
+using namespace phyreg::cli;
 
 // The fuzz input as standard input.
 class MemorySource : public Source {

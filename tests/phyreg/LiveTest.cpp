@@ -3,10 +3,11 @@
 // kernel would get (interface, PHY id in both forms, register, value) is
 // seen, and the PHY can answer as real ones do: bits that clear themselves,
 // bits that do not take a write, a bus that fails.
-#include "Errors.h"
-#include "Io.h"
-#include "KernelBus.h"
-#include "Tool.h"
+#include "cli/Errors.h"
+#include "cli/Io.h"
+#include "cli/Tool.h"
+
+#include <phyreg/KernelBus.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 namespace {
 
 using namespace phyreg;
+using namespace phyreg::cli;
 
 // A PHY at address 1 behind the interface, its page register at 22 left on
 // page 6.  Register 0 behaves as a copper control register does here:
@@ -273,13 +275,18 @@ TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
     EXPECT_EQ((phy.words[{2, 21}]), 0x1046);
 }
 
-// A failing access in the middle still puts the page back.
+// A failing access in the middle still puts the page back, and the other
+// registers are read and shown.
 TEST(PhyregKernel, FailureRestoresThePage) {
     FakePhy failing;
     failing.failAt = {2, 19};
     const Outcome r = run({"read", "lo/1", "BMSR", "macStatus", "temperature"}, failing);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.out.find("entry    macStatus\naddress  2:19\ntype     ZovIvidov::MacStatus\nword     -\n"
+                         "error    lo: SIOCGMIIREG of PHY 1 register 19: Input/output error\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("entry    temperature"), std::string::npos) << r.out;
     EXPECT_EQ(r.errors, "phyreg: lo: SIOCGMIIREG of PHY 1 register 19: Input/output error\n");
     EXPECT_EQ(r.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006");
     EXPECT_EQ(phy.page, 6);

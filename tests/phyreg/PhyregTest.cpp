@@ -164,7 +164,7 @@ TEST(PhyregJson, LinesCompactOrIndented) {
     for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[1].at("line"), 3);
-    EXPECT_EQ(objects[1].at("entry"), "copperStatus");
+    EXPECT_EQ(objects[1].at("register").at("entry"), "copperStatus");
 
     const Result pretty = phyreg({"-p", "dump", "--format", "native"}, dump);
     EXPECT_EQ(pretty.out.substr(0, 15), "{\n  \"line\": 1,\n");
@@ -356,7 +356,7 @@ TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
         std::vector<std::pair<std::string, nlohmann::json>> found;
         std::istringstream in(jsonLines);
         for (std::string line; std::getline(in, line);) {
-            const nlohmann::json object = nlohmann::json::parse(line);
+            const nlohmann::json object = nlohmann::json::parse(line).at("register");
             found.emplace_back(object.at("address").dump(), object.at("word"));
         }
         return found;

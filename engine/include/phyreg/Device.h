@@ -1,0 +1,31 @@
+// The PHY a device names.  A DEVICE is IFACE (the PHY that the interface's
+// driver reports), IFACE/ADDR (PHY address 0-31 on that interface's bus)
+// or file:DUMP (a register dump standing for a PHY, see DumpBus.h).
+#pragma once
+
+#include <phyreg/Bus.h>
+#include <phyreg/Dump.h>
+#include <phyreg/DumpBus.h>
+#include <phyreg/Export.h>
+#include <phyreg/Source.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace phyreg {
+
+struct PHYREG_API Device {
+    std::string interface;  // as given, without /ADDR
+    unsigned phy = 0;
+    std::unique_ptr<Bus> bus;
+    DumpBus* dump = nullptr;  // the bus of a file: device
+    std::string file;         // and its file
+
+    // Refused for no such interface, a PHY address out of range, a dump that
+    // cannot be read (DumpRefused for one with refused lines), and what the
+    // kernel refuses (see KernelBus.h).  A dump is read as `options` say.
+    static Device open(std::string_view argument, Environment& environment, const DumpOptions& options = {});
+};
+
+}  // namespace phyreg

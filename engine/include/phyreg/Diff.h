@@ -1,0 +1,24 @@
+// Two dumps compared register by register: each place whose word differs,
+// or that one dump holds and the other does not, with both records and the
+// fields that changed.
+#pragma once
+
+#include <phyreg/Dump.h>
+#include <phyreg/Export.h>
+#include <phyreg/Record.h>
+
+#include <optional>
+#include <vector>
+
+namespace phyreg {
+
+struct Difference {
+    Place place;
+    std::optional<Record> old, now;  // one of them none: the place is in one dump only
+    std::vector<std::size_t> changed;  // the fields of both whose number differs
+};
+
+// In the order of places.
+PHYREG_API std::vector<Difference> diff(const LoadedDump& a, const LoadedDump& b, Decoder& decoder);
+
+}  // namespace phyreg

@@ -1,0 +1,132 @@
+// A device's PHY, reached page-safe by the library's PageSafeAccess
+// (ZovIvidov/PageSafeAccess.h) over the device's bus, which decides the
+// accesses: on Clause 22 a register on another page than the one selected
+// is reached by reading the page register, selecting the page, making the
+// access and putting the page register back as it was found, also when the
+// access fails; accesses to one page select it once.  The page register
+// itself is on every page: it is read and written as it stands, and a page
+// written there stays selected.  With Clause 45 every register is reached
+// at the flat address its place converts to (toCl45), and no page is
+// selected.
+//
+// Reads give records (Record.h), a write its words, records and warnings;
+// every access can be traced as it is made.
+#pragma once
+
+#include <phyreg/Assign.h>
+#include <phyreg/Bus.h>
+#include <phyreg/Device.h>
+#include <phyreg/Export.h>
+#include <phyreg/Map.h>
+#include <phyreg/Record.h>
+
+#include <ZovIvidov/PageSafeAccess.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace phyreg {
+
+// One bus access as it was made.
+struct BusAccess {
+    bool write;
+    unsigned phy;
+    Register reg;
+    std::uint16_t word;  // read, or written
+    bool failed;
+};
+using Trace = std::function<void(const BusAccess&)>;
+
+class PHYREG_API Phy {
+public:
+    Phy(Device& device, bool cl45, Trace trace = {});
+    Phy(const Phy&) = delete;
+    Phy& operator=(const Phy&) = delete;
+
+    // The word at the entry's place; the failure raised.
+    std::uint16_t readWord(const Entry& entry);
+    // The words of `entries`, in their order, read a page at a time, the
+    // page selected now first; each failure its own.
+    std::vector<ZovIvidov::AccessResult> readWords(const std::vector<const Entry*>& entries);
+    void writeWord(const Entry& entry, std::uint16_t word);
+    // Puts the page register back as it was found, if it was changed.
+    ZovIvidov::AccessResult restore() { return access_.restore(); }
+    // The page register as found; none before it was read.
+    std::optional<std::uint16_t> found() const noexcept { return access_.pageFound(); }
+    const Device& device() const noexcept { return device_; }
+
+private:
+    int busRead(const Register& reg);
+    int busWrite(const Register& reg, std::uint16_t word);
+    ZovIvidov::PageSafeAccess accessOver(bool cl45);
+
+    Device& device_;
+    Trace trace_;
+    ZovIvidov::PageSafeAccess access_;
+};
+
+// The message of a failed access: what the bus raised, or the error result.
+PHYREG_API std::string failureOf(const ZovIvidov::AccessResult& result);
+
+// Runs `body` on the PHY, then puts the page register back as found, also
+// when `body` raised (raising it again after).  A failure to put it back is
+// handed to `notPutBack` first ("the page register was not put back to
+// 0x0006: ..."), and the result is false.
+PHYREG_API bool onPhy(Phy& phy, const std::function<void()>& body,
+                      const std::function<void(const std::string&)>& notPutBack);
+
+// The records of `entries`, read page-safe (without putting the page back:
+// see onPhy); one that could not be read has its error.
+PHYREG_API std::vector<Record> readRecords(Phy& phy, const std::vector<const Entry*>& entries, Decoder& decoder);
+// Every entry of the default map, in table order.
+PHYREG_API std::vector<const Entry*> wholeMap();
+
+// A change of one register: a whole word, or assignments to its fields.
+struct WriteRequest {
+    const Entry* entry;
+    std::optional<std::uint32_t> word;  // a whole word
+    std::vector<Assignment> writes;     // or these, in order
+    bool dryRun = false;                // read, and compute the word, but write nothing
+};
+
+// A field written that reads back differently, or bits no field names, or
+// the word of a register without a type.
+struct WriteWarning {
+    const ZovIvidov::FieldLayout* field;  // null: `bits` unnamed, or the whole word of no type
+    std::string written, readBack;        // texts of the field's values; hexadecimal words otherwise
+    std::uint32_t bits;                   // the unnamed bits that differ; 0 for a field or no type
+};
+
+struct WriteResult {
+    const Entry* entry;
+    bool whole, dryRun;
+    std::uint16_t old, written, readBack;  // readBack is `written` for a dry run
+    std::uint32_t bits;                    // the bits the request wrote
+    Record before, after, back;            // the three words decoded
+    std::vector<std::size_t> shown;        // fields that changed or read back differently
+    std::vector<WriteWarning> warnings;
+};
+
+// Refuses, before any bus is touched, what a request can never do: a word
+// wider than a register, fields of a register without a type, a field that
+// software cannot write (RO, LH, LL, RC: "CopperStatus linkStatusLl is
+// read-only (LL): nothing written"), an assignment the type refuses.
+PHYREG_API void checkWrite(const WriteRequest& request);
+// Reads the register, computes the word to write (the assignments in order
+// on the word read), writes it and reads it back (page-safe: see onPhy),
+// then says what changed and what reads back differently.  A field it did
+// not write, and bits the PHY changes by itself (LH, LL, RC, SC), are no
+// warning.
+PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request, Decoder& decoder);
+
+// The time a snapshot is dated, ISO 8601 in UTC: now, or
+// SOURCE_DATE_EPOCH when it is set.
+PHYREG_API std::string snapshotDate();
+// A snapshot as a dump of the native format: a comment naming the device,
+// the PHY address and the date, then a line a record read.
+PHYREG_API std::string snapshotText(const Device& device, std::string_view date, const std::vector<Record>& records);
+
+}  // namespace phyreg

@@ -1,0 +1,28 @@
+// Input echoed in a message: never more than its first 60 bytes, and
+// nothing that would reach a terminal as a control sequence.  Every message
+// that repeats input, the tool's own and the library's, goes through here.
+#pragma once
+
+#include <phyreg/Export.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace phyreg {
+
+// `text` with bytes below 0x20, 0x7f and bytes that are not part of valid
+// UTF-8 written \xNN, and a backslash written \\.
+PHYREG_API std::string escaped(std::string_view text);
+
+// At most the first 60 bytes of `input`, escaped, then "..." when there
+// was more.
+PHYREG_API std::string quote(std::string_view input);
+
+// A message of the library's about `inputs`: every stretch of more than 60
+// bytes that repeats one of them is quoted, the rest escaped.  Give it the
+// exception's message(), which holds the input's bytes as they were, not
+// what(), which writes a NUL as \x00.
+PHYREG_API std::string libraryMessage(std::string_view message, const std::vector<std::string_view>& inputs);
+
+}  // namespace phyreg

@@ -1,0 +1,26 @@
+#include <phyreg/Diff.h>
+
+#include <set>
+
+namespace phyreg {
+
+std::vector<Difference> diff(const LoadedDump& a, const LoadedDump& b, Decoder& decoder) {
+    std::set<Place> places;
+    for (const auto& [place, word] : a.words) places.insert(place);
+    for (const auto& [place, word] : b.words) places.insert(place);
+    std::vector<Difference> differences;
+    for (const Place& place : places) {
+        const LoadedDump::Word *old = a.at(place), *now = b.at(place);
+        if (old != nullptr && now != nullptr && old->word == now->word) continue;
+        Difference& d = differences.emplace_back(Difference{place, {}, {}, {}});
+        if (old != nullptr) d.old = decoder.decode(place, old->word);
+        if (now != nullptr) d.now = decoder.decode(place, now->word);
+        if (!d.old || !d.now) continue;
+        for (std::size_t i = 0; i < d.old->fields.size(); ++i) {
+            if (d.old->fields[i].number != d.now->fields[i].number) d.changed.push_back(i);
+        }
+    }
+    return differences;
+}
+
+}  // namespace phyreg

@@ -1,0 +1,148 @@
+#include <phyreg/Generic.h>
+
+#include <phyreg/Number.h>
+
+#include <Qim/Exception.h>
+
+#include <charconv>
+#include <map>
+#include <utility>
+
+namespace phyreg {
+
+namespace {
+
+const QimAttr* attributeWithId(const QimType& type, Qim::AttributeId id) {
+    for (const Ptr<QimAttr>& a : type.attributes()) {
+        if (a->id() == id) return a.ptr();
+    }
+    return nullptr;
+}
+
+// The argument list of a method without parameters, made once: the
+// wrapper copies the list it is given.
+const Ptr<GenericIf>& emptyArguments() {
+    static const Ptr<GenericIf> none = Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{});
+    return none;
+}
+
+std::vector<QimType*> typesWhere(bool framework) {
+    std::vector<QimType*> types;
+    for (const Qim::Name& name : QimType::typeNodeNames()) {
+        if (name.string().view().starts_with("Qim::") == framework) types.push_back(QimType::typeNode(name));
+    }
+    return types;
+}
+
+// The framework's value types by full name: its unsigned family U1 to U32
+// ("Qim::U" and digits), S16, bool and String8.
+std::optional<Shape> builtinShape(std::string_view name) {
+    if (name == "Qim::bool") return Shape::boolean;
+    if (name == "Qim::String8") return Shape::string;
+    if (name == "Qim::S16") return Shape::number;
+    if (name.starts_with("Qim::U") && name.size() > 6 &&
+        name.find_first_not_of("0123456789", 6) == std::string_view::npos) {
+        return Shape::number;
+    }
+    return std::nullopt;
+}
+
+// In apostrophes, as the library writes an enumerator.
+std::string inApostrophes(std::string_view name) {
+    std::string out(name.size() + 2, '\'');
+    name.copy(out.data() + 1, name.size());
+    return out;
+}
+
+std::string enumeratorText(const QimType& type, std::string_view text) {
+    if (text.starts_with('\'')) return std::string(text);
+    if (!looksLikeNumber(text)) return inApostrophes(text);
+    const std::uint32_t number = parseWord(text);
+    for (const Ptr<QimAttr>& a : type.attributes()) {
+        if (static_cast<std::uint32_t>(a->id()) == number) return inApostrophes(a->name().string().view());
+    }
+    return inApostrophes(decimal(number));  // none: the enumeration's own refusal
+}
+
+std::string_view booleanText(std::string_view text) {
+    if (text == "true" || text == "1") return "True";
+    if (text == "false" || text == "0") return "False";
+    return text;
+}
+
+}  // namespace
+
+std::vector<QimType*> libraryTypes() { return typesWhere(false); }
+
+std::vector<QimType*> frameworkTypes() { return typesWhere(true); }
+
+bool isNumberForm(const QimType& type) noexcept { return type.valAttr() != nullptr; }
+
+Shape shapeOf(const QimType& type) {
+    static std::map<const QimType*, Shape> known;
+    if (auto at = known.find(&type); at != known.end()) return at->second;
+    Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
+    if (type.isEnumType()) shape = Shape::enumeration;
+    else if (isNumberForm(type)) shape = Shape::numberForm;
+    if (const std::optional<Shape> builtin = builtinShape(type.fullName().string().view())) shape = *builtin;
+    return known.emplace(&type, shape).first->second;
+}
+
+std::string libraryText(const QimType& type, std::string_view text) {
+    switch (shapeOf(type)) {
+    case Shape::enumeration: return enumeratorText(type, text);
+    case Shape::boolean: return std::string(booleanText(text));
+    default: return looksLikeNumber(text) ? decimal(parseWord(text)) : std::string(text);
+    }
+}
+
+Ptr<GenericIf> fromText(const QimType& type, std::string_view text) {
+    return type.genericIf(Qim::String8(libraryText(type, text)), false);
+}
+
+Ptr<GenericIf> fromWord(const QimType& type, std::uint32_t word) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, word).ptr;
+    return type.genericIf(Qim::String8(digits, static_cast<std::size_t>(end - digits)), false);
+}
+
+Kind kindOf(const QimAttr& attr) noexcept {
+    if (attr.owner() != nullptr && attr.owner()->isEnumType()) return Kind::enumerator;
+    if (!attr.argNames().empty()) return Kind::methodWithParameters;
+    if (attr.introspectionFlags() & Qim::IntrospectionFlag::method) return Kind::method;
+    return Kind::attribute;
+}
+
+Named attributeNamed(const Ptr<GenericIf>& value, std::string_view name) {
+    const Qim::AttributeId id = value->attributeId(Qim::String8(name));
+    return {id, attributeWithId(*value->type(), id)};
+}
+
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr, bool call) {
+    using Op = GenericIf::AttributeOp;
+    return value->attributeOp(Op{attr.id, Op::readOp}, call ? emptyArguments() : nullptr, nullptr);
+}
+
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr) {
+    return readAttribute(value, attr, attr.attr != nullptr && kindOf(*attr.attr) != Kind::attribute);
+}
+
+Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const QimAttr& attr) {
+    return readAttribute(value, Named{attr.id(), &attr});
+}
+
+void writeAttribute(const Ptr<GenericIf>& value, const Named& attr, std::string_view text) {
+    using Op = GenericIf::AttributeOp;
+    value->attributeOp(Op{attr.id, Op::writeOp}, nullptr, fromText(*attr.attr->type(), text));
+}
+
+std::optional<std::string> textOf(const Ptr<GenericIf>& result) {
+    if (!result) return std::nullopt;
+    return std::string(result->strRep().view());
+}
+
+std::uint32_t wordOf(const Ptr<GenericIf>& value) {
+    return parseWord(*textOf(readAttribute(value, *value->type()->valAttr())));
+}
+
+}  // namespace phyreg

@@ -1,0 +1,105 @@
+#include <phyreg/Map.h>
+
+#include <phyreg/Concat.h>
+#include <phyreg/Error.h>
+#include <phyreg/Names.h>
+#include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+
+#include <ZovIvidov/HalConstants.h>
+
+#include <Qim/Exception.h>
+
+#include <unordered_map>
+
+namespace phyreg {
+
+namespace {
+
+std::uint64_t placeKey(std::uint32_t page, std::uint32_t offset) { return std::uint64_t{page} << 32 | offset; }
+
+}  // namespace
+
+const std::vector<Entry>& defaultMap() {
+    static const std::vector<Entry> entries = [] {
+        std::vector<Entry> list;
+        for (const ZovIvidov::MapEntry& e : ZovIvidov::defaultRegisterMap()) {
+            const QimType* type = e.layout ? QimType::typeNode(e.layout->fullName) : nullptr;
+            list.push_back({e.id, std::string(e.name), e.page, e.offset, e.cl45, type, e.ieee, e.layout});
+        }
+        return list;
+    }();
+    return entries;
+}
+
+const Entry& placedEntry(std::string_view name) {
+    if (name.empty()) throw Refused("an empty NAME names no register");
+    if (const ZovIvidov::MapEntry* e = ZovIvidov::findMapEntry(name)) {
+        return defaultMap()[static_cast<std::size_t>(e - ZovIvidov::defaultRegisterMap().data())];
+    }
+    const QimType* type = nullptr;
+    try {
+        type = &findType(name);
+    } catch (const Refused&) {  // no type of that name either
+    }
+    if (type != nullptr) {
+        if (const Entry* e = entryOf(*type)) return *e;
+    }
+    throw Refused(concat("no register of the map is named ", quote(name)));
+}
+
+const Hal& halConstants() {
+    static const Hal hal = [] {
+        const ZovIvidov::HalConstants defaults;
+        return Hal{defaults.pageOffset(), defaults.cl22To45DevType()};
+    }();
+    return hal;
+}
+
+const Entry* entryAt(std::uint32_t page, std::uint32_t offset) {
+    static const std::unordered_map<std::uint64_t, const Entry*> places = [] {
+        std::unordered_map<std::uint64_t, const Entry*> byPlace;
+        for (const Entry& e : defaultMap()) byPlace.emplace(placeKey(e.page, e.offset), &e);  // the first one counts
+        return byPlace;
+    }();
+    const auto at = places.find(placeKey(page, offset));
+    return at == places.end() ? nullptr : at->second;
+}
+
+const Entry* entryOf(const QimType& type) {
+    for (const Entry& e : defaultMap()) {
+        if (e.type == &type) return &e;
+    }
+    return nullptr;
+}
+
+std::string tooWide(std::uint32_t word) {
+    try {
+        ZovIvidov::checkedRegisterWord(word);
+    } catch (const Qim::RangeException& e) {
+        return std::string(e.message().view());
+    }
+    return {};
+}
+
+void checkRegisterWord(const QimType& type, std::uint32_t word) {
+    const Entry* entry = entryOf(type);
+    if (entry == nullptr) return;
+    try {
+        entry->layout->checkedWord(word);
+    } catch (const Qim::RangeException& e) {
+        throw Refused(concat(e.message().view(), " (PHY management registers are 16 bits)"));
+    }
+}
+
+Ptr<GenericIf> valueFromWord(const QimType& type, std::uint32_t word) {
+    checkRegisterWord(type, word);
+    return fromWord(type, word);
+}
+
+Ptr<GenericIf> valueFromText(const QimType& type, std::string_view text) {
+    if (isNumberForm(type) && looksLikeNumber(text)) return valueFromWord(type, parseWord(text));
+    return fromText(type, text);
+}
+
+}  // namespace phyreg

@@ -1,0 +1,56 @@
+#include <phyreg/Concat.h>
+#include <phyreg/Error.h>
+#include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+
+namespace phyreg {
+
+namespace {
+
+unsigned digitValue(char c) noexcept {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+    return 99;
+}
+
+}  // namespace
+
+bool looksLikeNumber(std::string_view text) noexcept { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+
+std::uint32_t parseWord(std::string_view text) {
+    if (!looksLikeNumber(text)) throw Refused(concat("not a number: ", quote(text)));
+    unsigned base = 10;
+    std::size_t at = 0;
+    if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) base = 16, at = 2;
+    else if (text.size() > 1 && text[0] == '0' && (text[1] == 'b' || text[1] == 'B')) base = 2, at = 2;
+    const std::size_t first = at;
+    std::uint64_t n = 0;
+    bool tooWide = false;
+    for (; at < text.size() && digitValue(text[at]) < base; ++at) {
+        n = n * base + digitValue(text[at]);
+        if (n > 0xffffffffu) tooWide = true, n = 0x100000000u;  // keeps scanning for junk without overflow
+    }
+    if (at == first) throw Refused(concat("no digits in number: ", quote(text)));
+    if (at != text.size()) throw Refused(concat("junk at column ", decimal(at), " in number ", quote(text)));
+    if (tooWide) throw Refused(concat("number above 32 bits: ", quote(text)));
+    return static_cast<std::uint32_t>(n);
+}
+
+std::string decimal(std::uint64_t n) {
+    std::string out;
+    Chars(out, 20).number(n);
+    return out;
+}
+
+std::string hex(std::uint64_t n, int digits) {
+    std::string out;
+    Chars(out, 22 + static_cast<std::size_t>(digits)).put("0x").number(n, 16, digits);
+    return out;
+}
+
+void appendDecimal(std::string& out, std::uint64_t n) { Chars(out, 20).number(n); }
+
+void appendWord(std::string& out, std::uint32_t word) { Chars(out, 20).word(word); }
+
+}  // namespace phyreg

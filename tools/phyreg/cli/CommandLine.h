@@ -1,0 +1,32 @@
+// The command line, read by the option and command tables: options
+// (-j, --json, --format mdio, --format=mdio) anywhere before `--`, then the
+// command and its arguments.  A word that starts with '-' and a letter is
+// an option; "-" is a word (standard input).
+#pragma once
+
+#include "cli/Commands.h"
+
+#include <phyreg/Assign.h>
+
+#include <string>
+#include <vector>
+
+namespace phyreg::cli {
+
+struct Invocation {
+    const Command* command = nullptr;  // null for the tool's help or version
+    Arguments arguments;
+    Settings settings;
+};
+
+// UsageError when the line is wrong.
+Invocation parseCommandLine(const std::vector<std::string>& words);
+
+// The command `name`; UsageError for none.
+const Command& commandNamed(std::string_view name);
+// The ATTR=VALUE arguments from `from` on; UsageError for one without '='.
+std::vector<Assignment> assignmentArguments(const Arguments& arguments, std::size_t from);
+// "--page N" or "-j, --json" as the help shows an option.
+std::string optionName(const Option& option);
+
+}  // namespace phyreg::cli

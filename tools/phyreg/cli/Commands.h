@@ -1,0 +1,65 @@
+// The tool's commands and options: one row each, read by the argument
+// parser, the help, the man page and the dispatcher, so none can drift
+// from another.  A command is its row and its function, in a file of its
+// own under commands/ named after it.
+#pragma once
+
+#include "cli/Io.h"
+#include "render/Printer.h"
+
+#include <phyreg/Dump.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace phyreg::cli {
+
+using Arguments = std::vector<std::string>;
+
+// What the options set.
+struct Settings {
+    bool help = false, version = false, json = false, pretty = false;
+    bool trace = false, cl45 = false, dryRun = false, save = false;  // the device commands'
+    DumpOptions dump;
+};
+
+// What a command works with.
+struct Context {
+    const Arguments& arguments;
+    const Settings& settings;
+    Io& io;
+    Printer& printer;
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view synopsis;  // the arguments
+    std::string_view summary;
+    std::string_view details;
+    std::size_t minArguments;
+    std::size_t maxArguments;
+    int (*run)(Context& context);  // the exit status
+};
+
+struct Option {
+    char shortName;              // 0 for none
+    std::string_view longName;   // without the dashes
+    std::string_view argument;   // the name of its value; empty when it takes none
+    std::string_view summary;
+    std::vector<std::string_view> commands;  // the commands it applies to; empty: all
+    void (*apply)(Settings& settings, std::string_view value);
+};
+
+// A paragraph of the help after the commands: what arguments mean.
+struct Note {
+    std::string_view heading;  // the man page's section; empty: the description
+    std::string_view text;
+};
+
+const std::vector<Command>& commands();
+const std::vector<Option>& options();
+const std::vector<Note>& notes();
+
+}  // namespace phyreg::cli

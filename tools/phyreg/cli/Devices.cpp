@@ -1,0 +1,41 @@
+#include "cli/Devices.h"
+
+#include <phyreg/Concat.h>
+#include <phyreg/Number.h>
+
+namespace phyreg::cli {
+
+namespace {
+
+Trace traceOn(Context& c) {
+    if (!c.settings.trace) return {};
+    return [&io = c.io](const BusAccess& a) {
+        const Register& reg = a.reg;
+        const std::string result = a.failed ? (a.write ? concat(": ", hex(a.word, 4), " failed") : ": failed")
+                                            : concat(": ", hex(a.word, 4));
+        io.error(concat("trace: ", a.write ? "write" : "read ", " phy ", decimal(a.phy), reg.device ? " dev " : "",
+                        reg.device ? decimal(*reg.device) : "", " reg ",
+                        reg.device ? hex(reg.number, 4) : decimal(reg.number), result));
+    };
+}
+
+}  // namespace
+
+Device openDevice(Context& c, std::string_view argument) {
+    try {
+        return Device::open(argument, c.io, c.settings.dump);
+    } catch (const DumpRefused& e) {
+        for (const DumpLine& line : e.refusals) {
+            c.io.error(concat(e.name, ": line ", decimal(line.number), ": ", line.refusal));
+        }
+        throw;
+    }
+}
+
+PhyOf::PhyOf(Context& c, Device& device) : Phy(device, c.settings.cl45, traceOn(c)) {}
+
+bool onPhy(Context& c, Phy& phy, const std::function<void()>& body) {
+    return phyreg::onPhy(phy, body, [&c](const std::string& message) { c.io.error(message); });
+}
+
+}  // namespace phyreg::cli

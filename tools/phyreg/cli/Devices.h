@@ -1,0 +1,30 @@
+// What the device commands (read, write, snapshot) share: the device
+// opened as the options say, its PHY reached page-safe with --cl45 and
+// --trace as given, and the engine's failures said on standard error.
+#pragma once
+
+#include "cli/Commands.h"
+
+#include <phyreg/Device.h>
+#include <phyreg/Phy.h>
+
+#include <functional>
+#include <string_view>
+
+namespace phyreg::cli {
+
+// The DEVICE argument opened; a dump with refused lines has each said,
+// "FILE: line N: ...", before its refusal is raised.
+Device openDevice(Context& context, std::string_view argument);
+// The PHY of a device, every access traced on standard error with --trace
+// ("trace: read  phy 0 reg 22: 0x0006").
+class PhyOf : public Phy {
+public:
+    PhyOf(Context& context, Device& device);
+};
+// Runs `body` on the PHY and puts the page register back as found (see
+// phyreg::onPhy); a failure to put it back is said on standard error, and
+// the result is then false.
+bool onPhy(Context& context, Phy& phy, const std::function<void()>& body);
+
+}  // namespace phyreg::cli

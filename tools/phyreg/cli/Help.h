@@ -1,0 +1,28 @@
+// The help, made from the command, option and note tables.
+#pragma once
+
+#include "cli/Commands.h"
+
+#include <string>
+
+namespace phyreg::cli {
+
+// "phyreg [OPTION...] decode TYPE WORD"
+std::string usageLine(const Command& command);
+std::string toolHelp();
+std::string commandHelp(const Command& command);
+// The options that apply to `command` alone.
+std::vector<const Option*> optionsOf(const Command& command);
+// The tool's help, or a command's (commands/help.cpp).
+int runHelp(Context& context);
+// The tool's one-line description, and what the help and the man page say
+// of it, naming every command.
+inline constexpr std::string_view description = "PHY register words as fields, from a dump or a live PHY";
+inline constexpr std::string_view overview =
+    "phyreg shows PHY register words as fields (decode, show, get), changes a field by name (set), lists\n"
+    "what the library holds and where each register lives (types, map, layout), decodes and compares\n"
+    "register dumps (dump, diff), and reads, changes and snapshots the registers of a PHY on a Linux host,\n"
+    "page-safe (read, write, snapshot); help explains each.  Its engine, libphyreg, does the work; the\n"
+    "command line renders what the engine returns.";
+
+}  // namespace phyreg::cli

@@ -1,0 +1,94 @@
+// diff: two dumps compared register by register, as diff compares files.
+#include "cli/Commands.h"
+#include "cli/Errors.h"
+#include "render/RecordView.h"
+
+#include <phyreg/Concat.h>
+#include <phyreg/Diff.h>
+#include <phyreg/Names.h>
+#include <phyreg/Number.h>
+
+namespace phyreg::cli {
+
+namespace {
+
+constexpr int same = 0, different = 1, trouble = 2;
+
+// Every word of a dump by place, its format recognised and its refused
+// lines said.
+LoadedDump load(Context& c, std::string_view file) {
+    const auto source = c.io.open(file);
+    LoadedDump dump = LoadedDump::read(*source, c.settings.dump);
+    if (dump.recognisedAt != 0) {
+        c.io.error(concat(dump.name, ": ", formatName(dump.format, dump.options), ", recognised from line ",
+                          decimal(dump.recognisedAt), "; --format chooses"));
+    }
+    for (const DumpLine& line : dump.refusals) {
+        c.io.error(concat(dump.name, ": line ", decimal(line.number), ": ", line.refusal));
+    }
+    return dump;
+}
+
+// One register that differs: a line a changed field in text, one object
+// in JSON.
+class Change : public Part {
+public:
+    Change(const Difference& d, const LoadedDump& a, const LoadedDump& b) : d_(d), a_(a), b_(b) {}
+
+    std::string_view key() const override { return ""; }
+
+    void text(std::string& out) const override {
+        const Record& any = d_.old ? *d_.old : *d_.now;
+        const std::string lead = concat(decimal(d_.place.page), ":", decimal(d_.place.offset), " ",
+                                        acceptedName(any.type), " ");
+        auto line = [&](std::string_view what, std::string_view before, std::string_view after) {
+            out.append(lead).append(what).append(" ").append(before).append(after.empty() ? "" : " -> ");
+            out.append(after).push_back('\n');
+        };
+        if (!d_.old || !d_.now) {
+            line(concat("only in ", (d_.now ? b_ : a_).name), hex(any.word, 4), "");
+            return;
+        }
+        for (const std::size_t i : d_.changed) {
+            line(d_.old->fields[i].layout->name, d_.old->fields[i].text, d_.now->fields[i].text);
+        }
+        if (d_.changed.empty()) line("word", hex(d_.old->word, 4), hex(d_.now->word, 4));
+    }
+
+    Json json() const override {
+        Json changed = Json::array();
+        for (const std::size_t i : d_.changed) changed.push_back(d_.old->fields[i].layout->name);
+        return {{"address", {{"page", d_.place.page}, {"offset", d_.place.offset}}},
+                {"old", d_.old ? recordJson(*d_.old) : Json(nullptr)},
+                {"new", d_.now ? recordJson(*d_.now) : Json(nullptr)},
+                {"changed", std::move(changed)}};
+    }
+
+private:
+    const Difference& d_;
+    const LoadedDump& a_;
+    const LoadedDump& b_;
+};
+
+}  // namespace
+
+int runDiff(Context& c) {
+    if (c.arguments[0] == "-" && c.arguments[1] == "-") throw UsageError("diff reads standard input for one dump only");
+    LoadedDump a, b;
+    try {
+        a = load(c, c.arguments[0]);
+        b = load(c, c.arguments[1]);
+    } catch (const PageNotApplicable&) {
+        throw;
+    } catch (const Refused& e) {
+        c.io.error(e.what());
+        return trouble;
+    }
+    Decoder decoder;
+    const std::vector<Difference> differences = diff(a, b, decoder);
+    for (const Difference& d : differences) c.printer.printLines(Change(d, a, b));
+    if (!a.refusals.empty() || !b.refusals.empty()) return trouble;
+    return differences.empty() ? same : different;
+}
+
+}  // namespace phyreg::cli

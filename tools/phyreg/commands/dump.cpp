@@ -1,0 +1,51 @@
+// dump: each line of a register dump decoded as the register the default
+// map places there, and printed as soon as it is read.
+#include "cli/Commands.h"
+#include "render/RecordView.h"
+
+#include <phyreg/Concat.h>
+#include <phyreg/Error.h>
+#include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+#include <phyreg/Record.h>
+
+#include <Qim/Exception.h>
+
+namespace phyreg::cli {
+
+int runDump(Context& c) {
+    const auto source = c.io.open(c.arguments.empty() ? "-" : c.arguments[0]);
+    DumpReader reader(*source, c.settings.dump);
+    reader.onWaiting([&c] { c.io.out().flush(); });
+    Decoder decoder;
+    Record record;
+    std::size_t refused = 0;
+    bool told = false;
+    for (DumpLine line; reader.next(line);) {
+        if (!told && reader.recognisedAt() != 0) {
+            c.io.error(concat(reader.name(), ": ", formatName(*reader.format(), reader.options()),
+                              ", recognised from line ", decimal(reader.recognisedAt()), "; --format chooses"));
+        }
+        told = true;
+        std::string refusal = line.refusal;
+        if (refusal.empty()) {
+            try {
+                decoder.decode(record, Place{line.page, line.offset}, line.word);
+            } catch (const Refused& e) {
+                refusal = e.what();
+            } catch (const Qim::Exception& e) {  // the library's refusal
+                refusal = libraryMessage(e.message().view(), {line.text});
+            }
+        }
+        if (!refusal.empty()) {
+            ++refused;
+            c.io.error(concat("line ", decimal(line.number), ": ", refusal));
+            continue;
+        }
+        c.printer.print(RecordPart(record, {Label::line, Label::address, Label::entry, Label::type, Label::word},
+                                   line.number));
+    }
+    return refused == 0 ? 0 : 1;
+}
+
+}  // namespace phyreg::cli

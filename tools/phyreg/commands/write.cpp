@@ -1,0 +1,112 @@
+// write: a PHY's register changed by field (or whole), written back and
+// read again.
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Devices.h"
+#include "cli/Errors.h"
+#include "render/RecordView.h"
+
+#include <phyreg/Concat.h>
+#include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+
+namespace phyreg::cli {
+
+namespace {
+
+// "warning: copperControl duplex was written 0 and reads back 1".
+std::string warningText(const WriteResult& w, const WriteWarning& warning) {
+    if (warning.field != nullptr) {
+        return concat("warning: ", w.entry->name, " ", warning.field->name, " was written ", warning.written,
+                      " and reads back ", warning.readBack);
+    }
+    if (warning.bits != 0) {
+        return concat("warning: ", w.entry->name, " bits ", bitsCell(warning.bits).text,
+                      ", which no field names, were written ", warning.written, " and read back ", warning.readBack);
+    }
+    return concat("warning: ", w.entry->name, " was written ", warning.written, " and reads back ", warning.readBack);
+}
+
+// What a write did: in text the place, the words and the fields that
+// changed or read back differently; in JSON {"old", "written", "readBack"
+// (records; null for a dry run), "changed", "warnings"}.
+class Written : public Part {
+public:
+    explicit Written(const WriteResult& w) : w_(w) {}
+
+    std::string_view key() const override { return ""; }
+
+    void text(std::string& out) const override {
+        const bool dry = w_.dryRun;
+        Document document;
+        document.add(Scalar{"entry", "entry", textCell(w_.entry->name)});
+        document.add(Scalar{"address", "address", placeCell(w_.entry->page, w_.entry->offset)});
+        document.add(Scalar{"type", "type",
+                            w_.entry->type ? textCell(w_.entry->type->fullName().charPtr()) : noneCell("not modelled")});
+        document.add(Scalar{"old", "old", wordCell(w_.old)});
+        document.add(Scalar{"written", dry ? "would write" : "written", wordCell(w_.written)});
+        if (!dry) document.add(Scalar{"readBack", "read back", wordCell(w_.readBack)});
+        if (w_.entry->type != nullptr) {
+            std::vector<Column> columns = {{"id", "id"},     {"name", "name"},
+                                           {"bits", "bits"}, {"old", "old"},
+                                           {"written", dry ? "would write" : "written"}};
+            if (!dry) columns.push_back({"readBack", "read back"});
+            Table fields{"fields", std::move(columns), {}};
+            for (const std::size_t i : w_.shown) {
+                const ZovIvidov::FieldLayout& f = *w_.after.fields[i].layout;
+                std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(f.id)), textCell(std::string(f.name)),
+                                           bitsCell(f.mask), textCell(std::string(w_.before.fields[i].text)),
+                                           textCell(std::string(w_.after.fields[i].text))};
+                if (!dry) cells.push_back(textCell(std::string(w_.back.fields[i].text)));
+                fields.rows.push_back(std::move(cells));
+            }
+            document.add(std::move(fields));
+        }
+        renderText(document, out);
+    }
+
+    Json json() const override {
+        Json changed = Json::array(), warnings = Json::array();
+        for (const std::size_t i : w_.shown) changed.push_back(w_.after.fields[i].layout->name);
+        for (const WriteWarning& warning : w_.warnings) warnings.push_back(warningText(w_, warning));
+        return {{"old", recordJson(w_.before)},
+                {"written", recordJson(w_.after)},
+                {"readBack", w_.dryRun ? Json(nullptr) : recordJson(w_.back)},
+                {"changed", std::move(changed)},
+                {"warnings", std::move(warnings)}};
+    }
+
+private:
+    const WriteResult& w_;
+};
+
+}  // namespace
+
+int runWrite(Context& c) {
+    const std::string& target = c.arguments[1];
+    const std::size_t eq = target.find('=');
+    const bool whole = eq != std::string::npos;
+    if (whole && c.arguments.size() > 2) throw UsageError("NAME=WORD writes a whole word: no ATTR=VALUE after it");
+    if (!whole && c.arguments.size() < 3) {
+        throw UsageError(concat("expected NAME=WORD, or NAME and ATTR=VALUE: ", quote(target)));
+    }
+    if (c.settings.save && (!c.arguments[0].starts_with("file:") || c.arguments[0] == "file:-")) {
+        throw UsageError("--save writes back the file of a file:DUMP device");
+    }
+    WriteRequest request{&placedEntry(whole ? target.substr(0, eq) : target), {}, {}, c.settings.dryRun};
+    if (whole) request.word = parseWord(target.substr(eq + 1));
+    else request.writes = assignmentArguments(c.arguments, 2);
+    checkWrite(request);  // refused before the PHY is touched
+
+    Device device = openDevice(c, c.arguments[0]);
+    PhyOf phy(c, device);
+    Decoder decoder;
+    WriteResult result;
+    const bool restored = onPhy(c, phy, [&] { result = writeRegister(phy, request, decoder); });
+    if (c.settings.save && !c.settings.dryRun && restored) c.io.save(device.file, device.dump->text());
+    c.printer.print(Written(result));
+    for (const WriteWarning& w : result.warnings) c.io.error(warningText(result, w));
+    return result.warnings.empty() && restored ? 0 : 1;
+}
+
+}  // namespace phyreg::cli

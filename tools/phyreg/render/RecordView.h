@@ -1,0 +1,47 @@
+// The engine's record of a register (phyreg/Record.h) as the tool prints
+// it: the same JSON object in every command, and in text a few labelled
+// lines (those the command names) above the attribute table that decode
+// shows.
+#pragma once
+
+#include "render/Document.h"
+
+#include <phyreg/Record.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace phyreg::cli {
+
+// The labelled lines above a record's table, in this order.
+enum class Label { line, entry, address, type, word };
+
+// {"entry", "address", "type", "word", "access", "text", "fields",
+// "computed"}, and "error" for a register that could not be read (its word
+// null).  A field is {"id", "name", "type", "bits", "access", "value",
+// "text"}, a computed value {"id", "name", "type", "value", "text"}.
+Json recordJson(const Record& record);
+
+// The record's attribute table: a row for the word, each field and each
+// computed value; nothing for a place without a type.
+void appendRecordTable(std::string& out, const Record& record);
+
+// A record as a part of a document: in text the labels asked for and the
+// table; in JSON the record, or, with `line`, {"line", "register"}.
+class RecordPart : public Part {
+public:
+    RecordPart(const Record& record, std::vector<Label> labels, std::size_t line = 0)
+        : record_(record), labels_(std::move(labels)), line_(line) {}
+
+    std::string_view key() const override { return ""; }
+    void text(std::string& out) const override;
+    Json json() const override;
+
+private:
+    const Record& record_;
+    std::vector<Label> labels_;
+    std::size_t line_;
+};
+
+}  // namespace phyreg::cli
