@@ -33,6 +33,8 @@ measures=(
   "box a value / RTTR variant"
   "load / trivial shared object"
   "load memory / trivial shared object"
+  "load with 15 readers / idle load"
+  "load with 15 readers / spinners"
 )
 
 pin=()

@@ -1,5 +1,6 @@
 #include <Qim/Exception.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace Qim {
@@ -16,15 +17,43 @@ String8 withPath(const String8& text, const std::vector<String8>& identifiers) {
     r += ')';
     return r;
 }
+
+// What what() gives of a message, at most: the head of the text, escaped,
+// then the marker.  The marker's room is kept free below the bound.
+constexpr std::size_t whatMost = 4096;
+constexpr std::size_t markerRoom = 64;
+
+std::size_t escapedWidth(char c) noexcept { return c == '\0' ? 4 : 1; }
 }  // namespace
 
+// what() is built only when it differs from the message: for a NUL byte, or
+// a text above the bound.  Only as much of the text is looked at as what()
+// can show, so a huge message costs no more than a short one.
 Exception::Exception(String8 message) : message_(static_cast<String8&&>(message)) {
     const std::string_view text = message_.view();
-    if (text.find('\0') == std::string_view::npos) return;
-    what_.reserve(text.size() + 3);
-    for (char c : text) {
+    if (text.size() <= whatMost && text.find('\0') == std::string_view::npos) return;
+    // How many bytes of the text fit in the bound, and how many beside the
+    // marker.
+    std::size_t width = 0, fit = 0, beside = 0;
+    for (; fit < text.size() && width + escapedWidth(text[fit]) <= whatMost; ++fit) {
+        width += escapedWidth(text[fit]);
+        if (width <= whatMost - markerRoom) beside = fit + 1;
+    }
+    std::size_t shown = text.size();
+    if (fit != text.size()) {
+        // Not inside a UTF-8 sequence: back to its first byte.
+        shown = beside;
+        for (int back = 0; back < 3 && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xc0) == 0x80; ++back)
+            --shown;
+    }
+    what_.reserve(shown == text.size() ? width : whatMost);
+    for (char c : text.substr(0, shown)) {
         if (c == '\0') what_.append("\\x00", 4);
         else what_ += c;
+    }
+    if (shown != text.size()) {
+        const std::size_t left = text.size() - shown;
+        what_ += format(" ... (%zu more byte%s)", left, left == 1 ? "" : "s");
     }
 }
 

@@ -2,13 +2,84 @@
 
 #include "ObjectPool.h"
 
+#include <algorithm>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace Qim {
 
 bool VFPtrInterface::enableThreadSafePointers = false;
 
-std::atomic<long> PtrInterface::live_{0};
+constinit thread_local PtrInterface::LiveCount PtrInterface::liveHere_ __attribute__((tls_model("initial-exec"))) = {};
+
+namespace {
+
+// The counts liveObjects() sums: the listed threads', and what the threads
+// that ended left.
+struct LiveThreads {
+    std::mutex mutex;
+    std::vector<const std::atomic<long>*> counts;
+    std::atomic<long> ended{0};
+};
+
+// Never torn down: objects are destroyed, and threads end, after static
+// destruction too.
+LiveThreads& liveThreads() {
+    static LiveThreads* const threads = new LiveThreads;
+    return *threads;
+}
+
+// Set once the thread has handed its count over: from then on it counts
+// into the ended threads'.
+constinit thread_local bool threadEnded = false;
+
+// Destroyed as its thread ends: hands the thread's count over and unlists it.
+struct Unlist {
+    std::atomic<long>* count;
+    bool* listed;
+    ~Unlist();
+};
+
+}  // namespace
+
+// The thread's first object (its count is listed now), or one made or
+// destroyed after the thread ended (by a later thread-local destructor).
+void PtrInterface::liveElsewhere(long delta) noexcept {
+    LiveThreads& threads = liveThreads();
+    if (threadEnded) {
+        threads.ended.fetch_add(delta, std::memory_order_relaxed);
+        return;
+    }
+    thread_local Unlist unlist{&liveHere_.count, &liveHere_.listed};
+    {
+        const std::lock_guard lock(threads.mutex);
+        threads.counts.push_back(&liveHere_.count);
+    }
+    liveHere_.listed = true;
+    liveBy(delta);
+}
+
+namespace {
+Unlist::~Unlist() {
+    LiveThreads& threads = liveThreads();
+    const std::lock_guard lock(threads.mutex);
+    // Between two readings of liveObjects() the count is either listed or
+    // among the ended threads', never both.
+    threads.ended.fetch_add(count->load(std::memory_order_relaxed), std::memory_order_relaxed);
+    threads.counts.erase(std::find(threads.counts.begin(), threads.counts.end(), count));
+    *listed = false;
+    threadEnded = true;
+}
+}  // namespace
+
+long PtrInterface::liveObjects() noexcept {
+    LiveThreads& threads = liveThreads();
+    const std::lock_guard lock(threads.mutex);
+    long live = threads.ended.load(std::memory_order_relaxed);
+    for (const std::atomic<long>* count : threads.counts) live += count->load(std::memory_order_relaxed);
+    return live;
+}
 
 void* VFPtrInterface::operator new(std::size_t size) { return ObjectPool::allocate(size); }
 void VFPtrInterface::operator delete(void* object, std::size_t size) noexcept { ObjectPool::deallocate(object, size); }

@@ -7,8 +7,10 @@
 #include "DefinitionRecord.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <mutex>
-#include <shared_mutex>
 
 namespace Qim {
 
@@ -178,30 +180,87 @@ Ptr<GenericIf> QimType::genericIf(const String8&, bool) const { GenericIf::throw
 // --- registry ---
 
 namespace {
-struct Registry {
-    std::shared_mutex mutex;
-    std::unordered_map<std::string_view, QimType*> byName;  // keys point into the types' full names
-    std::vector<QimType*> ordered;
+
+// The registry is read far more often than written, from any thread, and a
+// registration must never wait on its readers: it happens inside a load,
+// under the dynamic loader's lock.  So readers take no lock at all.  They
+// find the current table with one acquire load and read it; registrations,
+// one at a time under `writing`, add to it in place, each entry published
+// by a release store, or, when it is full, build a table of twice the room
+// and publish that whole.  A replaced table is never freed (a reader may
+// still be in it): it stays reachable from its successor, and as the room
+// doubles, all of them together hold less than the current one.
+struct Table {
+    // One slot of the open-addressed index: empty while its type is null.
+    struct Slot {
+        std::atomic<std::size_t> hash{0};
+        std::atomic<QimType*> type{nullptr};
+    };
+
+    std::size_t mask;  // slots - 1, slots a power of two
+    std::size_t room;  // types it takes: half its slots, so a probe is short
+    // Types registered, in order; entries below `count` are final.
+    std::atomic<std::size_t> count{0};
+    QimType** ordered;
+    Slot* slots;
+    const Table* former;
 };
-Registry& registry() {
-    // Types are never unregistered, nor is the registry torn down.
-    static Registry* r = [] {
-        auto* fresh = new Registry;
-        fresh->byName.reserve(128);
-        return fresh;
-    }();
-    return *r;
+
+// Before the first registration: no room, and one empty slot to end every
+// probe.
+constinit Table::Slot noSlot[1];
+constinit Table none{0, 0, {0}, nullptr, noSlot, nullptr};
+
+constinit std::atomic<Table*> current{&none};
+constinit std::mutex writing;
+
+std::size_t hashOf(std::string_view name) noexcept { return std::hash<std::string_view>{}(name); }
+
+// The registered type of that name in `t`, or null.
+QimType* find(const Table& t, std::string_view name, std::size_t hash) noexcept {
+    for (std::size_t i = hash & t.mask;; i = (i + 1) & t.mask) {
+        QimType* type = t.slots[i].type.load(std::memory_order_acquire);
+        if (type == nullptr) return nullptr;
+        if (t.slots[i].hash.load(std::memory_order_relaxed) == hash && type->fullName().string().view() == name)
+            return type;
+    }
 }
+
+// Enters a type (its full name set) into a table with room for it; seen by
+// readers once its slot's type is stored, listed once the count is.
+void enter(Table& t, QimType* type, std::size_t hash) noexcept {
+    std::size_t i = hash & t.mask;
+    while (t.slots[i].type.load(std::memory_order_relaxed) != nullptr) i = (i + 1) & t.mask;
+    t.slots[i].hash.store(hash, std::memory_order_relaxed);
+    t.slots[i].type.store(type, std::memory_order_release);
+    const std::size_t n = t.count.load(std::memory_order_relaxed);
+    t.ordered[n] = type;
+    t.count.store(n + 1, std::memory_order_release);
+}
+
+// A table of twice the room holding everything of `t`, not yet published.
+Table* grown(const Table& t) {
+    const std::size_t room = std::max<std::size_t>(64, 2 * t.room);
+    std::unique_ptr<QimType*[]> ordered(new QimType*[room]);
+    std::unique_ptr<Table::Slot[]> slots(new Table::Slot[2 * room]);
+    auto* fresh = new Table{2 * room - 1, room, {0}, ordered.release(), slots.release(), &t};
+    const std::size_t n = t.count.load(std::memory_order_relaxed);
+    for (std::size_t i = 0; i < n; ++i) enter(*fresh, t.ordered[i], hashOf(t.ordered[i]->fullName().string().view()));
+    return fresh;
+}
+
 }  // namespace
 
 void QimType::typeNodeIs(QimType* type, const Name& fullName) {
     recordDefinition("typeNodeIs(%s, %s)", logName(type), fullName.charPtr());
     if (type == nullptr) throwRangeException("no type object for: " + fullName.string());
-    Registry& r = registry();
-    std::unique_lock lock(r.mutex);
-    const auto it = r.byName.find(fullName.string().view());
-    if (it != r.byName.end()) {
-        if (it->second == type) return;
+    const std::string_view name = fullName.string().view();
+    const std::size_t hash = hashOf(name);
+    std::unique_lock lock(writing);
+    // Only registrations change the tables, and they hold `writing`.
+    Table* const t = current.load(std::memory_order_relaxed);
+    if (QimType* found = find(*t, name, hash)) {
+        if (found == type) return;
         lock.unlock();
         throwRangeException("type name already registered: " + fullName.string());
     }
@@ -210,34 +269,26 @@ void QimType::typeNodeIs(QimType* type, const Name& fullName) {
         lock.unlock();
         throwRangeException("type already registered as: " + former);
     }
-    // Room first, so that a failed insert below leaves the list as it was;
-    // grown geometrically, as registrations come by the dozen at each load.
-    if (r.ordered.size() == r.ordered.capacity()) r.ordered.reserve(std::max<std::size_t>(64, 2 * r.ordered.size()));
+    // A new table first, if one is needed, so that a failed allocation
+    // leaves everything as it was.
+    Table* const target = t->count.load(std::memory_order_relaxed) == t->room ? grown(*t) : t;
     type->fullName_ = fullName;
-    try {
-        r.byName.emplace(type->fullName_.string().view(), type);
-    } catch (...) {
-        type->fullName_ = Name();
-        throw;
-    }
-    r.ordered.push_back(type);  // room was reserved
+    enter(*target, type, hash);
+    if (target != t) current.store(target, std::memory_order_release);
 }
 
 QimType* QimType::typeNode(std::string_view fullName) noexcept {
-    Registry& r = registry();
-    std::shared_lock lock(r.mutex);
-    const auto it = r.byName.find(fullName);
-    return it == r.byName.end() ? nullptr : it->second;
+    return find(*current.load(std::memory_order_acquire), fullName, hashOf(fullName));
 }
 
 QimType* QimType::typeNode(const Name& fullName) noexcept { return typeNode(fullName.string().view()); }
 
 std::vector<Name> QimType::typeNodeNames() {
-    Registry& r = registry();
-    std::shared_lock lock(r.mutex);
+    const Table& t = *current.load(std::memory_order_acquire);
+    const std::size_t n = t.count.load(std::memory_order_acquire);
     std::vector<Name> names;
-    names.reserve(r.ordered.size());
-    for (const QimType* t : r.ordered) names.push_back(t->fullName());
+    names.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) names.push_back(t.ordered[i]->fullName());
     return names;
 }
 

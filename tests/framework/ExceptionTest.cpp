@@ -1,8 +1,13 @@
+#include <ZovIvidov/CopperControl.h>
+
 #include <Qim/Bounded.h>
 #include <Qim/Exception.h>
+#include <Qim/Strep.h>
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 static_assert(std::is_base_of_v<std::exception, Qim::Exception>);
@@ -59,4 +64,43 @@ TEST(Bounded, RefusesNumbersAboveTheBound) {
     check(Qim::U5{}, cases[3]);
     EXPECT_EQ(Qim::U5(31), Qim::U5(31));
     EXPECT_FALSE(Qim::U5(30) == Qim::U5(31));
+}
+
+// what() is cut to 4096 bytes, the marker included, never in the middle of
+// a written NUL or of a UTF-8 sequence; message() is never cut.
+TEST(Exception, WhatIsBoundedAndSaysWhatItLeftOut) {
+    const std::string a4031(4031, 'a');
+    struct Case {
+        std::string message, what;
+    };
+    const Case cases[] = {
+        {std::string(4096, 'a'), std::string(4096, 'a')},
+        {std::string(4097, 'a'), std::string(4032, 'a') + " ... (65 more bytes)"},
+        {a4031 + '\0' + std::string(100, 'b'), a4031 + " ... (101 more bytes)"},
+        {a4031 + "\xc3\xa9" + std::string(100, 'b'), a4031 + " ... (102 more bytes)"},
+        {std::string(1024, '\0'), [] { std::string w; for (int i = 0; i < 1024; ++i) w += "\\x00"; return w; }()},
+    };
+    for (const Case& c : cases) {
+        const Qim::Exception e(Qim::String8(c.message));
+        EXPECT_EQ(std::string(e.what()), c.what) << c.message.size() << " bytes";
+        EXPECT_EQ(e.message().view(), c.message);
+    }
+}
+
+// "35840" and then 10 MB of NUL bytes, read as a register word.
+TEST(Exception, WhatOfAHugeInputStaysBounded) {
+    const std::string input = "35840" + std::string(10 << 20, '\0');
+    try {
+        Qim::strepToValue(Qim::String8(input), static_cast<ZovIvidov::CopperControl*>(nullptr));
+        FAIL() << "the junk was accepted";
+    } catch (const Qim::RangeException& e) {
+        const std::string message = "junk at column 5 deserializing " + input;
+        EXPECT_EQ(e.message().view(), message);
+        const std::string_view what = e.what();
+        EXPECT_LE(what.size(), 4096u);
+        const std::string head = "junk at column 5 deserializing 35840\\x00\\x00";
+        EXPECT_EQ(what.substr(0, head.size()), head);
+        const std::size_t shown = 36 + (4032 - 36) / 4;  // the text, then NULs written four bytes each
+        EXPECT_TRUE(what.ends_with(" ... (" + std::to_string(message.size() - shown) + " more bytes)")) << what.substr(4000);
+    }
 }

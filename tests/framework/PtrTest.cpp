@@ -1,3 +1,5 @@
+#include <Qim/Builtin.h>
+#include <Qim/GenericIf.h>
 #include <Qim/Ptr.h>
 
 #include <gtest/gtest.h>
@@ -76,4 +78,30 @@ TEST(Ptr, ThreadSafeCountsStayExact) {
     EXPECT_EQ(shared->references(), 1u);
     shared = nullptr;
     EXPECT_EQ(destroyed, 1);
+}
+
+// Threads each make and drop a million wrappers, and keep one that the main
+// thread drops after they have ended: the live count is exact, with the
+// thread-safe switch off (every wrapper stays on its thread) and on.
+TEST(Threads, LiveCountIsExactInEitherMode) {
+    constexpr int threadCount = 8, each = 1'000'000;
+    for (const bool threadSafe : {false, true}) {
+        Qim::VFPtrInterface::enableThreadSafePointers = threadSafe;
+        const long before = Qim::PtrInterface::liveObjects();
+        std::vector<Qim::Ptr<Qim::GenericIf>> kept(threadCount);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([&kept, t] {
+                for (Qim::U32 i = 0; i < each; ++i) {
+                    const Qim::Ptr<Qim::GenericIf> made = Qim::Builtin<Qim::U32>::GenericIf_Is(i, false);
+                }
+                kept[static_cast<std::size_t>(t)] = Qim::Builtin<Qim::U32>::GenericIf_Is(0, false);
+            });
+        }
+        for (auto& t : threads) t.join();
+        EXPECT_EQ(Qim::PtrInterface::liveObjects(), before + threadCount) << "thread-safe pointers " << threadSafe;
+        kept.clear();
+        EXPECT_EQ(Qim::PtrInterface::liveObjects(), before) << "thread-safe pointers " << threadSafe;
+    }
+    Qim::VFPtrInterface::enableThreadSafePointers = false;
 }

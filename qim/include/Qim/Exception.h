@@ -1,7 +1,10 @@
 // Framework exceptions.  what() is the message text exactly, a NUL byte in
 // it written \x00 (the message itself keeps every byte), except that a
 // range error re-raised for an attribute (see rethrowFromDeserializeAttr)
-// also names the attribute path it was raised under.
+// also names the attribute path it was raised under.  what() is at most
+// 4096 bytes: of a longer text it gives the head and then
+// " ... (<n> more bytes)", n the bytes of message() it leaves out (never
+// the middle of a \x00 or of a UTF-8 sequence).  message() is never cut.
 //
 // The generic-access errors (raised by the GenericIf throw operations)
 // carry the name they were raised with; what() puts it after a fixed

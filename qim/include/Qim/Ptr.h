@@ -5,7 +5,8 @@
 // the framework's sized operator delete.  referencesLeak() pins an object
 // for the life of the process (type objects).  The counts are plain unless
 // VFPtrInterface::enableThreadSafePointers is set, then atomic
-// read-modify-writes.
+// read-modify-writes.  The live-object count is exact either way: each
+// thread keeps its own, summed when it is read.
 //
 // PtrInterface::NotifieeConst and PtrInterface::Notifiee are the bases of
 // objects that take notifications (the generic wrappers).  A notifiee
@@ -23,9 +24,9 @@ namespace Qim {
 class QIM_API VFPtrInterface {
 public:
     // Set before framework objects are shared between threads: their
-    // reference counts and the live-object count are then atomic
-    // read-modify-writes.  (String8 buffers are always counted atomically:
-    // the registry hands its names to any thread.)
+    // reference counts are then atomic read-modify-writes.  (String8
+    // buffers are always counted atomically: the registry hands its names
+    // to any thread.)
     static bool enableThreadSafePointers;
 
     static void* operator new(std::size_t size);
@@ -53,19 +54,20 @@ public:
     unsigned references() const noexcept { return refs_.load(std::memory_order_relaxed); }
     bool leaked() const noexcept { return leaked_.load(std::memory_order_relaxed); }
 
-    // Objects constructed and not yet destroyed, process-wide (for tests).
-    static long liveObjects() noexcept { return live_.load(std::memory_order_relaxed); }
+    // Objects constructed and not yet destroyed, process-wide (for tests):
+    // exact while no other thread makes or destroys one.
+    static long liveObjects() noexcept;
 
     // Marked for deletion by a sweep of zombie reactors; only recorded.
     void qimMarkedForDeletionIs(bool marked) noexcept;
     bool qimMarkedForDeletion() const noexcept { return markedForDeletion_.load(std::memory_order_relaxed); }
 
-    ~PtrInterface() override { countBy(live_, -1L); }
+    ~PtrInterface() override { liveBy(-1); }
 
 protected:
-    PtrInterface() noexcept { countBy(live_, 1L); }
+    PtrInterface() noexcept { liveBy(1); }
     // A copy starts unreferenced.
-    PtrInterface(const PtrInterface&) noexcept : VFPtrInterface() { countBy(live_, 1L); }
+    PtrInterface(const PtrInterface&) noexcept : VFPtrInterface() { liveBy(1); }
     PtrInterface& operator=(const PtrInterface&) noexcept { return *this; }
 
     // Called by the last referencesDec(); the default destroys the object.
@@ -83,7 +85,28 @@ private:
         return now;
     }
 
-    static std::atomic<long> live_;
+    // The objects a thread made less those it destroyed.  Only its own
+    // thread writes `count`, with a plain load and store, so that making
+    // and releasing a wrapper takes no read-modify-write; liveObjects()
+    // reads every thread's.  `listed` is set once the count is among those
+    // read and cleared when the thread ends and hands it over; before and
+    // after that, liveElsewhere counts.
+    struct LiveCount {
+        std::atomic<long> count;
+        bool listed;
+    };
+    [[gnu::always_inline]] static void liveBy(long delta) noexcept {
+        LiveCount& here = liveHere_;
+        if (here.listed) [[likely]]
+            here.count.store(here.count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+        else
+            liveElsewhere(delta);
+    }
+    static void liveElsewhere(long delta) noexcept;
+    // libqim is loaded with the program or before its users, so its thread
+    // data is in the static TLS block: one thread-pointer offset away.
+    static constinit thread_local LiveCount liveHere_ __attribute__((tls_model("initial-exec")));
+
     mutable std::atomic<unsigned> refs_{0};
     mutable std::atomic<bool> leaked_{false};
     std::atomic<bool> markedForDeletion_{false};

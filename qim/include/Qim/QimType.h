@@ -4,8 +4,9 @@
 // A type object is built at load: constructed with its short name, then
 // registered by full name (typeNodeIs) and completed by the introspection
 // definitions (sizeIs ... attributeQEnq, and the attribute set).  It is only
-// read afterwards, so the descriptor itself has no lock; the registry has
-// one and may be read from any thread while another registers.
+// read afterwards, so the descriptor itself has no lock.  The registry may
+// be read from any thread while another registers: its readers take no
+// lock, and a registration waits only for another registration.
 //
 // Attributes live in two places of their type:
 //   - the attribute set (attrSet()): keyed by exact whole name, for lookup;
@@ -25,7 +26,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Qim {
