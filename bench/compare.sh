@@ -35,6 +35,8 @@ measures=(
   "load memory / trivial shared object"
   "load with 15 readers / idle load"
   "load with 15 readers / spinners"
+  "phyreg dump vs split"
+  "phyreg dump --json vs text"
 )
 
 pin=()

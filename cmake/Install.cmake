@@ -1,5 +1,6 @@
-# Installs both libraries, the public headers, a CMake package and a
-# pkg-config file.
+# Installs the libraries (the framework stand-in, the model, phyreg's
+# engine), the public headers, a CMake package with a target for each, and
+# a pkg-config file for the model and one for the engine.
 include(CMakePackageConfigHelpers)
 
 zov_installed_binary(qim NO_RUN_PATH EXPORT ZodErudadIzeveTargets)
@@ -10,7 +11,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ZovIvidov ${PROJECT_SOURCE_DIR}/
 install(DIRECTORY ${ZOV_GENERATED_INCLUDE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/architecture.md ${PROJECT_SOURCE_DIR}/docs/api.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/qim/include/Qim
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/qim/include/Qim ${PROJECT_SOURCE_DIR}/engine/include/phyreg
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 
 set(ZOV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZodErudadIzeve)
@@ -22,12 +23,15 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/ZodErudadIzeveConfigVersi
 install(FILES ${PROJECT_BINARY_DIR}/ZodErudadIzeveConfig.cmake
   ${PROJECT_BINARY_DIR}/ZodErudadIzeveConfigVersion.cmake DESTINATION ${ZOV_CMAKE_DIR})
 
-# The pkg-config file is written when installing, for the prefix installed
-# to (cmake --install --prefix included, DESTDIR not), with absolute paths
-# that pkg-config can drop when they are system directories.
-install(CODE "
-  set(ZOV_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
-  set(ZOV_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])
-  set(ZOV_VERSION [[${PROJECT_VERSION}]])
-  set(ZOV_PC_IN [[${PROJECT_SOURCE_DIR}/cmake/ZodErudadIzeve.pc.in]])
-  include([[${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake]])")
+# The pkg-config files are written when installing, for the prefix
+# installed to (cmake --install --prefix included, DESTDIR not), with
+# absolute paths that pkg-config can drop when they are system directories.
+foreach(pc ZodErudadIzeve phyreg)
+  install(CODE "
+    set(ZOV_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
+    set(ZOV_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])
+    set(ZOV_VERSION [[${PROJECT_VERSION}]])
+    set(ZOV_PC_NAME [[${pc}]])
+    set(ZOV_PC_IN [[${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in]])
+    include([[${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake]])")
+endforeach()

@@ -1,4 +1,4 @@
-# Run by the install script: writes ZodErudadIzeve.pc for the prefix being
+# Run by the install script: writes ZOV_PC_NAME.pc for the prefix being
 # installed to, from ZOV_PC_IN, and adds it to the install manifest.
 foreach(kind LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${ZOV_${kind}}")
@@ -11,7 +11,7 @@ set(libdir "${ZOV_LIBDIR}")
 if(NOT IS_ABSOLUTE "${libdir}")
   set(libdir "${CMAKE_INSTALL_PREFIX}/${libdir}")
 endif()
-set(pc "$ENV{DESTDIR}${libdir}/pkgconfig/ZodErudadIzeve.pc")
+set(pc "$ENV{DESTDIR}${libdir}/pkgconfig/${ZOV_PC_NAME}.pc")
 message(STATUS "Installing: ${pc}")
 configure_file("${ZOV_PC_IN}" "${pc}" @ONLY)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${pc}")

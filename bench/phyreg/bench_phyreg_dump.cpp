@@ -1,6 +1,7 @@
-// The built phyreg decoding a 100 MB dump to /dev/null, against a baseline
-// that reads the same file and splits it into lines and words: the MB/s of
-// each (MB=.../s) and the ratio of their times.
+// The built phyreg decoding a 100 MB dump to /dev/null, as text and as
+// JSON Lines, against a baseline that reads the same file and splits it
+// into lines and words: the MB/s of each (MB=.../s) and the ratios of their
+// times.
 //
 // The dump is made with a fixed seed: every place of the default map in
 // turn, each place's words a shuffled run of all 65536, so no (place, word)
@@ -78,14 +79,16 @@ void rate(benchmark::State& state, const Dump& d) {
     state.counters["MB"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
 }
 
-// phyreg dump --format native FILE > /dev/null, in a process of its own.
-void PhyregDump(benchmark::State& state) {
+// phyreg [--json] dump --format native FILE > /dev/null, in a process of
+// its own.
+void phyregDump(benchmark::State& state, bool json) {
     const Dump& d = dump();
     for (auto _ : state) {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> argv{PHYREG_PATH, "dump", "--format", "native", d.path};
+        if (json) argv.insert(argv.begin() + 1, "--json");
         std::vector<char*> pointers;
         for (std::string& a : argv) pointers.push_back(a.data());
         pointers.push_back(nullptr);
@@ -97,6 +100,9 @@ void PhyregDump(benchmark::State& state) {
     }
     rate(state, d);
 }
+
+void PhyregDump(benchmark::State& state) { phyregDump(state, false); }
+void PhyregDumpJson(benchmark::State& state) { phyregDump(state, true); }
 
 // The same file read through a buffer of the same size and split into
 // lines and blank-separated words.
@@ -123,6 +129,7 @@ void SplitLinesAndWords(benchmark::State& state) {
 }
 
 BENCHMARK(PhyregDump)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PhyregDumpJson)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SplitLinesAndWords)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -133,5 +140,7 @@ int main(int argc, char** argv) {
         std::printf("%zu bytes written to %s\n", bytes, argv[2]);
         return bytes > 0 ? 0 : 1;
     }
-    return ZovBench::runWithRatios(argc, argv, {{"phyreg dump vs split", "PhyregDump", "SplitLinesAndWords"}});
+    return ZovBench::runWithRatios(argc, argv,
+                                   {{"phyreg dump vs split", "PhyregDump", "SplitLinesAndWords"},
+                                    {"phyreg dump --json vs text", "PhyregDumpJson", "PhyregDump"}});
 }

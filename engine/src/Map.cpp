@@ -10,15 +10,8 @@
 
 #include <Qim/Exception.h>
 
-#include <unordered_map>
 
 namespace phyreg {
-
-namespace {
-
-std::uint64_t placeKey(std::uint32_t page, std::uint32_t offset) { return std::uint64_t{page} << 32 | offset; }
-
-}  // namespace
 
 const std::vector<Entry>& defaultMap() {
     static const std::vector<Entry> entries = [] {
@@ -57,13 +50,22 @@ const Hal& halConstants() {
 }
 
 const Entry* entryAt(std::uint32_t page, std::uint32_t offset) {
-    static const std::unordered_map<std::uint64_t, const Entry*> places = [] {
-        std::unordered_map<std::uint64_t, const Entry*> byPlace;
-        for (const Entry& e : defaultMap()) byPlace.emplace(placeKey(e.page, e.offset), &e);  // the first one counts
+    // Every place of a Clause 22 PHY, 256 pages of 32 registers, looked up
+    // at once; the first entry at a place counts.
+    static const std::vector<const Entry*> places = [] {
+        std::vector<const Entry*> byPlace(256 * 32);
+        for (const Entry& e : defaultMap()) {
+            if (e.page < 256 && e.offset < 32 && byPlace[e.page * 32 + e.offset] == nullptr) {
+                byPlace[e.page * 32 + e.offset] = &e;
+            }
+        }
         return byPlace;
     }();
-    const auto at = places.find(placeKey(page, offset));
-    return at == places.end() ? nullptr : at->second;
+    if (page < 256 && offset < 32) return places[page * 32 + offset];
+    for (const Entry& e : defaultMap()) {
+        if (e.page == page && e.offset == offset) return &e;
+    }
+    return nullptr;
 }
 
 const Entry* entryOf(const QimType& type) {

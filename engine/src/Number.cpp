@@ -14,11 +14,31 @@ unsigned digitValue(char c) noexcept {
     return 99;
 }
 
+// The numbers a dump is made of, up to nine decimal digits or seven
+// hexadecimal ones after 0x, taken in one pass; false, with nothing taken,
+// for anything else, which the general reader takes with its messages.
+bool quickWord(std::string_view text, std::uint32_t& n) noexcept {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::size_t first = hex ? 2 : 0;
+    if (text.size() == first || text.size() - first > (hex ? 7u : 9u)) return false;
+    const unsigned base = hex ? 16 : 10;
+    std::uint32_t value = 0, bad = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        const unsigned digit = digitValue(text[i]);
+        bad |= digit >= base ? 1u : 0u;
+        value = value * base + digit;
+    }
+    if (bad != 0) return false;
+    n = value;
+    return true;
+}
+
 }  // namespace
 
 bool looksLikeNumber(std::string_view text) noexcept { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
 
 std::uint32_t parseWord(std::string_view text) {
+    if (std::uint32_t n = 0; quickWord(text, n)) return n;
     if (!looksLikeNumber(text)) throw Refused(concat("not a number: ", quote(text)));
     unsigned base = 10;
     std::size_t at = 0;

@@ -157,7 +157,7 @@ void compare(WriteResult& w) {
         w.shown.push_back(i);
         if (!w.dryRun && differs && (after.layout->mask & w.bits) != 0 &&
             !ZovIvidov::changesByItself(after.layout->access)) {
-            w.warnings.push_back({after.layout, std::string(after.text), std::string(back.text), 0});
+            w.warnings.push_back({after.layout, std::string(after.text()), std::string(back.text()), 0});
         }
     }
     if (w.dryRun) return;

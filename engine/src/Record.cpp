@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace phyreg {
 
@@ -13,13 +14,19 @@ namespace {
 
 // The library's text of every number of each field of a layout, made once:
 // the field read through the generic layer from a value whose word holds
-// just that number.  Fields wider than a byte keep no table; their texts are
-// made when asked.
+// just that number.  A field wider than a byte gets its texts as they are
+// asked for.  Kept for the process's life, so records may point into it.
 struct Texts {
     std::vector<std::vector<std::string>> byField;
+    std::vector<std::unordered_map<std::uint32_t, std::string>> wide;  // nodes: their texts stay put
 };
 
 constexpr unsigned keptWidth = 8;
+
+std::mutex& textsGuard() {
+    static std::mutex guard;
+    return guard;
+}
 
 std::string readText(const QimType& type, const ZovIvidov::FieldLayout& field, std::uint32_t number) {
     const Ptr<GenericIf> value = fromWord(type, number << field.lo);
@@ -27,18 +34,27 @@ std::string readText(const QimType& type, const ZovIvidov::FieldLayout& field, s
     return std::string(result->strRep().view());
 }
 
-const Texts& textsOf(const QimType& type, const ZovIvidov::RegisterLayout& layout) {
-    static std::mutex guard;
+Texts& textsOf(const QimType& type, const ZovIvidov::RegisterLayout& layout) {
     static std::map<const ZovIvidov::RegisterLayout*, Texts> known;
-    const std::lock_guard lock(guard);
+    const std::lock_guard lock(textsGuard());
     if (const auto at = known.find(&layout); at != known.end()) return at->second;
     Texts texts;
+    texts.wide.resize(layout.fields.size());
     for (const ZovIvidov::FieldLayout& f : layout.fields) {
         std::vector<std::string>& all = texts.byField.emplace_back();
         if (f.width() > keptWidth) continue;
         for (std::uint32_t n = 0; n < (1u << f.width()); ++n) all.push_back(readText(type, f, n));
     }
     return known.emplace(&layout, std::move(texts)).first->second;
+}
+
+const std::string* wideText(Texts& texts, const QimType& type, std::size_t field,
+                          const ZovIvidov::FieldLayout& layout, std::uint32_t number) {
+    const std::lock_guard lock(textsGuard());
+    auto& kept = texts.wide[field];
+    auto at = kept.find(number);
+    if (at == kept.end()) at = kept.emplace(number, readText(type, layout, number)).first;
+    return &at->second;
 }
 
 // The result of a method without parameters, typed as a program takes it.
@@ -71,15 +87,30 @@ const FieldValue* Record::field(std::string_view name) const noexcept {
     return nullptr;
 }
 
-// What a decoder keeps of each type it met: its texts, its methods, and the
-// extra texts of wide fields.
+// What a decoder keeps of each type it met: its layout, its texts and its
+// methods; found by type, and by map entry for the places of a dump.
 struct Decoder::Known {
     struct Type {
-        const Texts* texts;
+        const ZovIvidov::RegisterLayout* layout;
+        Texts* texts;
         std::vector<const QimAttr*> methods;  // in row order, with the layout's
-        std::vector<std::string> wide;        // room for wide fields' texts, one a field
     };
     std::map<const QimType*, Type> types;
+    std::vector<Type*> byEntry = std::vector<Type*>(defaultMap().size());
+
+    Type& of(const QimType& type) {
+        if (const auto at = types.find(&type); at != types.end()) return at->second;
+        const ZovIvidov::RegisterLayout* layout = ZovIvidov::registerLayout(type);
+        Type known{layout, layout ? &textsOf(type, *layout) : nullptr, {}};
+        if (layout != nullptr) {
+            for (const ZovIvidov::MethodLayout& m : layout->methods) {
+                for (const Ptr<QimAttr>& a : type.attributes()) {
+                    if (a->id() == m.id) known.methods.push_back(a.ptr());
+                }
+            }
+        }
+        return types.emplace(&type, std::move(known)).first->second;
+    }
 };
 
 Decoder::Decoder() : known_(std::make_unique<Known>()) {}
@@ -88,54 +119,51 @@ Decoder::~Decoder() = default;
 void Decoder::fill(Record& into, const Entry* entry, const QimType* type, std::uint32_t word) {
     into.entry = entry;
     into.type = type;
-    into.layout = type ? ZovIvidov::registerLayout(*type) : nullptr;
     into.word = word;
     into.text = Qim::valueToStrep(word);
-    into.fields.clear();
     into.computed.clear();
     into.error.clear();
-    if (type == nullptr) return;
-    auto at = known_->types.find(type);
-    if (at == known_->types.end()) {
-        Known::Type known{into.layout ? &textsOf(*type, *into.layout) : nullptr, {}, {}};
-        if (into.layout != nullptr) {
-            for (const ZovIvidov::MethodLayout& m : into.layout->methods) {
-                for (const Ptr<QimAttr>& a : type->attributes()) {
-                    if (a->id() == m.id) known.methods.push_back(a.ptr());
-                }
-            }
-            known.wide.resize(into.layout->fields.size());
-        }
-        at = known_->types.emplace(type, std::move(known)).first;
+    if (type == nullptr) {
+        into.layout = nullptr;
+        into.fields.clear();
+        return;
     }
-    Known::Type& known = at->second;
-    if (into.layout == nullptr) return;
-    into.fields.reserve(into.layout->fields.size());
-    for (std::size_t i = 0; i < into.layout->fields.size(); ++i) {
-        const ZovIvidov::FieldLayout& f = into.layout->fields[i];
+    Known::Type* cached = nullptr;
+    if (entry != nullptr && entry->type == type) {
+        const auto index = static_cast<std::size_t>(entry - defaultMap().data());
+        if (known_->byEntry[index] == nullptr) known_->byEntry[index] = &known_->of(*type);
+        cached = known_->byEntry[index];
+    } else {
+        cached = &known_->of(*type);
+    }
+    Known::Type& known = *cached;
+    into.layout = known.layout;
+    if (known.layout == nullptr) {
+        into.fields.clear();
+        return;
+    }
+    const std::span<const ZovIvidov::FieldLayout> fields = known.layout->fields;
+    if (into.fields.size() != fields.size()) into.fields.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ZovIvidov::FieldLayout& f = fields[i];
         const std::uint32_t number = f.get(word);
-        std::string_view text;
-        if (f.width() <= keptWidth) {
-            text = known.texts->byField[i][number];
-        } else {
-            known.wide[i] = readText(*type, f, number);
-            text = known.wide[i];
-        }
-        into.fields.push_back({&f, number, text});
+        const std::string* text = f.width() <= keptWidth ? &known.texts->byField[i][number]
+                                                         : wideText(*known.texts, *type, i, f, number);
+        into.fields[i] = {&f, number, text};
     }
     if (!known.methods.empty()) {
         const Ptr<GenericIf> value = fromWord(*type, word);
         for (std::size_t i = 0; i < known.methods.size(); ++i) {
             const Ptr<GenericIf> result = readAttribute(value, *known.methods[i]);
             std::string text = result ? std::string(result->strRep().view()) : std::string();
-            into.computed.push_back({&into.layout->methods[i], typedResult(result, text), std::move(text)});
+            into.computed.push_back({&known.layout->methods[i], typedResult(result, text), std::move(text)});
         }
     }
 }
 
 void Decoder::decode(Record& into, const Place& place, std::uint32_t word) {
     const Entry* entry = entryAt(place.page, place.offset);
-    if (entry != nullptr && entry->type != nullptr) checkRegisterWord(*entry->type, word);
+    if (word > 0xffff && entry != nullptr && entry->type != nullptr) checkRegisterWord(*entry->type, word);
     fill(into, entry, entry ? entry->type : nullptr, word);
     into.place = place;
 }

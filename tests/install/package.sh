@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A packager's install under /usr, in DESTDIR: the tool with its man page,
-# the tool and the libraries carry no run path, the tool needs exactly the two libraries and the C++
+# the tool and the libraries carry no run path, the tool needs exactly the three libraries and the C++
 # runtime, pkg-config gives system paths it can drop, and a consumer built
 # as the README shows, with no flags of its own, runs against it.
 #
@@ -18,12 +18,12 @@ fail() { echo "package: $*"; exit 1; }
 tool=$destdir/usr/bin/phyreg
 [[ -x $tool ]] || fail "no $tool"
 [[ -s $destdir/usr/share/man/man1/phyreg.1 ]] || fail "no man page usr/share/man/man1/phyreg.1"
-for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim}.so.0; do
+for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0; do
   [[ -e $file ]] || continue
   readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
 done
 needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libm.so.6 libqim.so.0 libstdc++.so.6 " ]] ||
+[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libm.so.6 libphyreg.so.0 libqim.so.0 libstdc++.so.6 " ]] ||
   fail "phyreg needs: $needed"
 
 pc=$(find "$destdir/usr" -name ZodErudadIzeve.pc)

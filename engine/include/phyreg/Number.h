@@ -6,6 +6,7 @@
 
 #include <phyreg/Export.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +23,8 @@ PHYREG_API bool looksLikeNumber(std::string_view text) noexcept;
 
 // Writes a text of a known bound straight into a string: room for `most`
 // characters is made once, pieces are copied and numbers written in place,
-// and the string keeps what was written.  The tool's printing of a dump
+// and the string keeps what was written.  A bound too small costs more room
+// being made, never a write past the string.  The tool's printing of a dump
 // line goes through here, so it costs a few stores, not a call a piece.
 class Chars {
 public:
@@ -31,17 +33,19 @@ public:
     Chars& operator=(const Chars&) = delete;
     ~Chars() { out_.resize(at_); }
 
-    Chars& put(std::string_view text) noexcept {
-        std::memcpy(out_.data() + at_, text.data(), text.size());
+    Chars& put(std::string_view text) {
+        room(text.size());
+        copy(out_.data() + at_, text.data(), text.size());
         at_ += text.size();
         return *this;
     }
-    Chars& put(char c) noexcept {
+    Chars& put(char c) {
+        room(1);
         out_[at_++] = c;
         return *this;
     }
     // At least `digits` digits, in base 10 or 16 (lower case).
-    Chars& number(std::uint64_t n, int base = 10, int digits = 1) noexcept {
+    Chars& number(std::uint64_t n, int base = 10, int digits = 1) {
         char digitsOf[20];
         const char* end = std::to_chars(digitsOf, digitsOf + sizeof digitsOf, n, base).ptr;
         const auto count = static_cast<std::size_t>(end - digitsOf);
@@ -49,9 +53,41 @@ public:
         return put(std::string_view(digitsOf, count));
     }
     // "0x8c00 35840": a word in hexadecimal (at least four digits) and decimal.
-    Chars& word(std::uint32_t w) noexcept { return put("0x").number(w, 16, 4).put(' ').number(w); }
+    Chars& word(std::uint32_t w) { return hex4(w).put(' ').number(w); }
+    // "0x8c00": a word in hexadecimal, at least four digits.
+    Chars& hex4(std::uint32_t w) {
+        if (w > 0xffff) return put("0x").number(w, 16, 4);
+        room(6);
+        static constexpr char digits[] = "0123456789abcdef";
+        char* to = out_.data() + at_;
+        to[0] = '0', to[1] = 'x';
+        to[2] = digits[w >> 12], to[3] = digits[(w >> 8) & 15], to[4] = digits[(w >> 4) & 15], to[5] = digits[w & 15];
+        at_ += 6;
+        return *this;
+    }
 
 private:
+    void room(std::size_t n) {
+        if (at_ + n > out_.size()) [[unlikely]]
+            out_.resize(std::max(out_.size() * 2, at_ + n));
+    }
+
+    // Pieces are short: up to 32 bytes are copied by moves of fixed size
+    // (two that may overlap), without a call.
+    static void copy(char* to, const char* from, std::size_t n) noexcept {
+        if (n >= 16 && n <= 32) {
+            std::memcpy(to, from, 16);
+            std::memcpy(to + n - 16, from + n - 16, 16);
+        } else if (n >= 8 && n < 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + n - 8, from + n - 8, 8);
+        } else if (n < 8) {
+            for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+        } else {
+            std::memcpy(to, from, n);
+        }
+    }
+
     std::string& out_;
     std::size_t at_;
 };

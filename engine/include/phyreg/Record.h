@@ -35,7 +35,9 @@ using Typed = std::variant<std::monostate, long long, bool, std::string>;
 struct PHYREG_API FieldValue {
     const ZovIvidov::FieldLayout* layout;
     std::uint32_t number;
-    std::string_view text;  // the library's text of the number, kept for the process's life
+    const std::string* kept;  // the library's text of the number, kept for the process's life
+
+    std::string_view text() const noexcept { return *kept; }
 
     // The enumerator's name, for a field of an enumeration; empty otherwise
     // (and for a number that names none).

@@ -82,6 +82,22 @@ Invocation parseCommandLine(const std::vector<std::string>& words) {
             line.arguments.push_back(word);
             continue;
         }
+        // Short options together, as -jp: each a letter of its own.
+        if (!word.starts_with("--") && word.size() > 2) {
+            for (const char letter : std::string_view(word).substr(1)) {
+                std::string_view unused;
+                bool hasInline = false;
+                const std::string one{'-', letter};
+                const Option& option = optionFor(one, unused, hasInline);
+                if (!option.argument.empty()) {
+                    throw UsageError(concat("-", std::string_view(&letter, 1), " takes ", option.argument,
+                                            ": give it alone"));
+                }
+                option.apply(line.settings, {});
+                given.push_back(&option);
+            }
+            continue;
+        }
         std::string_view value;
         bool hasInline = false;
         const Option& option = optionFor(word, value, hasInline);

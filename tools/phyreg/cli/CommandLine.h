@@ -1,7 +1,8 @@
 // The command line, read by the option and command tables: options
-// (-j, --json, --format mdio, --format=mdio) anywhere before `--`, then the
-// command and its arguments.  A word that starts with '-' and a letter is
-// an option; "-" is a word (standard input).
+// (-j, --json, -jp, --format mdio, --format=mdio) anywhere before `--`,
+// then the command and its arguments.  A word that starts with '-' and a
+// letter is an option, several letters several options; "-" is a word
+// (standard input).
 #pragma once
 
 #include "cli/Commands.h"

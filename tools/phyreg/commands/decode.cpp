@@ -12,7 +12,7 @@ int runDecode(Context& c) {
     const QimType& type = numberFormType(c.arguments[0]);
     Decoder decoder;
     const Record record = decoder.decode(type, parseWord(c.arguments[1]));
-    c.printer.print(RecordPart(record, {Label::type, Label::word}));
+    c.printer.print(RecordPart(record, decodeLabels));
     return 0;
 }
 

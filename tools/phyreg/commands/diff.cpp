@@ -50,7 +50,7 @@ public:
             return;
         }
         for (const std::size_t i : d_.changed) {
-            line(d_.old->fields[i].layout->name, d_.old->fields[i].text, d_.now->fields[i].text);
+            line(d_.old->fields[i].layout->name, d_.old->fields[i].text(), d_.now->fields[i].text());
         }
         if (d_.changed.empty()) line("word", hex(d_.old->word, 4), hex(d_.now->word, 4));
     }

@@ -42,7 +42,7 @@ int runDump(Context& c) {
             c.io.error(concat("line ", decimal(line.number), ": ", refusal));
             continue;
         }
-        c.printer.print(RecordPart(record, {Label::line, Label::address, Label::entry, Label::type, Label::word},
+        c.printer.print(RecordPart(record, dumpLabels,
                                    line.number));
     }
     return refused == 0 ? 0 : 1;

@@ -22,7 +22,7 @@ std::string fieldsText(const Record& r) {
         text.append(name).append("=").append(value);
     };
     for (const FieldValue& f : r.fields) {
-        if (f.number != 0) add(f.layout->name, f.text);
+        if (f.number != 0) add(f.layout->name, f.text());
     }
     for (const ComputedValue& v : r.computed) add(v.layout->name, v.text);
     return text;
@@ -41,7 +41,7 @@ public:
         if (!table_) {
             for (std::size_t i = 0; i < records_.size(); ++i) {
                 if (i != 0) out.push_back('\n');
-                RecordPart(records_[i], {Label::entry, Label::address, Label::type, Label::word}).text(out);
+                RecordPart(records_[i], readLabels).text(out);
             }
             return;
         }

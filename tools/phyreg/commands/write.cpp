@@ -55,9 +55,9 @@ public:
             for (const std::size_t i : w_.shown) {
                 const ZovIvidov::FieldLayout& f = *w_.after.fields[i].layout;
                 std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(f.id)), textCell(std::string(f.name)),
-                                           bitsCell(f.mask), textCell(std::string(w_.before.fields[i].text)),
-                                           textCell(std::string(w_.after.fields[i].text))};
-                if (!dry) cells.push_back(textCell(std::string(w_.back.fields[i].text)));
+                                           bitsCell(f.mask), textCell(std::string(w_.before.fields[i].text())),
+                                           textCell(std::string(w_.after.fields[i].text()))};
+                if (!dry) cells.push_back(textCell(std::string(w_.back.fields[i].text())));
                 fields.rows.push_back(std::move(cells));
             }
             document.add(std::move(fields));

@@ -96,6 +96,9 @@ public:
     // Appends its lines; nothing when it has none.
     virtual void text(std::string& out) const = 0;
     virtual Json json() const = 0;
+    // Appends json() as compact JSON, as it would be written, when the part
+    // can do so faster itself; false, with nothing appended, otherwise.
+    virtual bool appendCompactJson(std::string&) const { return false; }
 };
 
 struct Document {

@@ -3,9 +3,11 @@
 namespace phyreg::cli {
 
 template <class Text, class ToJson>
-void Printer::emit(bool separated, const Text& text, const ToJson& json) {
+void Printer::emit(bool separated, const Text& text, const ToJson& json, const Part* part) {
     std::string& out = out_.buffer();
-    if (json_) {
+    if (json_ && !pretty_ && part != nullptr && part->appendCompactJson(out)) {
+        out.push_back('\n');
+    } else if (json_) {
         // Text that is not UTF-8 (a string the library holds) becomes U+FFFD
         // rather than an exception.
         out.append(json().dump(pretty_ ? 2 : -1, ' ', false, Json::error_handler_t::replace)).push_back('\n');
@@ -18,15 +20,15 @@ void Printer::emit(bool separated, const Text& text, const ToJson& json) {
 }
 
 void Printer::print(const Document& document) {
-    emit(true, [&](std::string& out) { renderText(document, out); }, [&] { return toJson(document); });
+    emit(true, [&](std::string& out) { renderText(document, out); }, [&] { return toJson(document); }, nullptr);
 }
 
 void Printer::print(const Part& part) {
-    emit(true, [&](std::string& out) { part.text(out); }, [&] { return part.json(); });
+    emit(true, [&](std::string& out) { part.text(out); }, [&] { return part.json(); }, &part);
 }
 
 void Printer::printLines(const Part& part) {
-    emit(false, [&](std::string& out) { part.text(out); }, [&] { return part.json(); });
+    emit(false, [&](std::string& out) { part.text(out); }, [&] { return part.json(); }, &part);
 }
 
 }  // namespace phyreg::cli

@@ -20,7 +20,7 @@ public:
 
 private:
     template <class Text, class ToJson>
-    void emit(bool separated, const Text& text, const ToJson& json);
+    void emit(bool separated, const Text& text, const ToJson& json, const Part* part);
 
     Output& out_;
     bool json_, pretty_, first_ = true;

@@ -6,6 +6,8 @@
 #include <phyreg/Number.h>
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 namespace phyreg::cli {
 
@@ -34,11 +36,57 @@ Json fieldValue(const FieldValue& f) {
 std::string_view rowText(const AttributeRow& row, const Record& record) {
     switch (row.source) {
     case AttributeRow::Source::word: return record.text.view();
-    case AttributeRow::Source::field: return record.fields[row.index].text;
+    case AttributeRow::Source::field: return record.fields[row.index].text();
     case AttributeRow::Source::computed: return record.computed[row.index].text;
     case AttributeRow::Source::none: break;
     }
     return "-";
+}
+
+// A field of the record: {"id", "name", "type", "bits", "access", "value",
+// "text"}.
+Json fieldJson(const AttributeRow& row, const Record& record) {
+    const FieldValue& f = record.fields[row.index];
+    return {{"id", row.head["id"]},     {"name", row.head["name"]},     {"type", row.head["type"]},
+            {"bits", row.head["bits"]}, {"access", row.head["access"]}, {"value", fieldValue(f)},
+            {"text", f.text()}};
+}
+
+// The record's computed values: [{"id", "name", "type", "value", "text"}].
+Json computedJson(const Record& record) {
+    Json computed = Json::array();
+    if (record.type == nullptr) return computed;
+    for (const AttributeRow& row : View::of(*record.type).rows) {
+        if (row.source != AttributeRow::Source::computed) continue;
+        const ComputedValue& c = record.computed[row.index];
+        computed.push_back({{"id", row.head["id"]},
+                            {"name", row.head["name"]},
+                            {"type", row.head["type"]},
+                            {"value", typedJson(c.value)},
+                            {"text", c.text}});
+    }
+    return computed;
+}
+
+std::string compact(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// A text JSON writes as it is between quotes: printable ASCII, no quote
+// and no backslash.
+bool plain(std::string_view text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// The view of a record's type, kept by map entry: a dump asks for the same
+// few over and over.
+const View& viewOf(const Record& r) {
+    if (r.entry == nullptr || r.entry->type != r.type) return View::of(*r.type);
+    static std::vector<const View*> byEntry(defaultMap().size());
+    const View*& view = byEntry[static_cast<std::size_t>(r.entry - defaultMap().data())];
+    if (view == nullptr) view = &View::of(*r.type);
+    return *view;
 }
 
 }  // namespace
@@ -56,86 +104,198 @@ Json recordJson(const Record& record) {
     json["word"] = record.word;
     json["access"] = record.layout ? Json(ZovIvidov::accessName(record.layout->access)) : Json(nullptr);
     json["text"] = record.text.view();
-    Json fields = Json::array(), computed = Json::array();
+    json["fields"] = Json::array();
     if (record.type != nullptr) {
         for (const AttributeRow& row : View::of(*record.type).rows) {
-            if (row.source == AttributeRow::Source::field) {
-                const FieldValue& f = record.fields[row.index];
-                fields.push_back({{"id", row.head["id"]},
-                                  {"name", row.head["name"]},
-                                  {"type", row.head["type"]},
-                                  {"bits", row.head["bits"]},
-                                  {"access", row.head["access"]},
-                                  {"value", fieldValue(f)},
-                                  {"text", f.text}});
-            } else if (row.source == AttributeRow::Source::computed) {
-                const ComputedValue& c = record.computed[row.index];
-                computed.push_back({{"id", row.head["id"]},
-                                    {"name", row.head["name"]},
-                                    {"type", row.head["type"]},
-                                    {"value", typedJson(c.value)},
-                                    {"text", c.text}});
-            }
+            if (row.source == AttributeRow::Source::field) json["fields"].push_back(fieldJson(row, record));
         }
     }
-    json["fields"] = std::move(fields);
-    json["computed"] = std::move(computed);
+    json["computed"] = computedJson(record);
     return json;
 }
 
-void appendRecordTable(std::string& out, const Record& record) {
-    if (record.type == nullptr || record.failed()) return;
-    const View& view = View::of(*record.type);
+namespace {
+
+void appendTable(std::string& out, const View& view, const Record& record) {
     if (view.rows.empty()) return;
-    out.append(view.heading);
-    for (const AttributeRow& row : view.rows) {
-        const std::string_view text = rowText(row, record);
-        const std::string_view prefix = row.prefix;
-        out.append(text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix).append(text);
-        out.push_back('\n');
+    // The row's columns and its text; without text, its columns without the
+    // blanks after them.
+    auto row = [&](const AttributeRow& r) {
+        const std::string_view prefix = r.prefix, text = rowText(r, record);
+        return std::pair{text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix, text};
+    };
+    // A field's line as made the first time its number was shown.
+    auto kept = [&](const AttributeRow& r) -> const std::string* {
+        if (r.source != AttributeRow::Source::field || r.lines.empty()) return nullptr;
+        std::string& line = r.lines[record.fields[r.index].number];
+        if (line.empty()) {
+            const auto [prefix, text] = row(r);
+            line.append(prefix).append(text).push_back('\n');
+        }
+        return &line;
+    };
+    // One resize and plain copies: this runs once a line of a dump.
+    std::size_t size = view.heading.size();
+    for (const AttributeRow& r : view.rows) {
+        if (const std::string* line = kept(r)) {
+            size += line->size();
+            continue;
+        }
+        const auto [prefix, text] = row(r);
+        size += prefix.size() + text.size() + 1;
+    }
+    Chars line(out, size);
+    line.put(view.heading);
+    for (const AttributeRow& r : view.rows) {
+        if (const std::string* whole = kept(r)) {
+            line.put(*whole);
+            continue;
+        }
+        const auto [prefix, text] = row(r);
+        line.put(prefix).put(text).put('\n');
     }
 }
 
+}  // namespace
+
+void appendRecordTable(std::string& out, const Record& record) {
+    if (record.type == nullptr || record.failed()) return;
+    appendTable(out, viewOf(record), record);
+}
+
 void RecordPart::text(std::string& out) const {
-    static constexpr std::string_view names[] = {"line", "entry", "address", "type", "word"};
-    const Record& r = record_;
-    std::size_t width = r.failed() ? std::string_view("error").size() : 0;
-    for (const Label label : labels_) width = std::max(width, names[static_cast<std::size_t>(label)].size());
-    auto labelled = [&](std::string_view name) { out.append(name).append(width + 2 - name.size(), ' '); };
-    for (const Label label : labels_) {
-        labelled(names[static_cast<std::size_t>(label)]);
-        switch (label) {
-        case Label::line: appendDecimal(out, line_); break;
-        case Label::entry: out.append(r.entry ? std::string_view(r.entry->name) : "-"); break;
-        case Label::address:
-            if (r.place) {
-                appendDecimal(out, r.place->page);
-                out.push_back(':');
-                appendDecimal(out, r.place->offset);
+    static constexpr std::string_view names[] = {"line", "entry", "address", "type", "word", "error"};
+    // Each label padded to every width the lines above a record take.
+    static const auto padded = [] {
+        std::vector<std::vector<std::string>> all(8);
+        for (std::size_t width = 0; width < all.size(); ++width) {
+            for (std::string_view name : names) {
+                std::string label(name);
+                label.resize(std::max(width, name.size()) + 2, ' ');
+                all[width].push_back(std::move(label));
             }
-            break;
-        case Label::type: out.append(r.type ? r.type->fullName().string().view() : "not modelled"); break;
-        case Label::word:
-            if (r.failed()) out.append("-");
-            else appendWord(out, r.word);
-            break;
         }
-        out.push_back('\n');
+        return all;
+    }();
+    const Record& r = record_;
+    const View* view = r.type != nullptr && !r.failed() ? &viewOf(r) : nullptr;
+    std::size_t width = r.failed() ? names[5].size() : 0;
+    for (const Label label : labels_) width = std::max(width, names[static_cast<std::size_t>(label)].size());
+    const std::vector<std::string>& labels = padded[width];
+    const std::string_view entry = r.entry ? std::string_view(r.entry->name) : "-";
+    const std::string_view type = r.type ? r.type->fullName().string().view() : "not modelled";
+    {
+        Chars line(out, labels_.size() * (width + 3) + entry.size() + type.size() + 4 * 20 + 8 +
+                            (r.failed() ? width + 3 + r.error.size() : 0));
+        for (const Label label : labels_) {
+            line.put(labels[static_cast<std::size_t>(label)]);
+            switch (label) {
+            case Label::line: line.number(line_); break;
+            case Label::entry: line.put(entry); break;
+            case Label::address:
+                if (r.place) line.number(r.place->page).put(':').number(r.place->offset);
+                break;
+            case Label::type: line.put(type); break;
+            case Label::word:
+                if (r.failed()) line.put('-');
+                else line.hex4(r.word).put(' ').put(r.text.view());
+                break;
+            }
+            line.put('\n');
+        }
+        if (r.failed()) {
+            line.put(labels[5]).put(r.error).put('\n');
+            return;
+        }
+        if (view != nullptr && !view->rows.empty()) line.put('\n');
     }
-    if (r.failed()) {
-        labelled("error");
-        out.append(r.error).push_back('\n');
-        return;
-    }
-    if (r.type != nullptr && !View::of(*r.type).rows.empty()) {
-        out.push_back('\n');
-        appendRecordTable(out, r);
-    }
+    if (view != nullptr) appendTable(out, *view, r);
 }
 
 Json RecordPart::json() const {
     if (line_ == 0) return recordJson(record_);
     return {{"line", line_}, {"register", recordJson(record_)}};
+}
+
+// As json() writes it, from pieces made by the same JSON writer once and
+// kept: each entry's members up to the word, and each field's object by
+// number.  A record of a place without its entry's type, one that could not
+// be read and one of a wide field take json().
+bool RecordPart::appendCompactJson(std::string& out) const {
+    const Record& r = record_;
+    if (r.failed() || r.entry == nullptr || r.type != r.entry->type || !r.place || r.place->page != r.entry->page ||
+        r.place->offset != r.entry->offset) {
+        return false;
+    }
+    struct Pieces {
+        std::string head, middle;  // up to the word; from the word to the text
+    };
+    static std::unordered_map<const Entry*, Pieces> kept;
+    auto at = kept.find(r.entry);
+    if (at == kept.end()) {
+        Json head = recordJson(r);
+        for (const char* later : {"word", "access", "text", "fields", "computed"}) head.erase(later);
+        Pieces pieces{compact(head), {}};
+        pieces.head.back() = ',';  // the object goes on
+        pieces.head.append("\"word\":");
+        pieces.middle = compact(Json{{"access", r.layout ? Json(ZovIvidov::accessName(r.layout->access)) : Json()}});
+        pieces.middle.front() = ',';
+        pieces.middle.back() = ',';
+        pieces.middle.append("\"text\":\"");
+        at = kept.emplace(r.entry, std::move(pieces)).first;
+    }
+    const View* view = r.type ? &viewOf(r) : nullptr;
+    // Each field's object, made the first time its number is shown; each
+    // computed value's object up to its value.
+    std::array<const std::string*, 32> objects{};
+    std::size_t fields = 0, size = at->second.head.size() + at->second.middle.size() + 160;
+    if (view != nullptr) {
+        for (const AttributeRow& row : view->rows) {
+            if (row.source == AttributeRow::Source::computed) {
+                if (row.objectHead.empty()) {
+                    row.objectHead = compact(Json{{"id", row.head["id"]}, {"name", row.head["name"]},
+                                                  {"type", row.head["type"]}, {"value", nullptr}});
+                    row.objectHead.resize(row.objectHead.size() - 5);  // without null}
+                }
+                const ComputedValue& c = r.computed[row.index];
+                if (!std::holds_alternative<long long>(c.value) && !std::holds_alternative<bool>(c.value)) return false;
+                if (!plain(c.text)) return false;
+                size += row.objectHead.size() + c.text.size() + 40;
+            }
+            if (row.source != AttributeRow::Source::field) continue;
+            if (row.objects.empty() || fields == objects.size()) return false;
+            std::string& kept = row.objects[r.fields[row.index].number];
+            if (kept.empty()) kept = compact(fieldJson(row, r));
+            objects[fields++] = &kept;
+            size += kept.size() + 1;
+        }
+    }
+    Chars json(out, size);
+    if (line_ != 0) json.put("{\"line\":").number(line_).put(",\"register\":");
+    json.put(at->second.head).number(r.word).put(at->second.middle).put(r.text.view()).put("\",\"fields\":[");
+    for (std::size_t i = 0; i < fields; ++i) {
+        if (i != 0) json.put(',');
+        json.put(*objects[i]);
+    }
+    json.put("],\"computed\":[");
+    bool first = true;
+    for (const AttributeRow& row : view ? std::span<const AttributeRow>(view->rows) : std::span<const AttributeRow>()) {
+        if (row.source != AttributeRow::Source::computed) continue;
+        if (!first) json.put(',');
+        first = false;
+        const ComputedValue& c = r.computed[row.index];
+        json.put(row.objectHead);
+        if (const auto* n = std::get_if<long long>(&c.value)) {
+            if (*n < 0) json.put('-');
+            json.number(*n < 0 ? 0 - static_cast<unsigned long long>(*n) : static_cast<unsigned long long>(*n));
+        } else {
+            json.put(std::get<bool>(c.value) ? "true" : "false");
+        }
+        json.put(",\"text\":\"").put(c.text).put("\"}");
+    }
+    json.put("]}");
+    if (line_ != 0) json.put('}');
+    return true;
 }
 
 }  // namespace phyreg::cli

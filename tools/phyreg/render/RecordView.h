@@ -8,14 +8,17 @@
 
 #include <phyreg/Record.h>
 
-#include <initializer_list>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace phyreg::cli {
 
-// The labelled lines above a record's table, in this order.
+// The labelled lines above a record's table.
 enum class Label { line, entry, address, type, word };
+// Those that decode, read and dump show, in that order.
+inline constexpr Label decodeLabels[] = {Label::type, Label::word};
+inline constexpr Label readLabels[] = {Label::entry, Label::address, Label::type, Label::word};
+inline constexpr Label dumpLabels[] = {Label::line, Label::address, Label::entry, Label::type, Label::word};
 
 // {"entry", "address", "type", "word", "access", "text", "fields",
 // "computed"}, and "error" for a register that could not be read (its word
@@ -31,16 +34,17 @@ void appendRecordTable(std::string& out, const Record& record);
 // table; in JSON the record, or, with `line`, {"line", "register"}.
 class RecordPart : public Part {
 public:
-    RecordPart(const Record& record, std::vector<Label> labels, std::size_t line = 0)
-        : record_(record), labels_(std::move(labels)), line_(line) {}
+    RecordPart(const Record& record, std::span<const Label> labels, std::size_t line = 0)
+        : record_(record), labels_(labels), line_(line) {}
 
     std::string_view key() const override { return ""; }
     void text(std::string& out) const override;
     Json json() const override;
+    bool appendCompactJson(std::string& out) const override;
 
 private:
     const Record& record_;
-    std::vector<Label> labels_;
+    std::span<const Label> labels_;
     std::size_t line_;
 };
 

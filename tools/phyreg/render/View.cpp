@@ -6,6 +6,7 @@
 #include "render/Typed.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace phyreg::cli {
 
@@ -48,11 +49,18 @@ View build(const QimType& type) {
                                                                 AttributeRow::Source::none,
                                                                 0,
                                                                 {},
+                                                                {},
+                                                                {},
+                                                                {},
                                                                 {}});
         if (a.ptr() == type.valAttr()) row.source = AttributeRow::Source::word;
         if (field != nullptr) {
             row.source = AttributeRow::Source::field;
             row.index = static_cast<std::size_t>(field - layout->fields.data());
+            if (field->width() <= 8) {
+                row.lines.resize(std::size_t{1} << field->width());
+                row.objects.resize(std::size_t{1} << field->width());
+            }
         }
         for (std::size_t m = 0; layout != nullptr && m < layout->methods.size(); ++m) {
             if (layout->methods[m].id == a->id()) row.source = AttributeRow::Source::computed, row.index = m;
@@ -93,9 +101,10 @@ private:
 }  // namespace
 
 const View& View::of(const QimType& type) {
-    static std::map<const QimType*, View> known;
-    if (auto at = known.find(&type); at != known.end()) return at->second;
-    return known.emplace(&type, build(type)).first->second;
+    static std::unordered_map<const QimType*, View> known;  // nodes: a view stays put
+    auto at = known.find(&type);
+    if (at == known.end()) at = known.emplace(&type, build(type)).first;
+    return at->second;
 }
 
 std::vector<Reading> readAll(const View& view, const Ptr<GenericIf>& value) {

@@ -34,6 +34,13 @@ struct AttributeRow {
     std::size_t index;  // of the field or computed value
     std::string prefix;    // the table columns before the text
     Json head;             // {"id", "name", "kind", "type", "bits", "access"}
+    // A field's whole line by number (prefix, text, newline), made the first
+    // time the number is shown: a dump shows the same few over and over.
+    mutable std::vector<std::string> lines;
+    // And its object in a record's compact JSON (render/RecordView.h); a
+    // computed value's object up to its value.
+    mutable std::vector<std::string> objects;
+    mutable std::string objectHead;
 };
 
 struct View {

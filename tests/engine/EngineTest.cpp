@@ -1,0 +1,324 @@
+// phyreg's engine as a program uses it, without the command line: dumps
+// read and written, records of decoded words, diff, and a PHY behind a bus
+// of the test's own, page-safe.
+#include <phyreg/Diff.h>
+#include <phyreg/Dump.h>
+#include <phyreg/DumpBus.h>
+#include <phyreg/Error.h>
+#include <phyreg/Names.h>
+#include <phyreg/Phy.h>
+#include <phyreg/Record.h>
+
+#include <Qim/Exception.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace phyreg;
+
+namespace {
+
+std::vector<DumpLine> readAll(const std::string& text, DumpOptions options = {}) {
+    TextSource source(text, "test.dump");
+    DumpReader reader(source, options);
+    std::vector<DumpLine> lines;
+    for (DumpLine line; reader.next(line);) {
+        line.text = {};
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string refusalOf(const auto& f) {
+    try {
+        f();
+    } catch (const Qim::Exception& e) {
+        return std::string(e.message().view());
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+}  // namespace
+
+TEST(EngineDump, LinesOfEitherFormatAndTheirRefusals) {
+    struct Case {
+        const char* what;
+        std::string text;
+        DumpOptions options;
+        std::vector<std::tuple<std::size_t, std::uint32_t, std::uint32_t, std::uint32_t, std::string>> lines;
+    };
+    const Case cases[] = {
+        {"native, recognised",
+         "# a comment\n\n0:1 0x796d\n2:19 0b10000100  # macStatus\n",
+         {},
+         {{3, 0, 1, 0x796d, ""}, {4, 2, 19, 0x84, ""}}},
+        {"mdio on a page",
+         "0x0013: 0x0084\n0x0015: 4166\n",
+         {Format::mdio, 2},
+         {{1, 2, 19, 0x84, ""}, {2, 2, 21, 4166, ""}}},
+        {"refusals by line",
+         "0:17 0x8c00\n0:17\n0:x 1\n0:1 0x123456789\n",
+         {},
+         {{1, 0, 17, 0x8c00, ""},
+          {2, 0, 0, 0, "expected PAGE:OFFSET WORD: 0:17"},
+          {3, 0, 0, 0, "not a number: x"},
+          {4, 0, 0, 0, "number above 32 bits: 0x123456789"}}},
+        {"mdio refused as native", "0x0011: 0xac00\n", {Format::native, {}},
+         {{1, 0, 0, 0, "not a number: "}}},  // an empty offset
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<DumpLine> lines = readAll(c.text, c.options);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto& [number, page, offset, word, refusal] = c.lines[i];
+            EXPECT_EQ(lines[i].number, number);
+            EXPECT_EQ(lines[i].refusal, refusal);
+            if (!refusal.empty()) continue;
+            EXPECT_EQ(lines[i].page, page);
+            EXPECT_EQ(lines[i].offset, offset);
+            EXPECT_EQ(lines[i].word, word);
+        }
+    }
+    EXPECT_THROW(readAll("0:1 1\n", {Format::native, 2}), PageNotApplicable);
+    EXPECT_THROW(readAll("0:1 1\n", {{}, 2}), PageNotApplicable);  // recognised native
+}
+
+TEST(EngineDump, RecognisedFormatAndAWholeDumpByPlace) {
+    TextSource source("# opening\n0x0011: 0xac00\n0x0016: 2\n0x0011: 1\n", "port.mdio");
+    const LoadedDump dump = LoadedDump::read(source, {});
+    EXPECT_EQ(dump.format, Format::mdio);
+    EXPECT_EQ(dump.recognisedAt, 2u);
+    EXPECT_EQ(dump.opening, "# opening\n");
+    ASSERT_EQ(dump.words.size(), 2u);
+    EXPECT_EQ(dump.at({0, 17})->word, 0xac00);
+    EXPECT_EQ(dump.at({0, 17})->line, 2u);
+    ASSERT_EQ(dump.refusals.size(), 1u);
+    EXPECT_EQ(dump.refusals[0].number, 4u);
+    EXPECT_EQ(dump.refusals[0].refusal, "0:17 is given again (line 2)");
+    EXPECT_EQ(formatName(Format::mdio, {Format::mdio, 4}), "mdio format (page 4)");
+
+    std::string out;
+    appendDumpLine(out, 2, 19, 0x84);
+    appendDumpLine(out, 9, 1, 1);
+    appendMdioLine(out, 0x13, 0x84);
+    EXPECT_EQ(out, "2:19 0x0084  # macStatus\n9:1 0x0001\n0x0013: 0x0084\n");
+}
+
+TEST(EngineRecord, AWordDecodedByPlaceAndByType) {
+    Decoder decoder;
+    const Record status = decoder.decode(Place{0, 17}, 0x8c00);
+    ASSERT_NE(status.entry, nullptr);
+    EXPECT_EQ(status.entry->name, "copperStatus1");
+    EXPECT_EQ(status.type, &findType("CopperStatus1"));
+    EXPECT_EQ(status.text, "35840");
+    const FieldValue* speed = status.field("speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->number, 2u);
+    EXPECT_EQ(speed->enumerator(), "copperSpeed1000m");
+    EXPECT_EQ(speed->text(), "'copperSpeed1000m'");
+    EXPECT_EQ(speed->layout->access, ZovIvidov::Access::ro);
+    EXPECT_EQ(status.field("link")->text(), "1");
+    EXPECT_EQ(status.field("jabber")->number, 0u);
+
+    const Record temperature = decoder.decode(findType("Temperature"), 0x1f3c);
+    EXPECT_EQ(temperature.entry->name, "temperature");
+    ASSERT_EQ(temperature.computed.size(), 2u);
+    EXPECT_EQ(temperature.computed[0].text, "35");
+    EXPECT_EQ(std::get<long long>(temperature.computed[0].value), 35);
+    EXPECT_EQ(std::get<bool>(temperature.computed[1].value), true);
+
+    const Record unmodelled = decoder.decode(Place{0, 22}, 6);
+    EXPECT_EQ(unmodelled.entry->name, "pageReg");
+    EXPECT_EQ(unmodelled.type, nullptr);
+    EXPECT_TRUE(unmodelled.fields.empty());
+    EXPECT_EQ(decoder.decode(Place{9, 1}, 1).entry, nullptr);
+
+    const Record address = decoder.decode(findType("Address"), 0x51234);
+    EXPECT_EQ(address.entry, nullptr);
+    EXPECT_EQ(address.field("address")->text(), "4660");  // a 16-bit field, its text made when asked
+
+    EXPECT_EQ(refusalOf([&] { decoder.decode(Place{0, 17}, 0x18c00); }),
+              "register word 0x18c00 is wider than 16 bits (PHY management registers are 16 bits)");
+    EXPECT_EQ(refusalOf([&] { decoder.decode(findType("Address"), 0x200000); }),
+              "Address::value < 0 or > 0x1fffff not allowed");
+}
+
+TEST(EngineDiff, ChangedFieldsAndPlacesInOneDumpOnly) {
+    TextSource a("0:0 0x1140\n0:1 0x796d\n0:17 0x8c00\n", "a"), b("0:0 0x1140\n0:17 0x4c00\n0:22 2\n", "b");
+    const LoadedDump before = LoadedDump::read(a, {}), after = LoadedDump::read(b, {});
+    Decoder decoder;
+    const std::vector<Difference> d = diff(before, after, decoder);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].place, (Place{0, 1}));
+    EXPECT_TRUE(d[0].old && !d[0].now);
+    EXPECT_EQ(d[1].place, (Place{0, 17}));
+    ASSERT_EQ(d[1].changed.size(), 1u);
+    EXPECT_EQ(d[1].old->fields[d[1].changed[0]].layout->name, "speed");
+    EXPECT_EQ(d[1].now->fields[d[1].changed[0]].enumerator(), "copperSpeed100m");
+    EXPECT_TRUE(!d[2].old && d[2].now);
+}
+
+namespace {
+
+// A paged PHY on a bus of the test's own: register 22 selects the page,
+// every access is logged, and a place may be made to fail.
+class FakeBus : public Bus {
+public:
+    std::uint16_t read(unsigned, const Register& reg) override {
+        log.push_back("r " + reg.text());
+        if (reg.number == 22) return page;
+        if (Place{page, reg.number} == fails) throw Refused("fake: no answer");
+        return words.at({page, reg.number});
+    }
+    void write(unsigned, const Register& reg, std::uint16_t word) override {
+        log.push_back("w " + reg.text() + " " + std::to_string(word));
+        if (reg.number == 22) page = word;
+        else words[{page, reg.number}] = reg.number == 0 ? word & 0x7fff : word;  // reset clears itself
+    }
+
+    std::uint16_t page = 6;
+    std::map<Place, std::uint16_t> words{{{0, 0}, 0x1140}, {{0, 1}, 0x796d}, {{2, 19}, 0x84}, {{2, 21}, 0x1046}};
+    std::vector<std::string> log;
+    Place fails{99, 99};
+};
+
+struct FakeDevice {
+    FakeDevice() : device{"fake", 1, std::make_unique<FakeBus>(), nullptr, ""} {}
+    FakeBus& bus() { return static_cast<FakeBus&>(*device.bus); }
+    Device device;
+};
+
+}  // namespace
+
+TEST(EngineDevice, ReadsAPageAtATimeEachFailureItsOwn) {
+    FakeDevice fake;
+    fake.bus().fails = {2, 21};
+    std::vector<std::string> traced;
+    Phy phy(fake.device, false, [&](const BusAccess& a) {
+        traced.push_back(std::string(a.write ? "w " : "r ") + a.reg.text() + (a.failed ? " failed" : ""));
+    });
+    Decoder decoder;
+    std::vector<Record> records;
+    std::vector<std::string> notPutBack;
+    const std::vector<const Entry*> entries = {&placedEntry("BMSR"), &placedEntry("macSpecificControl2"),
+                                               &placedEntry("macStatus")};
+    EXPECT_TRUE(onPhy(phy, [&] { records = readRecords(phy, entries, decoder); },
+                      [&](const std::string& m) { notPutBack.push_back(m); }));
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].word, 0x796du);
+    EXPECT_EQ(records[1].error, "fake: no answer");
+    EXPECT_EQ(records[2].field("fifoUnderflowLh")->number, 1u);
+    EXPECT_EQ(fake.bus().log, (std::vector<std::string>{"r 22", "w 22 0", "r 1", "w 22 2", "r 21", "r 19", "w 22 6"}));
+    EXPECT_EQ(traced[4], "r 21 failed");
+    EXPECT_TRUE(notPutBack.empty());
+}
+
+TEST(EngineDevice, WriteReadsBackAndWarnsOnlyOfWhatThePhyDoesNotDoByItself) {
+    struct Case {
+        const char* what;
+        WriteRequest request;
+        std::uint16_t written, back;
+        std::vector<std::string> shown, warned;
+    };
+    const Entry& control = placedEntry("BMCR");
+    const Case cases[] = {
+        {"fields", {&control, {}, {*Assignment::parse("reset=1"), *Assignment::parse("loopback=1")}, false},
+         0xd140, 0x5140, {"reset", "loopback"}, {}},
+        {"a whole word", {&control, 0x9140u, {}, false}, 0x9140, 0x1140, {"reset"}, {}},
+        {"dry run", {&control, {}, {*Assignment::parse("duplex=0")}, true}, 0x1040, 0x1040, {"duplex"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDevice fake;
+        Phy phy(fake.device, false);
+        Decoder decoder;
+        checkWrite(c.request);
+        WriteResult w;
+        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, c.request, decoder); }, [](const std::string&) {}));
+        EXPECT_EQ(w.old, 0x1140);
+        EXPECT_EQ(w.written, c.written);
+        EXPECT_EQ(w.readBack, c.back);
+        std::vector<std::string> shown, warned;
+        for (const std::size_t i : w.shown) shown.emplace_back(w.after.fields[i].layout->name);
+        for (const WriteWarning& warning : w.warnings) warned.emplace_back(warning.field->name);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(warned, c.warned);
+        if (c.request.dryRun) {
+            EXPECT_EQ(fake.bus().words.at({0, 0}), 0x1140);
+        }
+    }
+}
+
+TEST(EngineDevice, RefusedBeforeTheBusIsTouched) {
+    const struct {
+        WriteRequest request;
+        const char* message;
+    } cases[] = {
+        {{&placedEntry("BMSR"), {}, {*Assignment::parse("linkStatusLl=0")}, false},
+         "CopperStatus linkStatusLl is read-only (LL): nothing written"},
+        {{&placedEntry("BMCR"), 0x10000u, {}, false}, "register word 0x10000 is wider than 16 bits (copperControl=WORD)"},
+        {{&placedEntry("pageReg"), {}, {*Assignment::parse("page=1")}, false},
+         "pageReg has no modelled register type: write its whole word, pageReg=WORD"},
+        {{&placedEntry("BMCR"), {}, {*Assignment::parse("duplex=2")}, false},
+         "duplex=2: U1::value < 0 or > 0x01 not allowed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(refusalOf([&] { checkWrite(c.request); }), c.message);
+}
+
+TEST(EngineDevice, APageNotPutBackIsSaidAndASnapshotNotesWhatItCouldNotRead) {
+    FakeDevice fake;
+    class StuckPage : public Bus {
+    public:
+        explicit StuckPage(Bus& bus) : bus_(bus) {}
+        std::uint16_t read(unsigned phy, const Register& reg) override { return bus_.read(phy, reg); }
+        void write(unsigned phy, const Register& reg, std::uint16_t word) override {
+            if (reg.number == 22 && word == 6) throw Refused("fake: page stuck");
+            bus_.write(phy, reg, word);
+        }
+
+    private:
+        Bus& bus_;
+    };
+    Device stuck{"stuck", 1, std::make_unique<StuckPage>(*fake.device.bus), nullptr, ""};
+    Phy phy(stuck, false);
+    Decoder decoder;
+    std::vector<Record> records;
+    std::vector<std::string> said;
+    EXPECT_FALSE(onPhy(phy, [&] { records = readRecords(phy, {&placedEntry("macStatus"), &placedEntry("BMSR")}, decoder); },
+                       [&](const std::string& m) { said.push_back(m); }));
+    EXPECT_EQ(said, (std::vector<std::string>{"the page register was not put back to 0x0006: fake: page stuck"}));
+    records.push_back(failedRecord(placedEntry("temperature"), "fake: no answer"));
+    EXPECT_EQ(snapshotText(stuck, "2026-12-25T00:00:00Z", records),
+              "# phyreg snapshot of stuck, PHY address 1, 2026-12-25T00:00:00Z\n"
+              "2:19 0x0084  # macStatus\n"
+              "0:1 0x796d  # copperStatus\n"
+              "# 6:27 not read: fake: no answer\n");
+}
+
+TEST(EngineDevice, ADumpStandsForAPagedPhy) {
+    TextSource source("# kept\n0:0 0x1140\n0:22 2\n2:19 0x84\n", "port.dump");
+    DumpBus bus(source, {});
+    EXPECT_EQ(bus.read(0, {22, {}}), 2);
+    EXPECT_EQ(bus.read(0, {19, {}}), 0x84);  // on page 2
+    EXPECT_EQ(bus.read(0, {0x8000, 3}), 0x1140);
+    bus.write(0, {19, {}}, 0);
+    EXPECT_EQ(refusalOf([&] { bus.read(0, {0, {}}); }), "port.dump: the dump holds no register at 2:0");
+    EXPECT_EQ(bus.text(), "# kept\n0:0 0x1140  # copperControl\n0:22 0x0002  # pageReg\n2:19 0x0000  # macStatus\n");
+
+    TextSource bad("0:1 x\n0:2 0x10000\n", "bad.dump");
+    try {
+        DumpBus refused(bad, {});
+        ADD_FAILURE() << "accepted";
+    } catch (const DumpRefused& e) {
+        EXPECT_STREQ(e.what(), "bad.dump: 2 lines refused; the dump is not used");
+        ASSERT_EQ(e.refusals.size(), 2u);
+        EXPECT_EQ(e.refusals[1].refusal, "register word 0x10000 is wider than 16 bits");
+    }
+}
