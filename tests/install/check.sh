@@ -2,7 +2,8 @@
 # Installs the build into a scratch prefix, then builds and runs a small
 # consumer against it exactly as the README shows, once through the CMake
 # package (its CMakeLists.txt is the README's, which sets no language
-# standard) and once through the README's pkg-config recipe.
+# standard) and once through the README's pkg-config recipe; and the
+# README's consumer of phyreg's engine the same two ways.
 #
 # usage: check.sh BUILD_DIR README CXX [CXXFLAGS]
 # The flags are the build's own (sanitizers must match); the consumer adds
@@ -35,4 +36,5 @@ readme_block "$readme" "# my_tool through pkg-config" |
     -e "s|^c++ |$cxx $flags |" > "$work/pc/recipe.sh"
 grep -q "pkg-config --cflags" "$work/pc/recipe.sh" || { echo "install.consumer: no pkg-config recipe in the README"; exit 1; }
 (cd "$work/pc" && bash -euo pipefail recipe.sh)
+engine_consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/engine"
 echo "install.consumer: ok"

@@ -35,4 +35,5 @@ libs=$(pkg-config --libs ZodErudadIzeve | xargs)
 [[ -z $cflags && $libs == "-lZodErudadIzeve -lqim" ]] || fail "pkg-config gives '$cflags' and '$libs'"
 
 consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"
+engine_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/engine"
 echo "package: ok"

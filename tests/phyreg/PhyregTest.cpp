@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -413,6 +415,20 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
     EXPECT_EQ(manEntries(page, "OPTIONS"), helpEntries(help, "options:"));
     EXPECT_EQ(helpEntries(help, "commands:").size(), 13u);
     EXPECT_EQ(helpEntries(help, "options:").size(), 10u);
+}
+
+// The overview at the top of --help (and of the man page) names every
+// command of the table.
+TEST(PhyregHelp, OverviewNamesEveryCommand) {
+    const std::string help = phyreg({"--help"}).out;
+    std::string overview = help.substr(0, help.find("\nusage:"));
+    for (char& c : overview) c = std::isalpha(static_cast<unsigned char>(c)) ? c : ' ';
+    std::istringstream words(overview);
+    const std::set<std::string> named{std::istream_iterator<std::string>(words), {}};
+    for (const auto& [command, summary] : helpEntries(help, "commands:")) {
+        const std::string name = command.substr(0, command.find(' '));
+        EXPECT_TRUE(named.count(name)) << name << " is not named in: " << overview;
+    }
 }
 
 // The README's examples are real: each "$ " line of a console block, run by
