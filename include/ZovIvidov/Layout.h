@@ -37,6 +37,18 @@ class QimType;
 
 namespace ZovIvidov {
 
+namespace detail {
+
+// The item of `items` named `name`, or null.
+template <class T>
+constexpr const T* named(std::span<const T> items, std::string_view name) noexcept {
+    for (const T& item : items)
+        if (item.name == name) return &item;
+    return nullptr;
+}
+
+}  // namespace detail
+
 struct EnumeratorLayout {
     std::string_view name;
     ::Qim::U32 number;
@@ -74,9 +86,7 @@ struct FieldLayout {
         return nullptr;
     }
     constexpr const EnumeratorLayout* enumerator(std::string_view name) const noexcept {
-        for (const EnumeratorLayout& e : enumerators)
-            if (e.name == name) return &e;
-        return nullptr;
+        return detail::named(enumerators, name);
     }
 };
 
@@ -102,15 +112,9 @@ struct RegisterLayout {
         for (const FieldLayout& f : fields) bits |= f.mask;
         return bits;
     }
-    constexpr const FieldLayout* field(std::string_view name) const noexcept {
-        for (const FieldLayout& f : fields)
-            if (f.name == name) return &f;
-        return nullptr;
-    }
+    constexpr const FieldLayout* field(std::string_view name) const noexcept { return detail::named(fields, name); }
     constexpr const MethodLayout* method(std::string_view name) const noexcept {
-        for (const MethodLayout& m : methods)
-            if (m.name == name) return &m;
-        return nullptr;
+        return detail::named(methods, name);
     }
     // `number` as a word of the register; refused when it is wider than the
     // register ("register word 0x1ffff is wider than 16 bits").

@@ -46,21 +46,7 @@
 
 namespace Qim {
 
-// The names of a builtin or bounded type's object: "U32" and "Qim::U32".
-template <class T>
-constexpr const char* builtinShortName() noexcept {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, U8>) return "U8";
-    else if constexpr (std::is_same_v<T, U16>) return "U16";
-    else if constexpr (std::is_same_v<T, U32>) return "U32";
-    else if constexpr (std::is_same_v<T, S16>) return "S16";
-    else if constexpr (std::is_same_v<T, String8>) return "String8";
-    else if constexpr (std::is_same_v<T, void*>) return "RawPtr";
-    else {
-        static_assert(isBounded<T>, "a builtin or bounded type");
-        return T::shortName();
-    }
-}
+// The names of a builtin or bounded type's object: "Qim::U32" and "U32".
 template <class T>
 constexpr const char* builtinFullName() noexcept {
     if constexpr (std::is_same_v<T, bool>) return "Qim::bool";
@@ -74,6 +60,10 @@ constexpr const char* builtinFullName() noexcept {
         static_assert(isBounded<T>, "a builtin or bounded type");
         return T::fullName();
     }
+}
+template <class T>
+constexpr const char* builtinShortName() noexcept {
+    return builtinFullName<T>() + 5;  // after "Qim::"
 }
 
 template <class T>
