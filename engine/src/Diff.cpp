@@ -15,12 +15,18 @@ std::vector<Difference> diff(const LoadedDump& a, const LoadedDump& b, Decoder& 
         Difference& d = differences.emplace_back(Difference{place, {}, {}, {}});
         if (old != nullptr) d.old = decoder.decode(place, old->word);
         if (now != nullptr) d.now = decoder.decode(place, now->word);
-        if (!d.old || !d.now) continue;
-        for (std::size_t i = 0; i < d.old->fields.size(); ++i) {
-            if (d.old->fields[i].number != d.now->fields[i].number) d.changed.push_back(i);
-        }
+        if (d.old && d.now) d.changed = changedFields(*d.old, *d.now);
     }
     return differences;
+}
+
+std::vector<std::size_t> changedFields(const Record& old, const Record& now) {
+    std::vector<std::size_t> changed;
+    if (old.layout != now.layout || old.failed() || now.failed()) return changed;
+    for (std::size_t i = 0; i < old.fields.size(); ++i) {
+        if (old.fields[i].number != now.fields[i].number) changed.push_back(i);
+    }
+    return changed;
 }
 
 }  // namespace phyreg

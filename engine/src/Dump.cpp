@@ -51,6 +51,24 @@ Format recognise(std::string_view content) noexcept {
     return first.ends_with(':') ? Format::mdio : Format::native;
 }
 
+std::string Place::text() const {
+    if (device) return concat(decimal(*device), ".", hex(offset, 4));
+    return concat(decimal(page), ":", decimal(offset));
+}
+
+void checkPlace(const Place& place) {
+    auto outside = [](std::string_view what, std::uint32_t n, std::string_view range) {
+        throw Refused(concat(what, " ", n > 0xffff ? hex(n) : decimal(n), " is out of range (0 to ", range, ")"));
+    };
+    if (place.device) {
+        if (*place.device > 31) outside("device", *place.device, "31");
+        if (place.offset > 0xffff) outside("register", place.offset, "0xffff");
+        return;
+    }
+    if (place.page > 255) outside("page", place.page, "255");
+    if (place.offset > 31) outside("register", place.offset, "31");
+}
+
 DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t page) {
     std::string_view place, word;
     const bool two = twoWords(content, place, word);
@@ -61,13 +79,23 @@ DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t pa
         if (!two || !place.ends_with(':')) throw Refused(concat("expected REGISTER: WORD: ", quote(content)));
         line.page = page;
         line.offset = parseWord(place.substr(0, place.size() - 1));
-        line.word = parseWord(word);
-        return line;
+    } else if (const std::size_t dot = place.find('.'); two && dot != std::string_view::npos &&
+                                                        place.find(':') == std::string_view::npos) {
+        line.device = parseWord(place.substr(0, dot));
+        line.offset = parseWord(place.substr(dot + 1));
+    } else {
+        const std::size_t colon = place.find(':');
+        if (!two || colon == std::string_view::npos) {
+            throw Refused(concat("expected PAGE:OFFSET WORD or DEV.REG WORD: ", quote(content)));
+        }
+        line.page = parseWord(place.substr(0, colon));
+        line.offset = parseWord(place.substr(colon + 1));
     }
-    const std::size_t colon = place.find(':');
-    if (!two || colon == std::string_view::npos) throw Refused(concat("expected PAGE:OFFSET WORD: ", quote(content)));
-    line.page = parseWord(place.substr(0, colon));
-    line.offset = parseWord(place.substr(colon + 1));
+    try {
+        checkPlace(line.place());
+    } catch (const Refused& e) {
+        throw Refused(concat(e.what(), ": ", quote(content)));
+    }
     line.word = parseWord(word);
     return line;
 }
@@ -102,6 +130,7 @@ bool DumpReader::next(DumpLine& out) {
             const DumpLine parsed = parseDumpLine(*options_.format, content, options_.page.value_or(0));
             out.page = parsed.page;
             out.offset = parsed.offset;
+            out.device = parsed.device;
             out.word = parsed.word;
             out.format = parsed.format;
         } catch (const Refused& e) {
@@ -143,11 +172,9 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
             try {
                 if (accept) accept(line);
                 const auto [at, added] =
-                    dump.words.emplace(Place{line.page, line.offset}, Word{static_cast<std::uint16_t>(line.word),
-                                                                          line.number});
+                    dump.words.emplace(line.place(), Word{static_cast<std::uint16_t>(line.word), line.number});
                 if (!added) {
-                    throw Refused(concat(decimal(line.page), ":", decimal(line.offset), " is given again (line ",
-                                         decimal(at->second.line), ")"));
+                    throw Refused(concat(line.place().text(), " is given again (line ", decimal(at->second.line), ")"));
                 }
                 dump.format = line.format;
             } catch (const Refused& e) {
@@ -187,6 +214,16 @@ void appendDumpLine(std::string& out, std::uint32_t page, std::uint32_t offset, 
 
 void appendMdioLine(std::string& out, std::uint32_t offset, std::uint16_t word) {
     out.append(concat(hex(offset, 4), ": ", hex(word, 4), "\n"));
+}
+
+void appendPlaceLine(std::string& out, const Place& place, std::uint16_t word) {
+    if (!place.device) {
+        appendDumpLine(out, place.page, place.offset, word);
+        return;
+    }
+    out.append(concat(place.text(), " ", hex(word, 4)));
+    if (const Entry* entry = entryAt(place)) out.append(concat("  # ", entry->name));
+    out.push_back('\n');
 }
 
 }  // namespace phyreg

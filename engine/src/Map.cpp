@@ -68,6 +68,13 @@ const Entry* entryAt(std::uint32_t page, std::uint32_t offset) {
     return nullptr;
 }
 
+const Entry* entryAt(const Place& place) {
+    if (!place.device) return entryAt(place.page, place.offset);
+    constexpr std::uint32_t first = 0x8000;
+    if (*place.device != halConstants().cl45Device || place.offset < first) return nullptr;
+    return entryAt((place.offset - first) / 32, (place.offset - first) % 32);
+}
+
 const Entry* entryOf(const QimType& type) {
     for (const Entry& e : defaultMap()) {
         if (e.type == &type) return &e;

@@ -3,24 +3,18 @@
 #include <phyreg/Number.h>
 #include <phyreg/Phy.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Signals.h>
 
 #include <ZovIvidov/Layout.h>
 
 #include <Qim/Exception.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
 
 namespace phyreg {
-
-namespace {
-
-ZovIvidov::Clause22Address placeOf(const Entry& entry) {
-    return {static_cast<Qim::U8>(entry.page), static_cast<Qim::U8>(entry.offset)};
-}
-
-}  // namespace
 
 Phy::Phy(Device& device, bool cl45, Trace trace)
     : device_(device), trace_(std::move(trace)), access_(accessOver(cl45)) {}
@@ -63,16 +57,40 @@ int Phy::busWrite(const Register& reg, std::uint16_t word) {
     }
 }
 
-std::uint16_t Phy::readWord(const Entry& entry) { return access_.read(placeOf(entry)).value(); }
+namespace {
 
-std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<const Entry*>& entries) {
-    std::vector<ZovIvidov::Clause22Address> places;
-    places.reserve(entries.size());
-    for (const Entry* e : entries) places.push_back(placeOf(*e));
-    return access_.read(places);
+ZovIvidov::Clause22Address clause22(const Place& place) {
+    return {static_cast<Qim::U8>(place.page), static_cast<Qim::U8>(place.offset)};
 }
 
-void Phy::writeWord(const Entry& entry, std::uint16_t word) { access_.write(placeOf(entry), word).value(); }
+}  // namespace
+
+std::uint16_t Phy::readWord(const Place& place) {
+    if (place.device) return access_.readMmd(*place.device, static_cast<Qim::U16>(place.offset)).value();
+    return access_.read(clause22(place)).value();
+}
+
+std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<Place>& places) {
+    std::vector<ZovIvidov::Clause22Address> pages;
+    std::vector<std::size_t> paged;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i].device) continue;
+        pages.push_back(clause22(places[i]));
+        paged.push_back(i);
+    }
+    std::vector<ZovIvidov::AccessResult> words(places.size());
+    const std::vector<ZovIvidov::AccessResult> read = access_.read(pages);
+    for (std::size_t i = 0; i < paged.size(); ++i) words[paged[i]] = read[i];
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i].device) words[i] = access_.readMmd(*places[i].device, static_cast<Qim::U16>(places[i].offset));
+    }
+    return words;
+}
+
+void Phy::writeWord(const Place& place, std::uint16_t word) {
+    if (place.device) access_.writeMmd(*place.device, static_cast<Qim::U16>(place.offset), word).value();
+    else access_.write(clause22(place), word).value();
+}
 
 std::string failureOf(const ZovIvidov::AccessResult& result) {
     try {
@@ -86,12 +104,20 @@ std::string failureOf(const ZovIvidov::AccessResult& result) {
 }
 
 bool onPhy(Phy& phy, const std::function<void()>& body, const std::function<void(const std::string&)>& notPutBack) {
+    const HeldSignals held;
     auto putBack = [&] {
-        const ZovIvidov::AccessResult restored = phy.restore();
-        if (restored) return true;
-        notPutBack(concat("the page register was not put back to ", hex(phy.found().value_or(0), 4), ": ",
-                          failureOf(restored)));
-        return false;
+        bool done = true;
+        if (const ZovIvidov::AccessResult r = phy.restoreMmdControl(); !r) {
+            notPutBack(concat("register 13 was not put back to ", hex(phy.mmdControlFound().value_or(0), 4), ": ",
+                              failureOf(r)));
+            done = false;
+        }
+        if (const ZovIvidov::AccessResult r = phy.restorePage(); !r) {
+            notPutBack(concat("the page register was not put back to ", hex(phy.found().value_or(0), 4), ": ",
+                              failureOf(r)));
+            done = false;
+        }
+        return done;
     };
     try {
         body();
@@ -102,44 +128,63 @@ bool onPhy(Phy& phy, const std::function<void()>& body, const std::function<void
     return putBack();
 }
 
-std::vector<const Entry*> wholeMap() {
-    std::vector<const Entry*> entries;
-    for (const Entry& e : defaultMap()) entries.push_back(&e);
-    return entries;
+std::vector<Target> wholeMap() {
+    std::vector<Target> targets;
+    for (const Entry& e : defaultMap()) targets.push_back(targetOf(e));
+    return targets;
 }
 
-std::vector<Record> readRecords(Phy& phy, const std::vector<const Entry*>& entries, Decoder& decoder) {
-    const std::vector<ZovIvidov::AccessResult> words = phy.readWords(entries);
-    std::vector<Record> records(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = *entries[i];
-        if (words[i]) decoder.decode(records[i], Place{e.page, e.offset}, words[i].word());
-        else records[i] = failedRecord(e, failureOf(words[i]));
+std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets, Decoder& decoder) {
+    std::vector<Place> places;
+    for (const Target& t : targets) places.push_back(t.place);
+    const std::vector<ZovIvidov::AccessResult> words = phy.readWords(places);
+    std::vector<Record> records(targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (words[i]) decoder.decode(records[i], targets[i].place, words[i].word());
+        else records[i] = failedRecord(targets[i], failureOf(words[i]));
     }
     return records;
 }
 
+std::string labelOf(const Target& target) { return target.entry ? target.entry->name : target.place.text(); }
+
+std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
+    const std::vector<ZovIvidov::AccessResult> words = phy.readWords({Place(0, 2), Place(0, 3)});
+    for (const ZovIvidov::AccessResult& w : words) {
+        if (w) continue;
+        if (error != nullptr) *error = failureOf(w);
+        return std::nullopt;
+    }
+    return Identity{std::uint32_t{words[0].word()} << 16 | words[1].word()};
+}
+
+std::optional<Identity> identityOf(const LoadedDump& dump) {
+    const LoadedDump::Word *high = dump.at(Place(0, 2)), *low = dump.at(Place(0, 3));
+    if (high == nullptr || low == nullptr) return std::nullopt;
+    return Identity{std::uint32_t{high->word} << 16 | low->word};
+}
+
 void checkWrite(const WriteRequest& request) {
-    const Entry& entry = *request.entry;
+    const std::string label = labelOf(request.target);
     if (request.word) {
         try {
             ZovIvidov::checkedRegisterWord(*request.word);
         } catch (const Qim::RangeException& e) {
-            throw Refused(concat(e.message().view(), " (", entry.name, "=WORD)"));
+            throw Refused(concat(e.message().view(), " (", label, "=WORD)"));
         }
         return;
     }
-    if (entry.type == nullptr) {
-        throw Refused(concat(entry.name, " has no modelled register type: write its whole word, ", entry.name,
-                             "=WORD"));
+    const Entry* entry = request.target.entry;
+    if (entry == nullptr || entry->type == nullptr) {
+        throw Refused(concat(label, " has no modelled register type: write its whole word, ", label, "=WORD"));
     }
     for (const Assignment& a : request.writes) {
-        const ZovIvidov::FieldLayout* field = entry.layout->field(a.attribute());
+        const ZovIvidov::FieldLayout* field = entry->layout->field(a.attribute());
         if (field == nullptr || !ZovIvidov::isReadOnly(field->access)) continue;
-        throw Refused(concat(entry.layout->shortName, " ", field->name, " is read-only (",
+        throw Refused(concat(entry->layout->shortName, " ", field->name, " is read-only (",
                              ZovIvidov::accessName(field->access), "): nothing written"));
     }
-    assignToWord(*entry.type, 0, request.writes);
+    assignToWord(*entry->type, 0, request.writes);
 }
 
 namespace {
@@ -161,7 +206,7 @@ void compare(WriteResult& w) {
         }
     }
     if (w.dryRun) return;
-    if (w.entry->type == nullptr) {
+    if (w.after.type == nullptr) {
         if (w.readBack != w.written) w.warnings.push_back({nullptr, hex(w.written, 4), hex(w.readBack, 4), 0});
         return;
     }
@@ -172,17 +217,19 @@ void compare(WriteResult& w) {
 }  // namespace
 
 WriteResult writeRegister(Phy& phy, const WriteRequest& request, Decoder& decoder) {
-    const Entry& entry = *request.entry;
-    WriteResult w{&entry, request.word.has_value(), request.dryRun, 0, 0, 0, 0xffff, {}, {}, {}, {}, {}};
-    w.old = phy.readWord(entry);
+    const Place& place = request.target.place;
+    WriteResult w{request.target, request.word.has_value(), request.dryRun, 0, 0, 0, 0xffff, {}, {}, {}, {}, {}};
+    w.old = phy.readWord(place);
     w.written = static_cast<std::uint16_t>(request.word.value_or(0));
-    if (!request.word) w.written = static_cast<std::uint16_t>(assignToWord(*entry.type, w.old, request.writes, &w.bits));
+    if (!request.word) {
+        w.written = static_cast<std::uint16_t>(
+            assignToWord(*request.target.entry->type, w.old, request.writes, &w.bits));
+    }
     w.readBack = w.written;
     if (!request.dryRun) {
-        phy.writeWord(entry, w.written);
-        w.readBack = phy.readWord(entry);
+        phy.writeWord(place, w.written);
+        w.readBack = phy.readWord(place);
     }
-    const Place place{entry.page, entry.offset};
     decoder.decode(w.before, place, w.old);
     decoder.decode(w.after, place, w.written);
     decoder.decode(w.back, place, w.readBack);
@@ -209,18 +256,33 @@ std::string snapshotDate() {
     return date;
 }
 
-std::string snapshotText(const Device& device, std::string_view date, const std::vector<Record>& records) {
+std::string snapshotText(const Device& device, std::string_view date, const std::optional<Identity>& identity,
+                         const std::vector<Record>& records) {
     std::string text = concat("# phyreg snapshot of ", quote(device.interface), ", PHY address ", decimal(device.phy),
-                              ", ", date, "\n");
+                              ", ", date);
+    if (identity) text.append(concat(", identifier ", hex(identity->identifier, 8)));
+    text.push_back('\n');
+    // Every line in the order of places, the identifier's registers among
+    // them unless a record of the same place was read.
+    std::vector<std::pair<Place, std::string>> lines;
     for (const Record& r : records) {
         if (!r.place) continue;
-        if (r.failed()) {
-            text.append(concat("# ", decimal(r.place->page), ":", decimal(r.place->offset), " not read: ",
-                               r.error, "\n"));
-            continue;
-        }
-        appendDumpLine(text, r.place->page, r.place->offset, static_cast<std::uint16_t>(r.word));
+        std::string line;
+        if (r.failed()) line = concat("# ", r.place->text(), " not read: ", r.error, "\n");
+        else appendPlaceLine(line, *r.place, static_cast<std::uint16_t>(r.word));
+        lines.emplace_back(*r.place, std::move(line));
     }
+    if (identity) {
+        for (const auto& [offset, word] : {std::pair{2u, identity->identifier >> 16}, {3u, identity->identifier & 0xffff}}) {
+            const Place place(0, offset);
+            if (std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == place; })) continue;
+            std::string line;
+            appendPlaceLine(line, place, static_cast<std::uint16_t>(word));
+            lines.emplace_back(place, std::move(line));
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, line] : lines) text.append(line);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include <phyreg/Record.h>
 
 #include <phyreg/Number.h>
+#include <phyreg/Target.h>
 
 #include <Qim/Strep.h>
 
@@ -162,7 +163,7 @@ void Decoder::fill(Record& into, const Entry* entry, const QimType* type, std::u
 }
 
 void Decoder::decode(Record& into, const Place& place, std::uint32_t word) {
-    const Entry* entry = entryAt(place.page, place.offset);
+    const Entry* entry = entryAt(place);
     if (word > 0xffff && entry != nullptr && entry->type != nullptr) checkRegisterWord(*entry->type, word);
     fill(into, entry, entry ? entry->type : nullptr, word);
     into.place = place;
@@ -188,12 +189,12 @@ Record Decoder::decode(const QimType& type, std::uint32_t word) {
     return r;
 }
 
-Record failedRecord(const Entry& entry, std::string error) {
+Record failedRecord(const Target& target, std::string error) {
     Record r;
-    r.entry = &entry;
-    r.place = Place{entry.page, entry.offset};
-    r.type = entry.type;
-    r.layout = entry.layout;
+    r.entry = target.entry;
+    r.place = target.place;
+    r.type = target.entry ? target.entry->type : nullptr;
+    r.layout = target.entry ? target.entry->layout : nullptr;
     r.error = std::move(error);
     return r;
 }

@@ -13,6 +13,7 @@
 #include <phyreg/Dump.h>
 #include <phyreg/KernelBus.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Target.h>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -67,13 +68,10 @@ public:
         check(message.size() < 1024);
         check(escaped(message).size() == message.size() + std::count(message.begin(), message.end(), '\\'));
         if (message.starts_with("line ")) ++lineErrors;
-        // The page register as --trace shows it: found by the first read,
-        // set by each write.
-        constexpr std::string_view read = "trace: read  phy 0 reg 22: ", write = "trace: write phy 0 reg 22: ";
-        if (message.starts_with(read) && !message.ends_with("failed") && !pageFound) {
-            pageFound = std::string(message.substr(read.size()));
-        }
-        if (message.starts_with(write)) pageWritten = std::string(message.substr(write.size()));
+        // The page register and register 13 as --trace shows them: found by
+        // the first read, set by each write.
+        page.see(message, "22");
+        control.see(message, "13");
     }
 
     std::unique_ptr<Source> open(std::string_view name) override {
@@ -97,8 +95,24 @@ public:
         return lines;
     }
 
+    // A register put back as found: what the first read found, and what
+    // the last write left.
+    struct Kept {
+        std::optional<std::string> found, written;
+
+        void see(std::string_view message, std::string_view reg) {
+            const std::string read = concat("trace: read  phy 0 reg ", reg, ": "),
+                              write = concat("trace: write phy 0 reg ", reg, ": ");
+            if (message.starts_with(read) && !message.ends_with("failed") && !found) {
+                found = std::string(message.substr(read.size()));
+            }
+            if (message.starts_with(write)) written = std::string(message.substr(write.size()));
+        }
+        bool putBack() const { return !written || written == found; }
+    };
+
     std::size_t lineErrors = 0;
-    std::optional<std::string> pageFound, pageWritten;
+    Kept page, control;
 
 private:
     std::string_view input_;
@@ -133,6 +147,25 @@ const char* const texts[] = {"0x8c00", "0", "Value('ZovIvidov::LedSetting', ** {
                              "Value('ZovIvidov::Clause22Address', ** {'page': 2, 'offset': 19})", "0x1f3c",
                              "blink42ms", "Value('ZovIvidov::AlaskaAddresses', ** {})", "0x51234"};
 
+// Whether a word of the command line names one of `places` (NAME, or
+// NAME=WORD): a register the command may change by hand.
+bool byHand(const std::vector<std::string>& args, std::initializer_list<Place> places) {
+    for (const std::string& a : args) {
+        try {
+            for (const Target& t : targetsNamed(std::string_view(a).substr(0, a.find('=')))) {
+                for (const Place& p : places) {
+                    if (t.place == p || (t.entry && Place(t.entry->page, t.entry->offset) == p)) return true;
+                }
+            }
+        } catch (const Refused&) {  // not a register's name
+        }
+    }
+    return false;
+}
+
+// The options that end a watch at once, given last so that they win.
+const char* const watchEnds[] = {"--count", "2", "--interval", "0"};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -160,15 +193,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             for (std::string& a : split(data.substr(data.empty() ? 0 : 1), '\n')) args.push_back(std::move(a));
             check(runTool(args, io) <= 2);
         } else if (mode == 5) {  // a command line, its words apart at NUL bytes; standard input the same bytes
-            check(runTool(split(data, '\0'), io) <= 2);
-        } else {  // a device command on a dump standing for a PHY: the page register is put back
+            std::vector<std::string> args = split(data, '\0');
+            if (std::find(args.begin(), args.end(), "watch") != args.end()) args.insert(args.end(), watchEnds, std::end(watchEnds));
+            check(runTool(args, io) <= 2);
+        } else {  // a device command on a dump standing for a PHY: the page register and register 13 are put back
             std::vector<std::string> args{"--trace", line[0], "file:-"};
             args.insert(args.end(), line.begin() + 1, line.end());
+            if (line[0] == "watch") args.insert(args.end(), watchEnds, std::end(watchEnds));
             check(runTool(args, io) <= 2);
-            const bool byHand = std::any_of(args.begin(), args.end(), [](const std::string& a) {
-                return a.starts_with("pageReg");
-            });
-            check(byHand || !io.pageWritten || io.pageWritten == io.pageFound);
+            check(byHand(args, {{0, 22}}) || io.page.putBack());
+            check(byHand(args, {{0, 13}, {0, 14}}) || io.control.putBack());
         }
     } catch (const ClosedPipe&) {
         std::abort();  // a memory file is never a closed pipe

@@ -13,12 +13,21 @@
 // a time, the page selected now first, with one selection per page.
 //
 // The page register itself is on every page: it is read and written as it
-// stands.  A page written there by the caller stays selected (the cure for a
-// PHY left on another page).
+// stands, except that, once an access here has selected another page, a
+// read of it gives the page it was found on, which it is to be put back to.
+// A page written there by the caller stays selected (the cure for a PHY left
+// on another page).
 //
 // In Clause 45 form (clause45()), every place is reached at its flat
 // address, toCl45(): device 3, register 0x8000 + 32 * page + offset, and no
 // page is selected.
+//
+// A register of a Clause 45 device (an MMD) is reached directly in Clause 45
+// form, and in Clause 22 form through registers 13 and 14 of page 0 (IEEE
+// 802.3 22.2.4.3.11 and .12): the device into 13, the register into 14,
+// the device again with the function "data, no post-increment" into 13,
+// then the data in 14.  restore() puts register 13 back as it was found,
+// then the page register.
 //
 //     PageSafeAccess phy([&](unsigned reg) { return mdio_read(bus, phyAddress, reg); },
 //                        [&](unsigned reg, U16 word) { return mdio_write(bus, phyAddress, reg, word); });
@@ -108,9 +117,16 @@ public:
     AccessResult write(const Clause22Address& where, ::Qim::U16 word);
     // The words at `places`, in their order, read a page at a time.
     std::vector<AccessResult> read(std::span<const Clause22Address> places);
-    // Puts the page register back as it was found, if an access changed it:
-    // the result of that write; done when there was nothing to do.
+    // A Clause 45 device's register: device 0-31, register 0-0xffff.
+    AccessResult readMmd(unsigned device, ::Qim::U16 reg);
+    AccessResult writeMmd(unsigned device, ::Qim::U16 reg, ::Qim::U16 word);
+    // Puts register 13 (after an MMD access over Clause 22) and the page
+    // register back as they were found, if an access changed them: the
+    // first failure, or done.  Each is also put back alone, for a caller
+    // that tells the two failures apart.
     AccessResult restore();
+    AccessResult restoreMmdControl();
+    AccessResult restorePage();
 
     bool isClause45() const noexcept { return clause45_; }
     // The page register's offset, HalConstants::pageOffset.
@@ -120,6 +136,8 @@ public:
     // before the page register was read (or while a selection is unknown).
     std::optional<::Qim::U16> pageFound() const noexcept { return found_; }
     std::optional<::Qim::U16> pageSelected() const noexcept { return selected_; }
+    // Register 13 as it was found, once an MMD access over Clause 22 read it.
+    std::optional<::Qim::U16> mmdControlFound() const noexcept { return controlFound_; }
 
 private:
     PageSafeAccess(ReadCl45 read, WriteCl45 write);
@@ -131,6 +149,8 @@ private:
     // The page selected now, read from the page register the first time.
     AccessResult page();
     AccessResult select(const Clause22Address& where);
+    // Registers 13 and 14 set up for the data of `reg` of `device`.
+    AccessResult mmdSelect(unsigned device, ::Qim::U16 reg);
 
     Read read_;
     Write write_;
@@ -139,6 +159,8 @@ private:
     bool clause45_ = false;
     unsigned pageOffset_ = 22;
     std::optional<::Qim::U16> found_, selected_;
+    std::optional<::Qim::U16> controlFound_;  // register 13 as found, once an MMD access read it
+    bool controlChanged_ = false;
     bool restoreTried_ = true;  // no access since the last restore()
 };
 

@@ -78,7 +78,8 @@ PageSafeAccess PageSafeAccess::clause45(ReadCl45 read, WriteCl45 write) {
 PageSafeAccess::PageSafeAccess(PageSafeAccess&& other) noexcept
     : read_(std::move(other.read_)), write_(std::move(other.write_)), read45_(std::move(other.read45_)),
       write45_(std::move(other.write45_)), clause45_(other.clause45_), pageOffset_(other.pageOffset_),
-      found_(other.found_), selected_(other.selected_), restoreTried_(other.restoreTried_) {
+      found_(other.found_), selected_(other.selected_), controlFound_(other.controlFound_),
+      controlChanged_(other.controlChanged_), restoreTried_(other.restoreTried_) {
     other.restoreTried_ = true;  // nothing left to put back there
 }
 
@@ -135,6 +136,9 @@ AccessResult PageSafeAccess::select(const Clause22Address& where) {
 
 AccessResult PageSafeAccess::read(const Clause22Address& where) {
     if (clause45_) return cl45Read(where);
+    // The page register once a page was selected here holds that page: the
+    // page selected before, which is still to be put back, is what it says.
+    if (isPageRegister(where) && found_ && selected_ && *selected_ != *found_) return AccessResult::done(*found_);
     if (AccessResult s = select(where); !s) return s;
     AccessResult r = busRead(where.offset());
     if (r && isPageRegister(where)) {
@@ -203,14 +207,68 @@ std::vector<AccessResult> PageSafeAccess::read(std::span<const Clause22Address> 
     return results;
 }
 
-AccessResult PageSafeAccess::restore() {
-    if (clause45_ || !found_ || selected_ == found_) {
-        restoreTried_ = true;
-        return AccessResult::done(found_.value_or(0));
+namespace {
+
+// Registers 13 and 14 of page 0: MMD access control and address/data.
+constexpr unsigned mmdControl = 13, mmdData = 14;
+constexpr ::Qim::U16 mmdDataNoIncrement = 0x4000;
+
+AccessResult refusedMmd(unsigned device) {
+    return AccessResult::failed(std::make_exception_ptr(
+        ::Qim::RangeException(::Qim::format("MMD device %u is out of range (0 to 31)", device))));
+}
+
+}  // namespace
+
+AccessResult PageSafeAccess::mmdSelect(unsigned device, ::Qim::U16 reg) {
+    if (AccessResult s = select(Clause22Address(0, mmdControl)); !s) return s;
+    if (!controlFound_) {
+        AccessResult found = busRead(mmdControl);
+        if (!found) return found;
+        controlFound_ = found.word();
     }
-    AccessResult r = busWrite(pageOffset_, *found_);
-    restoreTried_ = true;
-    if (r) selected_ = found_;
+    controlChanged_ = true;
+    const auto dev = static_cast<::Qim::U16>(device);
+    if (AccessResult r = busWrite(mmdControl, dev); !r) return r;
+    if (AccessResult r = busWrite(mmdData, reg); !r) return r;
+    return busWrite(mmdControl, static_cast<::Qim::U16>(mmdDataNoIncrement | dev));
+}
+
+AccessResult PageSafeAccess::readMmd(unsigned device, ::Qim::U16 reg) {
+    if (device > 31) return refusedMmd(device);
+    if (clause45_) return guarded([&] { return readResult(read45_(device, reg)); });
+    if (AccessResult s = mmdSelect(device, reg); !s) return s;
+    return busRead(mmdData);
+}
+
+AccessResult PageSafeAccess::writeMmd(unsigned device, ::Qim::U16 reg, ::Qim::U16 word) {
+    if (device > 31) return refusedMmd(device);
+    if (clause45_) return guarded([&] { return writeResult(write45_(device, reg, word), word); });
+    if (AccessResult s = mmdSelect(device, reg); !s) return s;
+    return busWrite(mmdData, word);
+}
+
+AccessResult PageSafeAccess::restore() {
+    const AccessResult control = restoreMmdControl();
+    const AccessResult page = restorePage();
+    return control ? page : control;
+}
+
+AccessResult PageSafeAccess::restoreMmdControl() {
+    if (clause45_ || !controlChanged_ || !controlFound_) return AccessResult::done(controlFound_.value_or(0));
+    AccessResult r = select(Clause22Address(0, mmdControl));
+    if (r) r = busWrite(mmdControl, *controlFound_);
+    controlChanged_ = false;  // tried: a failure is the caller's to report, not to retry
+    return r;
+}
+
+AccessResult PageSafeAccess::restorePage() {
+    AccessResult r = AccessResult::done(found_.value_or(0));
+    if (!clause45_ && found_ && selected_ != found_) {
+        r = busWrite(pageOffset_, *found_);
+        if (r) selected_ = found_;
+    }
+    restoreTried_ = !controlChanged_;  // register 13 still to put back, unless tried
     return r;
 }
 

@@ -74,7 +74,13 @@ private:
 };
 
 FakePhy onPage6() {
-    return FakePhy(6, {{{0, 0}, 0x1140}, {{0, 1}, 0x796d}, {{2, 19}, 0x008c}, {{2, 21}, 0x1046}, {{6, 27}, 0x003c}});
+    return FakePhy(6, {{{0, 0}, 0x1140},
+                       {{0, 1}, 0x796d},
+                       {{0, 13}, 0x0003},
+                       {{0, 14}, 0x0000},
+                       {{2, 19}, 0x008c},
+                       {{2, 21}, 0x1046},
+                       {{6, 27}, 0x003c}});
 }
 
 using Log = std::vector<std::string>;
@@ -219,6 +225,32 @@ TEST(PageSafeAccess, AReadWiderThanARegisterIsAFailure) {
     EXPECT_EQ(AccessError(-110).message(), "the PHY access failed with error -110");
 }
 
+// An MMD register over Clause 22: registers 13 and 14 of page 0, register
+// 13 put back as found before the page register.
+TEST(PageSafeAccess, AnMmdRegisterThroughRegisters13And14) {
+    FakePhy phy = onPage6();
+    {
+        PageSafeAccess access = phy.access();
+        EXPECT_TRUE(access.readMmd(7, 60));
+        EXPECT_TRUE(access.writeMmd(3, 0x8000, 0x1140));
+        EXPECT_TRUE(access.restore());
+    }
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0000", "r 13 -> 0x0003", "w 13 <- 0x0007",
+                              "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x003c", "w 13 <- 0x0003",
+                              "w 14 <- 0x8000", "w 13 <- 0x4003", "w 14 <- 0x1140", "w 13 <- 0x0003",
+                              "w 22 <- 0x0006"}));
+    FakePhy failing = onPage6();
+    failing.failAt(6, FakePhy::Failure::result);  // the data's function into 13
+    {
+        PageSafeAccess access = failing.access();
+        EXPECT_EQ(access.readMmd(7, 60).error(), -5);
+        EXPECT_TRUE(access.restore());
+        EXPECT_EQ(access.readMmd(32, 0).exception() != nullptr, true);  // no such device
+    }
+    EXPECT_EQ(failing.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0000", "r 13 -> 0x0003", "w 13 <- 0x0007",
+                                  "w 14 <- 0x003c", "w 13 <- 0x4007 failed", "w 13 <- 0x0003", "w 22 <- 0x0006"}));
+}
+
 TEST(PageSafeAccess, Clause45ReachesTheFlatAddressAndSelectsNoPage) {
     Log log;
     {
@@ -234,7 +266,8 @@ TEST(PageSafeAccess, Clause45ReachesTheFlatAddressAndSelectsNoPage) {
         EXPECT_TRUE(access.isClause45());
         EXPECT_EQ(access.read(Clause22Address(2, 19)).value(), 0x1234);
         EXPECT_TRUE(access.write(Clause22Address(6, 27), 7));
+        EXPECT_EQ(access.readMmd(7, 60).value(), 0x1234);
         EXPECT_TRUE(access.restore());
     }
-    EXPECT_EQ(log, (Log{"r 3.32851", "w 3.32987 7"}));  // 0x8053 and 0x80db
+    EXPECT_EQ(log, (Log{"r 3.32851", "w 3.32987 7", "r 7.60"}));  // 0x8053 and 0x80db
 }

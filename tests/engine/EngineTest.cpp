@@ -8,6 +8,8 @@
 #include <phyreg/Names.h>
 #include <phyreg/Phy.h>
 #include <phyreg/Record.h>
+#include <phyreg/Target.h>
+#include <phyreg/Watch.h>
 
 #include <Qim/Exception.h>
 
@@ -66,7 +68,7 @@ TEST(EngineDump, LinesOfEitherFormatAndTheirRefusals) {
          "0:17 0x8c00\n0:17\n0:x 1\n0:1 0x123456789\n",
          {},
          {{1, 0, 17, 0x8c00, ""},
-          {2, 0, 0, 0, "expected PAGE:OFFSET WORD: 0:17"},
+          {2, 0, 0, 0, "expected PAGE:OFFSET WORD or DEV.REG WORD: 0:17"},
           {3, 0, 0, 0, "not a number: x"},
           {4, 0, 0, 0, "number above 32 bits: 0x123456789"}}},
         {"mdio refused as native", "0x0011: 0xac00\n", {Format::native, {}},
@@ -207,8 +209,8 @@ TEST(EngineDevice, ReadsAPageAtATimeEachFailureItsOwn) {
     Decoder decoder;
     std::vector<Record> records;
     std::vector<std::string> notPutBack;
-    const std::vector<const Entry*> entries = {&placedEntry("BMSR"), &placedEntry("macSpecificControl2"),
-                                               &placedEntry("macStatus")};
+    const std::vector<Target> entries = {targetOf(placedEntry("BMSR")), targetOf(placedEntry("macSpecificControl2")),
+                                         targetOf(placedEntry("macStatus"))};
     EXPECT_TRUE(onPhy(phy, [&] { records = readRecords(phy, entries, decoder); },
                       [&](const std::string& m) { notPutBack.push_back(m); }));
     ASSERT_EQ(records.size(), 3u);
@@ -227,12 +229,12 @@ TEST(EngineDevice, WriteReadsBackAndWarnsOnlyOfWhatThePhyDoesNotDoByItself) {
         std::uint16_t written, back;
         std::vector<std::string> shown, warned;
     };
-    const Entry& control = placedEntry("BMCR");
+    const Target control = targetOf(placedEntry("BMCR"));
     const Case cases[] = {
-        {"fields", {&control, {}, {*Assignment::parse("reset=1"), *Assignment::parse("loopback=1")}, false},
+        {"fields", {control, {}, {*Assignment::parse("reset=1"), *Assignment::parse("loopback=1")}, false},
          0xd140, 0x5140, {"reset", "loopback"}, {}},
-        {"a whole word", {&control, 0x9140u, {}, false}, 0x9140, 0x1140, {"reset"}, {}},
-        {"dry run", {&control, {}, {*Assignment::parse("duplex=0")}, true}, 0x1040, 0x1040, {"duplex"}, {}},
+        {"a whole word", {control, 0x9140u, {}, false}, 0x9140, 0x1140, {"reset"}, {}},
+        {"dry run", {control, {}, {*Assignment::parse("duplex=0")}, true}, 0x1040, 0x1040, {"duplex"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,12 +263,12 @@ TEST(EngineDevice, RefusedBeforeTheBusIsTouched) {
         WriteRequest request;
         const char* message;
     } cases[] = {
-        {{&placedEntry("BMSR"), {}, {*Assignment::parse("linkStatusLl=0")}, false},
+        {{targetOf(placedEntry("BMSR")), {}, {*Assignment::parse("linkStatusLl=0")}, false},
          "CopperStatus linkStatusLl is read-only (LL): nothing written"},
-        {{&placedEntry("BMCR"), 0x10000u, {}, false}, "register word 0x10000 is wider than 16 bits (copperControl=WORD)"},
-        {{&placedEntry("pageReg"), {}, {*Assignment::parse("page=1")}, false},
+        {{targetOf(placedEntry("BMCR")), 0x10000u, {}, false}, "register word 0x10000 is wider than 16 bits (copperControl=WORD)"},
+        {{targetOf(placedEntry("pageReg")), {}, {*Assignment::parse("page=1")}, false},
          "pageReg has no modelled register type: write its whole word, pageReg=WORD"},
-        {{&placedEntry("BMCR"), {}, {*Assignment::parse("duplex=2")}, false},
+        {{targetOf(placedEntry("BMCR")), {}, {*Assignment::parse("duplex=2")}, false},
          "duplex=2: U1::value < 0 or > 0x01 not allowed"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusalOf([&] { checkWrite(c.request); }), c.message);
@@ -291,15 +293,106 @@ TEST(EngineDevice, APageNotPutBackIsSaidAndASnapshotNotesWhatItCouldNotRead) {
     Decoder decoder;
     std::vector<Record> records;
     std::vector<std::string> said;
-    EXPECT_FALSE(onPhy(phy, [&] { records = readRecords(phy, {&placedEntry("macStatus"), &placedEntry("BMSR")}, decoder); },
+    EXPECT_FALSE(onPhy(phy, [&] { records = readRecords(phy, {targetOf(placedEntry("macStatus")), targetOf(placedEntry("BMSR"))}, decoder); },
                        [&](const std::string& m) { said.push_back(m); }));
     EXPECT_EQ(said, (std::vector<std::string>{"the page register was not put back to 0x0006: fake: page stuck"}));
-    records.push_back(failedRecord(placedEntry("temperature"), "fake: no answer"));
-    EXPECT_EQ(snapshotText(stuck, "2026-12-25T00:00:00Z", records),
+    records.push_back(failedRecord(targetOf(placedEntry("temperature")), "fake: no answer"));
+    EXPECT_EQ(snapshotText(stuck, "2026-12-25T00:00:00Z", std::nullopt, records),
               "# phyreg snapshot of stuck, PHY address 1, 2026-12-25T00:00:00Z\n"
-              "2:19 0x0084  # macStatus\n"
               "0:1 0x796d  # copperStatus\n"
+              "2:19 0x0084  # macStatus\n"
               "# 6:27 not read: fake: no answer\n");
+}
+
+TEST(EngineTarget, NamesOfRegistersPlacesRunsAndClause45Registers) {
+    const struct {
+        const char* name;
+        std::vector<std::string> places;  // each "PLACE ENTRY"
+    } cases[] = {
+        {"BMSR", {"0:1 copperStatus"}},
+        {"MacStatus", {"2:19 macStatus"}},
+        {"0:2", {"0:2 -"}},
+        {"0x2:0b10011", {"2:19 macStatus"}},
+        {"2:18-21", {"2:18 -", "2:19 macStatus", "2:20 -", "2:21 macSpecificControl2"}},
+        {"255:31", {"255:31 -"}},
+        {"7.60", {"7.0x003c -"}},
+        {"31.0xffff", {"31.0xffff -"}},
+        {"3.0x8053", {"3.0x8053 macStatus"}},  // the flat address of 2:19
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> places;
+        for (const Target& t : targetsNamed(c.name)) places.push_back(t.place.text() + " " + (t.entry ? t.entry->name : "-"));
+        EXPECT_EQ(places, c.places);
+    }
+    const struct {
+        const char* name;
+        const char* refusal;
+    } refused[] = {
+        {"256:0", "page 256 is out of range (0 to 255): 256:0"},
+        {"0:32", "register 32 is out of range (0 to 31): 0:32"},
+        {"2:21-18", "a run of registers from 21 down to 18 is empty: 2:21-18"},
+        {"2:18-32", "register 32 is out of range (0 to 31): 2:18-32"},
+        {"32.0", "device 32 is out of range (0 to 31): 32.0"},
+        {"7.0x10000", "register 0x10000 is out of range (0 to 0xffff): 7.0x10000"},
+        {"7.", "no register number: 7."},
+        {"0:", "no register number: 0:"},
+        {"7.1-2", "a run is of one page's registers, PAGE:FIRST-LAST; name a Clause 45 register alone: 7.1-2"},
+        {"0:1x", "junk at column 1 in number 1x: 0:1x"},
+        {"17", "expected NAME, PAGE:OFFSET, PAGE:FIRST-LAST or DEV.REG: 17"},
+    };
+    for (const auto& r : refused) EXPECT_EQ(refusalOf([&] { targetsNamed(r.name); }), r.refusal);
+}
+
+// Registers 2 and 3 split as IEEE 802.3 22.2.4.3.1 has it; a dump without
+// them has no identity.
+TEST(EngineDevice, IdentityOfAPhyAndOfADump) {
+    constexpr Identity id{0x12345678};
+    static_assert(id.oui() == 0x048d15 && id.model() == 39 && id.revision() == 8);
+    TextSource source("0:2 0x1234\n0:3 0x5678\n", "id.dump");
+    const LoadedDump dump = LoadedDump::read(source, {});
+    ASSERT_TRUE(identityOf(dump));
+    EXPECT_EQ(identityOf(dump)->identifier, 0x12345678u);
+    TextSource again("0:2 0x1234\n0:3 0x5678\n", "id.dump");
+    Device device{"id.dump", 0, std::make_unique<DumpBus>(again, DumpOptions{}), nullptr, ""};
+    Phy phy(device, false);
+    std::optional<Identity> read;
+    onPhy(phy, [&] { read = readIdentity(phy); }, [](const std::string&) {});
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->identifier, 0x12345678u);
+
+    FakeDevice fake;  // no registers 2 and 3
+    Phy other(fake.device, false);
+    std::string why;
+    EXPECT_FALSE(readIdentity(other, &why));
+    EXPECT_FALSE(why.empty());
+    TextSource none("0:2 0x1234\n", "half.dump");
+    EXPECT_FALSE(identityOf(LoadedDump::read(none, {})));
+}
+
+// Each reading compared with the one before: the first gives every place,
+// later ones only what changed, with the fields that did.
+TEST(EngineDevice, WatchGivesTheChangesOfEachReading) {
+    FakeDevice fake;
+    Phy phy(fake.device, false);
+    Decoder decoder;
+    Watch watch({targetOf(placedEntry("BMSR")), targetOf(placedEntry("macStatus"))});
+    auto next = [&] { return watch.next(phy, decoder, [](const std::string& m) { ADD_FAILURE() << m; }); };
+    const std::vector<Difference> first = next();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_FALSE(first[0].old);
+    EXPECT_TRUE(next().empty());
+    fake.bus().words[{0, 1}] = 0x7969;  // the link goes down
+    const std::vector<Difference> down = next();
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].place, (Place{0, 1}));
+    ASSERT_EQ(down[0].changed.size(), 1u);
+    EXPECT_EQ(down[0].now->fields[down[0].changed[0]].layout->name, std::string_view("linkStatusLl"));
+    fake.bus().fails = {2, 19};  // and a register that can no longer be read is a change too
+    const std::vector<Difference> failing = next();
+    ASSERT_EQ(failing.size(), 1u);
+    EXPECT_TRUE(failing[0].now->failed());
+    EXPECT_EQ(fake.bus().page, 6);
 }
 
 TEST(EngineDevice, ADumpStandsForAPagedPhy) {
@@ -308,6 +401,16 @@ TEST(EngineDevice, ADumpStandsForAPagedPhy) {
     EXPECT_EQ(bus.read(0, {22, {}}), 2);
     EXPECT_EQ(bus.read(0, {19, {}}), 0x84);  // on page 2
     EXPECT_EQ(bus.read(0, {0x8000, 3}), 0x1140);
+    // Registers 13 and 14 reach a Clause 45 line as a PHY's do.
+    TextSource mmd("0:0 0x1140\n7.60 0x0006\n", "mmd.dump");
+    DumpBus withMmd(mmd, {});
+    EXPECT_EQ(withMmd.read(0, {60, 7}), 6);
+    withMmd.write(0, {13, {}}, 7);
+    withMmd.write(0, {14, {}}, 60);
+    withMmd.write(0, {13, {}}, 0x4007);
+    EXPECT_EQ(withMmd.read(0, {14, {}}), 6);
+    withMmd.write(0, {14, {}}, 2);
+    EXPECT_EQ(withMmd.read(0, {60, 7}), 2);
     bus.write(0, {19, {}}, 0);
     EXPECT_EQ(refusalOf([&] { bus.read(0, {0, {}}); }), "port.dump: the dump holds no register at 2:0");
     EXPECT_EQ(bus.text(), "# kept\n0:0 0x1140  # copperControl\n0:22 0x0002  # pageReg\n2:19 0x0000  # macStatus\n");

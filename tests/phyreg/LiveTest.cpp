@@ -18,7 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -37,18 +40,35 @@ using namespace phyreg::cli;
 // reset (bit 15) and restartAneg (bit 9) clear themselves, duplex (bit 8)
 // is stuck at 1 and bits 5-0 at 0.  The MAC status (page 2, register 19)
 // takes no write, and its fifoUnderflowLh (bit 7) is latched: a read
-// clears it.
+// clears it.  Registers 13 and 14 of page 0 reach the Clause 45 devices'
+// registers as IEEE 802.3 22.2.4.3.11-12 has it (address, then data, no
+// post-increment); Clause 45 requests reach them directly, and device 3's
+// registers from 0x8000 are the pages (32 a page).
 struct FakePhy {
     unsigned address = 1;
     std::uint16_t page = 6;
     std::map<std::pair<unsigned, unsigned>, std::uint16_t> words = {
-        {{0, 0}, 0x1040}, {{0, 1}, 0x796d}, {{0, 17}, 0xac00}, {{2, 19}, 0x0084}, {{2, 21}, 0x1046}, {{6, 27}, 0x1f3c}};
+        {{0, 0}, 0x1040}, {{0, 1}, 0x796d}, {{0, 2}, 0x1234}, {{0, 3}, 0x5678}, {{0, 17}, 0xac00}, {{2, 19}, 0x0084}, {{2, 21}, 0x1046}, {{6, 27}, 0x1f3c}};
     std::vector<std::string> requests;
     int failWith = 0;                         // errno of every request, when set
     std::pair<unsigned, unsigned> failAt{99, 99};  // the place whose access fails with EIO
     int failSelecting = -1;                        // the page whose selection fails with EIO
+    int failRestoring = -1;                        // the word whose write to register 13 fails with EIO
+    int raiseSelecting = 0;                        // the signal raised as a page other than 0 is selected
+    std::map<std::pair<unsigned, unsigned>, std::uint16_t> mmd = {{{7, 60}, 0x0006}, {{3, 20}, 0x000e}};
+    std::uint16_t mmdControl = 0, mmdAddress = 0;
+    std::vector<std::uint16_t> statusReads;  // the words register 1 gives, one a read, before its own
 
-    std::uint16_t& at(unsigned page, unsigned reg) { return reg == 22 ? this->page : words[{page, reg}]; }
+    std::uint16_t& at(unsigned page, unsigned reg) {
+        if (reg == 22) return this->page;
+        if (page == 0 && reg == 13) return mmdControl;
+        if (page == 0 && reg == 14) return (mmdControl & 0xc000) == 0 ? mmdAddress : mmd[{mmdControl & 0x1fu, mmdAddress}];
+        if (page == 0 && reg == 1 && !statusReads.empty()) {
+            words[{0, 1}] = statusReads.front();
+            statusReads.erase(statusReads.begin());
+        }
+        return words[{page, reg}];
+    }
 };
 
 FakePhy phy;
@@ -76,18 +96,23 @@ int fakeIoctl(int, unsigned long request, void* argument) {
         return 0;
     }
     unsigned page = phy.page, reg = mii->reg_num;
-    if (mii->phy_id & 0x8000) {  // Clause 45: device 3, 0x8000 + 32 * page + offset
-        if ((mii->phy_id & 0x1f) != 3 || reg < 0x8000) {
-            errno = EINVAL;
-            return -1;
+    if (mii->phy_id & 0x8000) {  // Clause 45
+        const unsigned device = mii->phy_id & 0x1fu;
+        if (device != 3 || reg < 0x8000) {
+            std::uint16_t& word = phy.mmd[{device, reg}];
+            if (request == SIOCGMIIREG) mii->val_out = word;
+            else word = mii->val_in;
+            return 0;
         }
         page = (reg - 0x8000) / 32, reg = (reg - 0x8000) % 32;
     }
     const bool selecting = request == SIOCSMIIREG && reg == 22 && mii->val_in == phy.failSelecting;
-    if (std::pair{page, reg} == phy.failAt || selecting) {
+    const bool restoring = request == SIOCSMIIREG && page == 0 && reg == 13 && mii->val_in == phy.failRestoring;
+    if (std::pair{page, reg} == phy.failAt || selecting || restoring) {
         errno = EIO;
         return -1;
     }
+    if (request == SIOCSMIIREG && reg == 22 && mii->val_in != 0 && phy.raiseSelecting != 0) raise(phy.raiseSelecting);
     std::uint16_t& word = phy.at(page, reg);
     if (request == SIOCGMIIREG) {
         mii->val_out = word;
@@ -110,7 +135,10 @@ public:
     ~TestIo() override { close(fd_); }
 
     Output& out() override { return out_; }
-    void error(std::string_view message) override { errors.append("phyreg: ").append(message).append("\n"); }
+    void error(std::string_view message) override {
+        errors.append("phyreg: ").append(message).append("\n");
+        if (echo) std::fprintf(stderr, "phyreg: %.*s\n", static_cast<int>(message.size()), message.data());
+    }
     std::unique_ptr<Source> open(std::string_view name) override { return files_.open(name); }
     std::unique_ptr<KernelBus> interface(std::string_view name) override {
         return std::make_unique<KernelBus>(std::string(name), fakeIoctl);
@@ -125,6 +153,7 @@ public:
     }
 
     std::string errors;
+    bool echo = false;  // messages also on standard error as they come, for a process that is to die
 
 private:
     int fd_;
@@ -138,9 +167,10 @@ struct Outcome {
     std::vector<std::string> requests;
 };
 
-Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy()) {
+Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy(), bool echo = false) {
     phy = std::move(start);
     TestIo io;
+    io.echo = echo;
     const int status = runTool(words, io);
     return {status, io.output(), io.errors, phy.requests};
 }
@@ -257,7 +287,7 @@ TEST(PhyregKernel, SnapshotNamesTheInterfaceAndAddress) {
     const Outcome r = run({"snapshot", "lo"});
     unsetenv("SOURCE_DATE_EPOCH");
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "# phyreg snapshot of lo, PHY address 1, 1970-01-01T00:00:00Z");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "# phyreg snapshot of lo, PHY address 1, 1970-01-01T00:00:00Z, identifier 0x12345678");
     EXPECT_NE(r.out.find("\n0:22 0x0006  # pageReg\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\n6:27 0x1f3c  # temperature\n"), std::string::npos) << r.out;
 }
@@ -319,6 +349,129 @@ TEST(PhyregKernel, RefusalsAsTheKernelGivesThem) {
     EXPECT_TRUE(range.requests.empty());
     EXPECT_EQ(run({"read", "nosuch0"}).errors, "phyreg: nosuch0: no such network interface\n");
     EXPECT_EQ(run({"read", "lo", "LedSetting"}).errors, "phyreg: no register of the map is named LedSetting\n");
+}
+
+// A Clause 45 register over Clause 22: page 0 selected, register 13 read
+// as found, the device in 13, the register in 14, the data function in 13
+// and the data in 14; then 13 and the page put back.  With --cl45, one
+// request of the device's own.
+TEST(PhyregKernel, Clause45RegistersOverRegisters13And14OrDirectly) {
+    FakePhy found;
+    found.mmdControl = 0x0003;
+    const Outcome r = run({"--trace", "read", "lo/1", "7.60"}, found);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.requests, (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0016", "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0000",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x000d", "SIOCSMIIREG lo id 0x0001 reg 0x000d val 0x0007",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x000e val 0x003c",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x000d val 0x4007",
+                                    "SIOCGMIIREG lo id 0x0001 reg 0x000e", "SIOCSMIIREG lo id 0x0001 reg 0x000d val 0x0003",
+                                    "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006"}));
+    EXPECT_EQ(r.errors, "phyreg: trace: read  phy 1 reg 22: 0x0006\nphyreg: trace: write phy 1 reg 22: 0x0000\n"
+                        "phyreg: trace: read  phy 1 reg 13: 0x0003\nphyreg: trace: write phy 1 reg 13: 0x0007\n"
+                        "phyreg: trace: write phy 1 reg 14: 0x003c\nphyreg: trace: write phy 1 reg 13: 0x4007\n"
+                        "phyreg: trace: read  phy 1 reg 14: 0x0006\nphyreg: trace: write phy 1 reg 13: 0x0003\n"
+                        "phyreg: trace: write phy 1 reg 22: 0x0006\n");
+    EXPECT_NE(r.out.find("address  7.0x003c\ntype     not modelled\nword     0x0006 6\n"), std::string::npos) << r.out;
+
+    const Outcome w = run({"write", "lo/1", "3.20=0x1"});
+    EXPECT_EQ(w.status, 0) << w.errors;
+    EXPECT_EQ((phy.mmd[{3, 20}]), 0x0001);
+    EXPECT_EQ(phy.mmdControl, 0x0000);
+    EXPECT_EQ(phy.page, 6);
+
+    const Outcome direct = run({"--cl45", "--trace", "read", "lo/1", "7.60"});
+    EXPECT_EQ(direct.requests, (Requests{"SIOCGMIIREG lo id 0x8027 reg 0x003c"}));
+    EXPECT_EQ(direct.errors, "phyreg: trace: read  phy 1 dev 7 reg 0x003c: 0x0006\n");
+}
+
+// Register 13 that cannot be put back is said, and the page is put back
+// all the same; a register 13 that cannot be read stops the access before
+// it changes anything.
+TEST(PhyregKernel, Register13NotPutBack) {
+    FakePhy stuck;
+    stuck.mmdControl = 0x0003;
+    stuck.failRestoring = 0x0003;
+    const Outcome r = run({"read", "lo/1", "7.60"}, stuck);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "phyreg: register 13 was not put back to 0x0003: lo: SIOCSMIIREG of PHY 1 register 13: "
+                        "Input/output error\n");
+    EXPECT_NE(r.out.find("word     0x0006 6\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006");
+    EXPECT_EQ(phy.page, 6);
+
+    FakePhy unreadable;
+    unreadable.failAt = {0, 13};
+    const Outcome u = run({"read", "lo/1", "7.60"}, unreadable);
+    EXPECT_EQ(u.status, 1);
+    EXPECT_EQ(u.errors, "phyreg: lo: SIOCGMIIREG of PHY 1 register 13: Input/output error\n");
+    EXPECT_EQ(u.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006");
+}
+
+// read DEVICE reads registers 2 and 3 first and shows the identifier and
+// its parts; id shows them alone.
+TEST(PhyregKernel, Identity) {
+    const Outcome whole = run({"read", "lo/1"});
+    EXPECT_EQ(whole.requests[2], "SIOCGMIIREG lo id 0x0001 reg 0x0002");
+    EXPECT_EQ(whole.requests[3], "SIOCGMIIREG lo id 0x0001 reg 0x0003");
+    EXPECT_EQ(whole.out.substr(0, whole.out.find("\n\n")),
+              "identifier  0x12345678\noui         0x048d15\nmodel       39\nrevision    8");
+    const Outcome id = run({"id", "lo/1"});
+    EXPECT_EQ(id.status, 0) << id.errors;
+    EXPECT_EQ(id.out, "identifier  0x12345678\noui         0x048d15\nmodel       39\nrevision    8\n");
+    FakePhy failing;
+    failing.failAt = {0, 3};
+    const Outcome none = run({"-j", "id", "lo/1"}, failing);
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.errors, "phyreg: the PHY has no identity (registers 2 and 3): lo: SIOCGMIIREG of PHY 1 register 3: "
+                           "Input/output error\n");
+}
+
+// The text of watch's lines without their times.
+std::string untimed(const std::string& out) {
+    std::string lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.append(line.substr(line.find(' ') + 1)).append("\n");
+    return lines;
+}
+
+// Three readings of a PHY whose link goes down and comes back: the first
+// reading whole, then a line for each change, fields old -> new.
+TEST(PhyregKernel, WatchPrintsTheChanges) {
+    FakePhy flapping;
+    flapping.statusReads = {0x796d, 0x7969, 0x7969};
+    const Outcome r = run({"watch", "lo/1", "BMSR", "7.60", "--count", "3", "--interval", "1"}, flapping);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(untimed(r.out), "0:1 copperStatus 0x796d anegComplete=1 linkStatusLl=1\n"
+                              "7.0x003c - 0x0006\n"
+                              "0:1 copperStatus 0x796d -> 0x7969 linkStatusLl 1 -> 0\n");
+    const std::string time = r.out.substr(0, r.out.find(' '));
+    EXPECT_EQ(time.size(), 24u) << time;  // 2026-12-25T05:00:01.002Z
+    EXPECT_EQ(time.back(), 'Z');
+    EXPECT_EQ(phy.page, 6);
+
+    const Outcome json = run({"-j", "watch", "lo/1", "BMSR", "--count", "2", "--interval", "0"}, flapping);
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+    EXPECT_NE(json.out.find("\"old\":{\"entry\":\"copperStatus\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"changed\":[\"linkStatusLl\"]"), std::string::npos) << json.out;
+
+    const Outcome steady = run({"watch", "lo/1", "BMSR", "--count", "3", "--interval", "0"});
+    EXPECT_EQ(untimed(steady.out), "0:1 copperStatus 0x796d anegComplete=1 linkStatusLl=1\n");
+}
+
+// A signal that comes while a page is selected waits until the page is put
+// back, and then ends the tool as it would have: the trace ends with the
+// restore.
+TEST(PhyregKernelDeathTest, ASignalWaitsForThePageToBePutBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        FakePhy raising;
+        raising.raiseSelecting = signal;
+        EXPECT_EXIT(run({"--trace", "read", "lo/1", "macStatus"}, raising, true), testing::KilledBySignal(signal),
+                    "write phy 1 reg 22: 0x0002\nphyreg: trace: read  phy 1 reg 19: 0x0084\n"
+                    "phyreg: trace: write phy 1 reg 22: 0x0006\n$")
+            << strsignal(signal);
+    }
 }
 
 // --save rewrites the dump, sorted by place, keeping its opening comments

@@ -160,7 +160,7 @@ TEST(PhyregJson, LinesCompactOrIndented) {
     const std::string dump = "0:17 0x8c00\n0:17\n0:1 0x20\n";
     const Result lines = phyreg({"-j", "dump", "--format", "native"}, dump);
     EXPECT_EQ(lines.status, 1);
-    EXPECT_EQ(lines.err, "phyreg: line 2: expected PAGE:OFFSET WORD: 0:17\n");
+    EXPECT_EQ(lines.err, "phyreg: line 2: expected PAGE:OFFSET WORD or DEV.REG WORD: 0:17\n");
     std::istringstream in(lines.out);
     std::vector<nlohmann::json> objects;
     for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
@@ -353,7 +353,7 @@ TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
     ASSERT_EQ(snapshot.status, 0) << snapshot.err;
     EXPECT_EQ(snapshot.err, "");
     EXPECT_EQ(snapshot.out.substr(0, snapshot.out.find('\n')),
-              "# phyreg snapshot of " + device + ", PHY address 0, 2025-12-23T00:00:00Z");
+              "# phyreg snapshot of " + device + ", PHY address 0, 2025-12-23T00:00:00Z, identifier 0x12345678");
     auto words = [](const std::string& jsonLines) {
         std::vector<std::pair<std::string, nlohmann::json>> found;
         std::istringstream in(jsonLines);
@@ -365,8 +365,13 @@ TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
     };
     const Result again = phyreg({"-j", "dump", "--format", "native"}, snapshot.out);
     const Result original = phyreg({"-j", "dump", "--format", "native", examples + "/port1.dump"});
-    EXPECT_EQ(words(again.out), words(original.out));
-    EXPECT_EQ(words(again.out).size(), 20u);
+    // The map's registers and the identifier's; the Clause 45 register of
+    // the dump is not the map's.
+    std::vector<std::pair<std::string, nlohmann::json>> expected = words(original.out);
+    ASSERT_EQ(expected.back().first, R"({"device":7,"register":60})");
+    expected.pop_back();
+    EXPECT_EQ(words(again.out), expected);
+    EXPECT_EQ(words(again.out).size(), 22u);
     EXPECT_EQ(phyreg({"read", "file:-"}, snapshot.out).out, phyreg({"read", device}).out);
 
     const Result wrong = spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=yesterday", PHYREG_PATH, "snapshot", device}, "");
@@ -413,8 +418,8 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
     ASSERT_FALSE(page.empty());
     EXPECT_EQ(manEntries(page, "COMMANDS"), helpEntries(help, "commands:"));
     EXPECT_EQ(manEntries(page, "OPTIONS"), helpEntries(help, "options:"));
-    EXPECT_EQ(helpEntries(help, "commands:").size(), 13u);
-    EXPECT_EQ(helpEntries(help, "options:").size(), 10u);
+    EXPECT_EQ(helpEntries(help, "commands:").size(), 15u);
+    EXPECT_EQ(helpEntries(help, "options:").size(), 12u);
 }
 
 // The overview at the top of --help (and of the man page) names every

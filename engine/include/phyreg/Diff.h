@@ -20,5 +20,7 @@ struct Difference {
 
 // In the order of places.
 PHYREG_API std::vector<Difference> diff(const LoadedDump& a, const LoadedDump& b, Decoder& decoder);
+// The fields whose number differs between two records of one place.
+PHYREG_API std::vector<std::size_t> changedFields(const Record& old, const Record& now);
 
 }  // namespace phyreg

@@ -1,5 +1,6 @@
 // Register dumps as text, in either of two formats:
-//   native  `PAGE:OFFSET WORD`, as phyreg writes them;
+//   native  `PAGE:OFFSET WORD`, as phyreg writes them, and `DEV.REG WORD`
+//           for a Clause 45 device's register (`7.60 0x0006`);
 //   mdio    `REGISTER: WORD`, as mdio-tools' `mdio BUS DEV dump` prints
 //           them (`0x0010: 0x0000`), all on one page (0 unless given).
 // Numbers as for WORD (Number.h); `#` starts a comment; blank lines are
@@ -37,15 +38,45 @@ struct DumpOptions {
 // "native format", "mdio format (page 2)".
 PHYREG_API std::string formatName(Format format, const DumpOptions& options);
 
+// A register's place: a Clause 22 page and offset, or a Clause 45 device's
+// register.  Clause 22 places come first in order, page by page.
+struct PHYREG_API Place {
+    std::uint32_t page = 0, offset = 0;   // Clause 22; for Clause 45, `offset` is the device's register
+    std::optional<std::uint32_t> device;  // a Clause 45 device (0-31)
+
+    constexpr Place() noexcept = default;
+    constexpr Place(std::uint32_t page, std::uint32_t offset, std::optional<std::uint32_t> device = {}) noexcept
+        : page(page), offset(offset), device(device) {}
+    // A Clause 45 device's register.
+    static constexpr Place mmd(std::uint32_t device, std::uint32_t reg) noexcept { return {0, reg, device}; }
+
+    bool clause45() const noexcept { return device.has_value(); }
+    // "2:19", or "7.0x003c" for a Clause 45 device's register.
+    std::string text() const;
+    friend constexpr bool operator==(const Place&, const Place&) = default;
+    friend constexpr auto operator<=>(const Place& a, const Place& b) {
+        if (auto c = a.device <=> b.device; c != 0) return c;
+        if (auto c = a.page <=> b.page; c != 0) return c;
+        return a.offset <=> b.offset;
+    }
+};
+
+// The ranges of a place: pages 0-255 of registers 0-31; devices 0-31 of
+// registers 0-0xffff.  Refused naming the place otherwise ("page 256 is out
+// of range (0 to 255)").
+PHYREG_API void checkPlace(const Place& place);
+
 // A line of a dump that holds a register, or one that was refused.
 struct DumpLine {
     std::size_t number = 0;  // from 1
     std::uint32_t page = 0, offset = 0, word = 0;
+    std::optional<std::uint32_t> device;  // a Clause 45 line, DEV.REG WORD: `offset` is the register
     Format format = Format::native;
     std::string_view text;  // the line as read (cut to maxLine bytes); valid until the next line
     std::string refusal;    // why the line was refused; empty for a register line
 
     bool refused() const noexcept { return !refusal.empty(); }
+    Place place() const { return {page, offset, device}; }
 };
 
 class Lines;
@@ -85,11 +116,7 @@ PHYREG_API DumpLine parseDumpLine(Format format, std::string_view content, std::
 // Refused when a page is given for the native format.
 PHYREG_API void checkPage(Format format, const DumpOptions& options);
 
-// A register's place: page and offset.
-struct Place {
-    std::uint32_t page, offset;
-    friend constexpr auto operator<=>(const Place&, const Place&) = default;
-};
+
 
 // A whole dump by place: each place's word and the line that gave it.  A
 // line that gives a place again is refused ("0:17 is given again (line
@@ -119,5 +146,9 @@ struct PHYREG_API LoadedDump {
 PHYREG_API void appendDumpLine(std::string& out, std::uint32_t page, std::uint32_t offset, std::uint16_t word);
 // "0x0013: 0x0000": a line of the mdio format.
 PHYREG_API void appendMdioLine(std::string& out, std::uint32_t offset, std::uint16_t word);
+// A line of the native format at any place: appendDumpLine's, or
+// "7.0x003c 0x0006" for a Clause 45 device's register (with its entry as a
+// comment when it is a map entry's flat address).
+PHYREG_API void appendPlaceLine(std::string& out, const Place& place, std::uint16_t word);
 
 }  // namespace phyreg

@@ -5,8 +5,11 @@
 // reads or selects the page, any other one reaches PAGE:OFFSET of the page
 // selected; a Clause 45 access to the converted device (3), register
 // 0x8000 + 32 * page + offset, reaches PAGE:OFFSET directly.  An access to
-// a place the dump does not hold is refused naming it.  Writes change the
-// words in memory; text() gives the dump as it then stands.
+// a place the dump does not hold is refused naming it.  A dump's Clause 45
+// registers (`DEV.REG WORD` lines) answer a Clause 45 access to them, and,
+// as a PHY's do, registers 13 and 14 of page 0 reach them too (MMD access
+// control and address/data, IEEE 802.3 22.2.4.3.11 and .12).  Writes change
+// the words in memory; text() gives the dump as it then stands.
 #pragma once
 
 #include <phyreg/Bus.h>
@@ -45,6 +48,12 @@ public:
 
 private:
     std::uint16_t& at(const Register& reg);
+    // Registers 13 and 14 of page 0 answered as MMD access: the word read,
+    // or none when `reg` is not one of them (or the dump has no MMD access).
+    std::optional<std::uint16_t> mmdRead(const Register& reg);
+    bool mmdWrite(const Register& reg, std::uint16_t word);
+    // The word of the device register that 13 and 14 reach now.
+    std::uint16_t& mmdData();
 
     std::string name_, opening_;
     Format format_ = Format::native;
@@ -52,6 +61,11 @@ private:
     std::map<Place, std::uint16_t> words_;  // the page register's place left out
     std::uint16_t page_ = 0;
     bool pageHeld_ = false;  // the dump has a line for the page register
+    // MMD access through registers 13 and 14, when the dump has them or has
+    // Clause 45 registers: register 13 as written, each device's address.
+    bool mmd_ = false;
+    std::uint16_t control_ = 0;
+    std::uint16_t address_[32] = {};
 };
 
 }  // namespace phyreg

@@ -4,6 +4,7 @@
 // the generic layer.
 #pragma once
 
+#include <phyreg/Dump.h>
 #include <phyreg/Export.h>
 
 #include <phyreg/Generic.h>
@@ -40,6 +41,9 @@ struct Hal {
 PHYREG_API const Hal& halConstants();
 // The entry at a place, or null.
 PHYREG_API const Entry* entryAt(std::uint32_t page, std::uint32_t offset);
+// The same for any place: for a Clause 45 device's register, the entry
+// whose flat address it is (toCl45: device 3, 0x8000 + 32 * page + offset).
+PHYREG_API const Entry* entryAt(const Place& place);
 // The entry where a register type lives, or null.
 PHYREG_API const Entry* entryOf(const QimType& type);
 

@@ -19,6 +19,7 @@
 #include <phyreg/Export.h>
 #include <phyreg/Map.h>
 #include <phyreg/Record.h>
+#include <phyreg/Target.h>
 
 #include <ZovIvidov/PageSafeAccess.h>
 
@@ -46,16 +47,23 @@ public:
     Phy(const Phy&) = delete;
     Phy& operator=(const Phy&) = delete;
 
-    // The word at the entry's place; the failure raised.
-    std::uint16_t readWord(const Entry& entry);
-    // The words of `entries`, in their order, read a page at a time, the
-    // page selected now first; each failure its own.
-    std::vector<ZovIvidov::AccessResult> readWords(const std::vector<const Entry*>& entries);
-    void writeWord(const Entry& entry, std::uint16_t word);
-    // Puts the page register back as it was found, if it was changed.
+    // The word at a place (a Clause 45 device's register directly with
+    // Clause 45, or through registers 13 and 14); the failure raised.
+    std::uint16_t readWord(const Place& place);
+    // The words at `places`, in their order: the Clause 22 ones a page at a
+    // time, the page selected now first, then the Clause 45 ones; each
+    // failure its own.
+    std::vector<ZovIvidov::AccessResult> readWords(const std::vector<Place>& places);
+    void writeWord(const Place& place, std::uint16_t word);
+    // Puts register 13 and the page register back as they were found, if
+    // they were changed: the first failure, or done; each also alone.
     ZovIvidov::AccessResult restore() { return access_.restore(); }
+    ZovIvidov::AccessResult restoreMmdControl() { return access_.restoreMmdControl(); }
+    ZovIvidov::AccessResult restorePage() { return access_.restorePage(); }
     // The page register as found; none before it was read.
     std::optional<std::uint16_t> found() const noexcept { return access_.pageFound(); }
+    // Register 13 as found; none before an MMD access over Clause 22 read it.
+    std::optional<std::uint16_t> mmdControlFound() const noexcept { return access_.mmdControlFound(); }
     const Device& device() const noexcept { return device_; }
 
 private:
@@ -71,22 +79,26 @@ private:
 // The message of a failed access: what the bus raised, or the error result.
 PHYREG_API std::string failureOf(const ZovIvidov::AccessResult& result);
 
-// Runs `body` on the PHY, then puts the page register back as found, also
-// when `body` raised (raising it again after).  A failure to put it back is
-// handed to `notPutBack` first ("the page register was not put back to
-// 0x0006: ..."), and the result is false.
+// Runs `body` on the PHY, then puts register 13 and the page register back
+// as found, also when `body` raised (raising it again after).  A failure to
+// put one back is handed to `notPutBack` first ("the page register was not
+// put back to 0x0006: ...", "register 13 was not put back to 0x0000:
+// ..."), and the result is false.  SIGINT, SIGTERM, SIGHUP and SIGPIPE are
+// held on the calling thread from the start to the end, so that none can
+// end the process with a page selected: they are acted on once the
+// registers are back (see HeldSignals).
 PHYREG_API bool onPhy(Phy& phy, const std::function<void()>& body,
                       const std::function<void(const std::string&)>& notPutBack);
 
-// The records of `entries`, read page-safe (without putting the page back:
+// The records of `targets`, read page-safe (without putting the page back:
 // see onPhy); one that could not be read has its error.
-PHYREG_API std::vector<Record> readRecords(Phy& phy, const std::vector<const Entry*>& entries, Decoder& decoder);
+PHYREG_API std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets, Decoder& decoder);
 // Every entry of the default map, in table order.
-PHYREG_API std::vector<const Entry*> wholeMap();
+PHYREG_API std::vector<Target> wholeMap();
 
 // A change of one register: a whole word, or assignments to its fields.
 struct WriteRequest {
-    const Entry* entry;
+    Target target;
     std::optional<std::uint32_t> word;  // a whole word
     std::vector<Assignment> writes;     // or these, in order
     bool dryRun = false;                // read, and compute the word, but write nothing
@@ -101,7 +113,7 @@ struct WriteWarning {
 };
 
 struct WriteResult {
-    const Entry* entry;
+    Target target;
     bool whole, dryRun;
     std::uint16_t old, written, readBack;  // readBack is `written` for a dry run
     std::uint32_t bits;                    // the bits the request wrote
@@ -109,6 +121,9 @@ struct WriteResult {
     std::vector<std::size_t> shown;        // fields that changed or read back differently
     std::vector<WriteWarning> warnings;
 };
+
+// The name a register is known by in messages: its map entry, or its place.
+PHYREG_API std::string labelOf(const Target& target);
 
 // Refuses, before any bus is touched, what a request can never do: a word
 // wider than a register, fields of a register without a type, a field that
@@ -125,8 +140,26 @@ PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request, Deco
 // The time a snapshot is dated, ISO 8601 in UTC: now, or
 // SOURCE_DATE_EPOCH when it is set.
 PHYREG_API std::string snapshotDate();
+// The identifier of a PHY, registers 2 and 3, as IEEE 802.3 22.2.4.3.1
+// splits it: the OUI (22 bits), the model number (6) and the revision (4).
+struct Identity {
+    std::uint32_t identifier;
+
+    constexpr std::uint32_t oui() const noexcept { return identifier >> 10; }
+    constexpr unsigned model() const noexcept { return (identifier >> 4) & 0x3f; }
+    constexpr unsigned revision() const noexcept { return identifier & 0xf; }
+};
+// Registers 2 and 3, read page-safe (see onPhy); none, with `error` saying
+// why, when either cannot be read (a dump without them).
+PHYREG_API std::optional<Identity> readIdentity(Phy& phy, std::string* error = nullptr);
+// The identity a dump holds, in its 0:2 and 0:3 lines; none without them.
+PHYREG_API std::optional<Identity> identityOf(const LoadedDump& dump);
+
 // A snapshot as a dump of the native format: a comment naming the device,
-// the PHY address and the date, then a line a record read.
-PHYREG_API std::string snapshotText(const Device& device, std::string_view date, const std::vector<Record>& records);
+// the PHY address, the date and the identifier when there is one, the
+// identifier's registers, then a line a record read and a comment for each
+// that could not be.
+PHYREG_API std::string snapshotText(const Device& device, std::string_view date,
+                                    const std::optional<Identity>& identity, const std::vector<Record>& records);
 
 }  // namespace phyreg

@@ -93,7 +93,8 @@ private:
     std::unique_ptr<Known> known_;
 };
 
-// A record of a place that could not be read: its entry, type and why.
-PHYREG_API Record failedRecord(const Entry& entry, std::string error);
+struct Target;
+// A record of a place that could not be read: its place, entry, type and why.
+PHYREG_API Record failedRecord(const Target& target, std::string error);
 
 }  // namespace phyreg

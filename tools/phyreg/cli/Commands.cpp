@@ -37,6 +37,18 @@ void setFormat(Settings& s, std::string_view value) {
     else throw UsageError(concat("unknown format: ", quote(value), " (native or mdio)"));
 }
 
+// A number of watch's, as a WORD.
+std::uint64_t countOf(std::string_view option, std::string_view value) {
+    try {
+        return parseWord(value);
+    } catch (const Refused& e) {
+        throw UsageError(concat("--", option, ": ", e.what()));
+    }
+}
+
+void setInterval(Settings& s, std::string_view value) { s.interval = countOf("interval", value); }
+void setCount(Settings& s, std::string_view value) { s.count = countOf("count", value); }
+
 void setPage(Settings& s, std::string_view value) {
     try {
         s.dump.page = parseWord(value);
@@ -99,24 +111,43 @@ const std::vector<Command>& commands() {
          "2 on trouble (a malformed line, an unreadable file, a usage error).",
          2, 2, PHYREG_RUN(runDiff)},
         {"read", "DEVICE [NAME...]", "a PHY's registers, decoded",
-         "Reads each NAME's register off the PHY at the place the default map gives it and\n"
-         "shows it as decode does, with its entry and address.  Without NAME, every register\n"
-         "of the map as one table, beside each the fields whose bits are not 0 and its\n"
-         "computed values (the temperature).",
+         "Reads each NAME's register off the PHY (a register of the map at the place the\n"
+         "default map gives it, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG) and\n"
+         "shows it as decode does, with its entry and address; a place the map models no\n"
+         "register at shows its word.  Without NAME, the PHY's identity (registers 2 and 3)\n"
+         "and every register of the map as one table, beside each the fields whose bits are\n"
+         "not 0 and its computed values (the temperature).  A register that cannot be read is\n"
+         "shown with its message, the others still read, and the exit status is 1.",
          1, any, PHYREG_RUN(runRead)},
         {"write", "DEVICE NAME ATTR=VALUE...", "change a PHY's register by field",
          "Reads the register, writes the fields in order (as set does), writes the word\n"
-         "back and reads it again; or, with NAME=WORD, writes a whole word.  Shows the old,\n"
-         "written and read-back words and every field that changed or reads back\n"
-         "differently.  A field it wrote that reads back differently is a warning and exit\n"
-         "status 1, unless the PHY changes it by itself (access LH, LL, RC or SC).  A field\n"
-         "that software cannot write (RO, LH, LL, RC) is refused before the PHY is touched.",
+         "back and reads it again; or, with NAME=WORD, writes a whole word (any place:\n"
+         "PAGE:OFFSET=WORD, DEV.REG=WORD).  Shows the old, written and read-back words and\n"
+         "every field that changed or reads back differently.  A field it wrote that reads\n"
+         "back differently is a warning and exit status 1, unless the PHY changes it by\n"
+         "itself (access LH, LL, RC or SC).  A field that software cannot write (RO, LH, LL,\n"
+         "RC) is refused before the PHY is touched.",
          2, any, PHYREG_RUN(runWrite)},
-        {"snapshot", "DEVICE", "a PHY's registers as a dump",
-         "Reads every register of the map and prints a dump in the native format, after a\n"
-         "comment naming the device, the PHY address and the date (SOURCE_DATE_EPOCH when it\n"
-         "is set), for dump, diff and file: to read back.",
-         1, 1, PHYREG_RUN(runSnapshot)},
+        {"snapshot", "DEVICE [NAME...]", "a PHY's registers as a dump",
+         "Reads the PHY's identity and every register of the map, and each NAME's place\n"
+         "besides, and prints a dump in the native format, after a comment naming the device,\n"
+         "the PHY address, the date (SOURCE_DATE_EPOCH when it is set) and the identifier,\n"
+         "for dump, diff and file: to read back; a register that cannot be read is a comment\n"
+         "line, and the exit status is 1.",
+         1, any, PHYREG_RUN(runSnapshot)},
+        {"id", "DEVICE", "the PHY's identifier",
+         "Reads registers 2 and 3 and shows the 32-bit identifier and its parts as IEEE 802.3\n"
+         "22.2.4.3.1 splits it: the OUI (the identifier shifted right by 10: 22 bits), the\n"
+         "model number (register 3, bits 9..4) and the revision (bits 3..0), as numbers.",
+         1, 1, PHYREG_RUN(runId)},
+        {"watch", "DEVICE [NAME...]", "a PHY's registers as they change",
+         "Reads the registers (every register of the map without NAME) every --interval\n"
+         "milliseconds and prints the first reading and then a line for each register that\n"
+         "changed, with the fields that changed, old -> new, and the time; --count N ends it\n"
+         "after N readings.  Every read clears a latched field (LH, LL) and a counter (RC):\n"
+         "each line shows them as that read found them.  Ctrl-C ends it, the page register\n"
+         "put back (status 130).  With --json, one object a line.",
+         1, any, PHYREG_RUN(runWatch)},
         {"help", "[COMMAND]", "this text, or a command's", "Prints the tool's help, or a command's.", 0, 1,
          PHYREG_RUN(runHelp)},
     };
@@ -130,13 +161,17 @@ const std::vector<Option>& options() {
         {'j', "json", "", "JSON instead of tables (one object a line for dump and diff)", {}, setJson},
         {'p', "pretty", "", "JSON, indented", {}, setPretty},
         {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)",
-         {"dump", "diff", "read", "write", "snapshot"}, setFormat},
-        {0, "page", "N", "the page of an mdio dump (default 0)", {"dump", "diff", "read", "write", "snapshot"},
-         setPage},
-        {0, "trace", "", "every bus access on standard error, a line each", {"read", "write", "snapshot"}, setTrace},
-        {0, "cl45", "", "Clause 45 addresses (toCl45) instead of pages", {"read", "write", "snapshot"}, setCl45},
+         {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setFormat},
+        {0, "page", "N", "the page of an mdio dump (default 0)",
+         {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setPage},
+        {0, "trace", "", "every bus access on standard error, a line each", {"read", "write", "snapshot", "id", "watch"},
+         setTrace},
+        {0, "cl45", "", "Clause 45 access: toCl45 addresses instead of pages, DEV.REG directly",
+         {"read", "write", "snapshot", "id", "watch"}, setCl45},
         {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},
         {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
+        {0, "interval", "MS", "milliseconds between readings (default 1000)", {"watch"}, setInterval},
+        {0, "count", "N", "readings to make, then end (default: until interrupted)", {"watch"}, setCount},
     };
     return table;
 }
@@ -154,7 +189,11 @@ const std::vector<Note>& notes() {
          "the kernel's MII ioctls, which need CAP_NET_ADMIN.  On Clause 22 every access to\n"
          "another page selects it and puts the page register back as it was."},
         {"NAME", "A register of the map: its entry (copperStatus1), its type (CopperStatus1) or its\n"
-         "IEEE name (BMSR)."},
+         "IEEE name (BMSR); or any place: PAGE:OFFSET (page 0-255, offset 0-31), a run\n"
+         "PAGE:FIRST-LAST, or DEV.REG, a Clause 45 device's register (7.60, 3.0x8000; device\n"
+         "0-31, register 0-0xffff), each number a WORD.  A Clause 45 register is reached\n"
+         "through registers 13 and 14 of page 0 (register 13 put back as found), or directly\n"
+         "with --cl45.  A place of the map is decoded as its register."},
         {"WORD", "Decimal, 0x hexadecimal or 0b binary, at most 32 bits; a register word at most 16."},
         {"VALUE",
          "A TEXT or VALUE that starts with a digit is read as a WORD; for an enumeration it\n"

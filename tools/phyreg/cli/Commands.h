@@ -22,6 +22,7 @@ using Arguments = std::vector<std::string>;
 struct Settings {
     bool help = false, version = false, json = false, pretty = false;
     bool trace = false, cl45 = false, dryRun = false, save = false;  // the device commands'
+    std::uint64_t interval = 1000, count = 0;                      // watch's: milliseconds, readings (0: no end)
     DumpOptions dump;
 };
 

@@ -21,8 +21,9 @@ inline constexpr std::string_view description = "PHY register words as fields, f
 inline constexpr std::string_view overview =
     "phyreg shows PHY register words as fields (decode, show, get), changes a field by name (set), lists\n"
     "what the library holds and where each register lives (types, map, layout), decodes and compares\n"
-    "register dumps (dump, diff), and reads, changes and snapshots the registers of a PHY on a Linux host,\n"
-    "page-safe (read, write, snapshot); help explains each.  Its engine, libphyreg, does the work; the\n"
-    "command line renders what the engine returns.";
+    "register dumps (dump, diff), and reads, changes, snapshots and watches the registers of a PHY on a\n"
+    "Linux host, any place of any page or Clause 45 device, page-safe (read, write, snapshot, watch), and\n"
+    "tells which PHY it is (id); help explains each.  Its engine, libphyreg, does the work; the command\n"
+    "line renders what the engine returns.";
 
 }  // namespace phyreg::cli

@@ -7,6 +7,7 @@
 #include <phyreg/Diff.h>
 #include <phyreg/Names.h>
 #include <phyreg/Number.h>
+#include <phyreg/Phy.h>
 
 namespace phyreg::cli {
 
@@ -39,8 +40,7 @@ public:
 
     void text(std::string& out) const override {
         const Record& any = d_.old ? *d_.old : *d_.now;
-        const std::string lead = concat(decimal(d_.place.page), ":", decimal(d_.place.offset), " ",
-                                        acceptedName(any.type), " ");
+        const std::string lead = concat(d_.place.text(), " ", acceptedName(any.type), " ");
         auto line = [&](std::string_view what, std::string_view before, std::string_view after) {
             out.append(lead).append(what).append(" ").append(before).append(after.empty() ? "" : " -> ");
             out.append(after).push_back('\n');
@@ -58,7 +58,7 @@ public:
     Json json() const override {
         Json changed = Json::array();
         for (const std::size_t i : d_.changed) changed.push_back(d_.old->fields[i].layout->name);
-        return {{"address", {{"page", d_.place.page}, {"offset", d_.place.offset}}},
+        return {{"address", jsonOf(placeCell(d_.place))},
                 {"old", d_.old ? recordJson(*d_.old) : Json(nullptr)},
                 {"new", d_.now ? recordJson(*d_.now) : Json(nullptr)},
                 {"changed", std::move(changed)}};
@@ -68,6 +68,26 @@ private:
     const Difference& d_;
     const LoadedDump& a_;
     const LoadedDump& b_;
+};
+
+// Dumps of two PHYs, told by their identifiers (registers 2 and 3): in
+// text "identifier 0x12345678 -> 0x12345679: not the same PHY", in JSON
+// {"identifier": {"old", "new"}}.
+class OtherPhy : public Part {
+public:
+    OtherPhy(const Identity& a, const Identity& b) : a_(a), b_(b) {}
+
+    std::string_view key() const override { return ""; }
+
+    void text(std::string& out) const override {
+        out.append(concat("identifier ", hex(a_.identifier, 8), " -> ", hex(b_.identifier, 8),
+                          ": not the same PHY\n"));
+    }
+
+    Json json() const override { return {{"identifier", {{"old", a_.identifier}, {"new", b_.identifier}}}}; }
+
+private:
+    Identity a_, b_;
 };
 
 }  // namespace
@@ -84,10 +104,12 @@ int runDiff(Context& c) {
         c.io.error(e.what());
         return trouble;
     }
+    if (!a.refusals.empty() || !b.refusals.empty()) return trouble;  // nothing compared with a broken dump
     Decoder decoder;
     const std::vector<Difference> differences = diff(a, b, decoder);
+    const std::optional<Identity> first = identityOf(a), second = identityOf(b);
+    if (first && second && first->identifier != second->identifier) c.printer.printLines(OtherPhy(*first, *second));
     for (const Difference& d : differences) c.printer.printLines(Change(d, a, b));
-    if (!a.refusals.empty() || !b.refusals.empty()) return trouble;
     return differences.empty() ? same : different;
 }
 

@@ -30,7 +30,7 @@ int runDump(Context& c) {
         std::string refusal = line.refusal;
         if (refusal.empty()) {
             try {
-                decoder.decode(record, Place{line.page, line.offset}, line.word);
+                decoder.decode(record, line.place(), line.word);
             } catch (const Refused& e) {
                 refusal = e.what();
             } catch (const Qim::Exception& e) {  // the library's refusal

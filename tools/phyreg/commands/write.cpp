@@ -9,6 +9,7 @@
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Target.h>
 
 namespace phyreg::cli {
 
@@ -16,15 +17,16 @@ namespace {
 
 // "warning: copperControl duplex was written 0 and reads back 1".
 std::string warningText(const WriteResult& w, const WriteWarning& warning) {
+    const std::string label = labelOf(w.target);
     if (warning.field != nullptr) {
-        return concat("warning: ", w.entry->name, " ", warning.field->name, " was written ", warning.written,
+        return concat("warning: ", label, " ", warning.field->name, " was written ", warning.written,
                       " and reads back ", warning.readBack);
     }
     if (warning.bits != 0) {
-        return concat("warning: ", w.entry->name, " bits ", bitsCell(warning.bits).text,
+        return concat("warning: ", label, " bits ", bitsCell(warning.bits).text,
                       ", which no field names, were written ", warning.written, " and read back ", warning.readBack);
     }
-    return concat("warning: ", w.entry->name, " was written ", warning.written, " and reads back ", warning.readBack);
+    return concat("warning: ", label, " was written ", warning.written, " and reads back ", warning.readBack);
 }
 
 // What a write did: in text the place, the words and the fields that
@@ -39,14 +41,14 @@ public:
     void text(std::string& out) const override {
         const bool dry = w_.dryRun;
         Document document;
-        document.add(Scalar{"entry", "entry", textCell(w_.entry->name)});
-        document.add(Scalar{"address", "address", placeCell(w_.entry->page, w_.entry->offset)});
-        document.add(Scalar{"type", "type",
-                            w_.entry->type ? textCell(w_.entry->type->fullName().charPtr()) : noneCell("not modelled")});
+        const QimType* type = w_.after.type;
+        document.add(Scalar{"entry", "entry", w_.target.entry ? textCell(w_.target.entry->name) : noneCell()});
+        document.add(Scalar{"address", "address", placeCell(w_.target.place)});
+        document.add(Scalar{"type", "type", type ? textCell(type->fullName().charPtr()) : noneCell("not modelled")});
         document.add(Scalar{"old", "old", wordCell(w_.old)});
         document.add(Scalar{"written", dry ? "would write" : "written", wordCell(w_.written)});
         if (!dry) document.add(Scalar{"readBack", "read back", wordCell(w_.readBack)});
-        if (w_.entry->type != nullptr) {
+        if (type != nullptr) {
             std::vector<Column> columns = {{"id", "id"},     {"name", "name"},
                                            {"bits", "bits"}, {"old", "old"},
                                            {"written", dry ? "would write" : "written"}};
@@ -93,7 +95,12 @@ int runWrite(Context& c) {
     if (c.settings.save && (!c.arguments[0].starts_with("file:") || c.arguments[0] == "file:-")) {
         throw UsageError("--save writes back the file of a file:DUMP device");
     }
-    WriteRequest request{&placedEntry(whole ? target.substr(0, eq) : target), {}, {}, c.settings.dryRun};
+    const std::string name = whole ? target.substr(0, eq) : target;
+    const std::vector<Target> targets = targetsNamed(name);
+    if (targets.size() != 1) {
+        throw Refused(concat("write takes one register; ", quote(name), " names ", decimal(targets.size())));
+    }
+    WriteRequest request{targets.front(), {}, {}, c.settings.dryRun};
     if (whole) request.word = parseWord(target.substr(eq + 1));
     else request.writes = assignmentArguments(c.arguments, 2);
     checkWrite(request);  // refused before the PHY is touched

@@ -39,6 +39,11 @@ Cell placeCell(std::uint32_t page, std::uint32_t offset) {
     return cell;
 }
 
+Cell placeCell(const Place& place) {
+    if (!place.device) return placeCell(place.page, place.offset);
+    return {place.text(), Json{{"device", *place.device}, {"register", place.offset}}};
+}
+
 Cell bitsCell(std::uint32_t mask) {
     if (mask == 0) return noneCell();
     std::string text;

@@ -43,6 +43,9 @@ Cell hexCell(std::uint64_t n);
 Cell wordCell(std::uint32_t word);
 // "PAGE:OFFSET"; JSON {"page", "offset"}.
 Cell placeCell(std::uint32_t page, std::uint32_t offset);
+// The same for any place: "7.0x003c" and {"device", "register"} for a
+// Clause 45 device's register.
+Cell placeCell(const Place& place);
 // The bits of a mask: "15..14", "11"; JSON {"hi", "lo", "mask"}; none for
 // an empty mask.
 Cell bitsCell(std::uint32_t mask);

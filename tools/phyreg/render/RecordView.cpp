@@ -43,6 +43,13 @@ std::string_view rowText(const AttributeRow& row, const Record& record) {
     return "-";
 }
 
+// {"page", "offset"}, or {"device", "register"} for a Clause 45 place.
+Json placeJson(const std::optional<Place>& place) {
+    if (!place) return nullptr;
+    if (place->device) return {{"device", *place->device}, {"register", place->offset}};
+    return {{"page", place->page}, {"offset", place->offset}};
+}
+
 // A field of the record: {"id", "name", "type", "bits", "access", "value",
 // "text"}.
 Json fieldJson(const AttributeRow& row, const Record& record) {
@@ -94,7 +101,7 @@ const View& viewOf(const Record& r) {
 Json recordJson(const Record& record) {
     Json json = Json::object();
     json["entry"] = record.entry ? Json(record.entry->name) : Json(nullptr);
-    json["address"] = record.place ? Json{{"page", record.place->page}, {"offset", record.place->offset}} : Json(nullptr);
+    json["address"] = placeJson(record.place);
     json["type"] = record.type ? Json(record.type->fullName().charPtr()) : Json(nullptr);
     if (record.failed()) {
         json["word"] = nullptr;
@@ -158,6 +165,20 @@ void appendTable(std::string& out, const View& view, const Record& record) {
 
 }  // namespace
 
+std::string fieldsSummary(const Record& r) {
+    if (r.failed()) return r.error;
+    std::string text;
+    auto add = [&](std::string_view name, std::string_view value) {
+        if (!text.empty()) text.push_back(' ');
+        text.append(name).append("=").append(value);
+    };
+    for (const FieldValue& f : r.fields) {
+        if (f.number != 0) add(f.layout->name, f.text());
+    }
+    for (const ComputedValue& v : r.computed) add(v.layout->name, v.text);
+    return text;
+}
+
 void appendRecordTable(std::string& out, const Record& record) {
     if (record.type == nullptr || record.failed()) return;
     appendTable(out, viewOf(record), record);
@@ -193,7 +214,8 @@ void RecordPart::text(std::string& out) const {
             case Label::line: line.number(line_); break;
             case Label::entry: line.put(entry); break;
             case Label::address:
-                if (r.place) line.number(r.place->page).put(':').number(r.place->offset);
+                if (r.place && r.place->device) line.put(r.place->text());
+                else if (r.place) line.number(r.place->page).put(':').number(r.place->offset);
                 break;
             case Label::type: line.put(type); break;
             case Label::word:
@@ -223,8 +245,8 @@ Json RecordPart::json() const {
 // be read and one of a wide field take json().
 bool RecordPart::appendCompactJson(std::string& out) const {
     const Record& r = record_;
-    if (r.failed() || r.entry == nullptr || r.type != r.entry->type || !r.place || r.place->page != r.entry->page ||
-        r.place->offset != r.entry->offset) {
+    if (r.failed() || r.entry == nullptr || r.type != r.entry->type || !r.place || r.place->device ||
+        r.place->page != r.entry->page || r.place->offset != r.entry->offset) {
         return false;
     }
     struct Pieces {
