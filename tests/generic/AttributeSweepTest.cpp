@@ -28,6 +28,22 @@ otherSamples() {
             ZodErudadIzeve::PortId(2)};
 }
 
+// Every class type of Types.def that is no register has its value above.
+template <class T>
+constexpr bool sampled = []<class... S>(std::tuple<S...>*) {
+    return (std::is_same_v<T, S> || ...);
+}(static_cast<decltype(otherSamples())*>(nullptr));
+#define ZOV_SAMPLED_CLASS(scope, name)                     \
+    static_assert(sampled<scope::name>, "add a value of " #scope "::" #name \
+                                        " to otherSamples in tests/generic/AttributeSweepTest.cpp");
+#define ZOV_SAMPLED_REGISTER(scope, name)
+#define ZOV_SAMPLED_ENUM(scope, name)
+#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_SAMPLED_##kind(scope, name)
+#include <ZovIvidov/Types.def>
+#undef ZOV_SAMPLED_CLASS
+#undef ZOV_SAMPLED_REGISTER
+#undef ZOV_SAMPLED_ENUM
+
 // Another value of V than `v`.
 template <class V>
 V other(const V& v) {
