@@ -39,14 +39,15 @@ constexpr bool entryIsOnlyOf(std::string_view entry, std::string_view fullName) 
     static_assert(std::string_view(#scope "::" #name) == ::ZovIvidov::detail::fullNameOf<scope::name>(), \
                   "Types.def: " #scope "::" #name " is not the full name the type gives itself");
 
+// `type` and `entry` as text: "ZovIvidov::CopperControl", "copperControl".
 #define ZOV_ENTRY_CHECK_REGISTER(type, entry)                                                                    \
     static_assert(::ZovIvidov::detail::isMapEntry(entry),                                                        \
                   "Types.def: the register " type " names the map entry " entry                                  \
                   ", which AlaskaAddresses does not have: add it to ZOV_ALASKA_ADDRESSES or name another");      \
     static_assert(!::ZovIvidov::detail::isMapEntry(entry) || ::ZovIvidov::detail::entryIsOnlyOf(entry, type), \
                   "Types.def: the register " type " names the map entry " entry ", which another register names");
-#define ZOV_ENTRY_CHECK_NONE(type, entry)                 \
-    static_assert(std::string_view(entry) == "-", "Types.def: " type " is no register and names no map entry: " \
-                                                  "write - in its row");
+#define ZOV_ENTRY_CHECK_NONE(type, entry)         \
+    static_assert(std::string_view(entry) == "-", \
+                  "Types.def: " type " is no register and names no map entry: write - in its row");
 #define ZOV_ENTRY_CHECK_CLASS ZOV_ENTRY_CHECK_NONE
 #define ZOV_ENTRY_CHECK_ENUM ZOV_ENTRY_CHECK_NONE

@@ -34,9 +34,9 @@ template <class T>
 constexpr bool sampled = []<class... S>(std::tuple<S...>*) {
     return (std::is_same_v<T, S> || ...);
 }(static_cast<decltype(otherSamples())*>(nullptr));
-#define ZOV_SAMPLED_CLASS(scope, name)                     \
-    static_assert(sampled<scope::name>, "add a value of " #scope "::" #name \
-                                        " to otherSamples in tests/generic/AttributeSweepTest.cpp");
+#define ZOV_SAMPLED_CLASS(scope, name) \
+    static_assert(sampled<scope::name>,  \
+                  "add a value of " #scope "::" #name " to otherSamples in tests/generic/AttributeSweepTest.cpp");
 #define ZOV_SAMPLED_REGISTER(scope, name)
 #define ZOV_SAMPLED_ENUM(scope, name)
 #define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_SAMPLED_##kind(scope, name)

@@ -82,8 +82,9 @@ std::string orderDifference(const std::vector<std::string>& expected, const std:
     for (std::size_t i = 0; i < actual.size(); ++i) {
         if (surplus[actual[i]] > 0) {
             --surplus[actual[i]];
-            said += "the load log has a block of " + actual[i] + (i == 0 ? std::string(" first") : " after " + actual[i - 1]) +
-                    ", which " + where + " lacks: add it there\n";
+            const std::string place = i == 0 ? "first" : "after " + actual[i - 1];
+            said += "the load log has a block of " + actual[i] + " " + place + ", which " + where +
+                    " lacks: add it there\n";
         }
     }
     for (const auto& [t, n] : surplus)

@@ -18,8 +18,8 @@ using namespace ZovIvidov;
 
 namespace {
 
-// Every number of a field's width is a value of its type, but for an
-// enumeration, whose values are its enumerators.
+// A number of a field's width is a value of its type, unless the type is an
+// enumeration that does not name it.
 template <class T>
 bool named(U32 number) {
     if constexpr (detail::Enumeration<T>) {
@@ -185,10 +185,10 @@ TEST(RegisterMapData, EveryEntryWithItsPlaceTypeAndIeeeName) {
     // An entry's type is the register whose row of Types.def names it, or
     // none; every register lives at one entry.
     for (const MapEntry& e : defaultRegisterMap()) {
-        const RegisterLayout* named = nullptr;
+        const RegisterLayout* placed = nullptr;
         for (const detail::TypeRow& row : detail::typeRows)
-            if (row.kind == "REGISTER" && row.entry == e.name) named = registerLayout(row.fullName);
-        EXPECT_EQ(e.layout, named) << e.name;
+            if (row.kind == "REGISTER" && row.entry == e.name) placed = registerLayout(row.fullName);
+        EXPECT_EQ(e.layout, placed) << e.name;
     }
     for (const RegisterLayout* r : registerLayouts()) EXPECT_NE(mapEntryOf(*r), nullptr) << r->fullName;
     EXPECT_EQ(findMapEntry("BMSR")->layout, registerLayout("ZovIvidov::CopperStatus"));
