@@ -1,7 +1,7 @@
 // The text form against what a user would take instead, in the same run:
 // a register word written (std::to_chars into a std::string) and parsed
 // (std::from_chars), and the default register map written and parsed as a
-// whole document, against the same 20 entries as a JSON document
+// whole document, against the same entries as a JSON document
 // ({"copperControl": {"page": 0, "offset": 0}, ...}) written with
 // RapidJSON's Writer and parsed into its DOM (nlohmann::json too, for
 // information), where those are installed.  Prints ns per operation
@@ -112,10 +112,9 @@ void strepParseNumber(benchmark::State& state) {
 
 // ---- the register map as a whole document
 
-// What a reader of a map document takes out: the 20 entries' (page,
-// offset), in table order.
+// What a reader of a map document takes out: every entry's (page, offset),
+// in table order.
 using Entries = std::array<std::pair<unsigned, unsigned>, AlaskaAddresses::Attributes::size>;
-static_assert(AlaskaAddresses::Attributes::size == 20);
 
 // Calls f(A{}) for the descriptor A of every entry, in table order.
 template <class F>
@@ -183,7 +182,7 @@ void strepParseMap(benchmark::State& state) {
 }
 
 #ifdef ZOV_PEER_RAPIDJSON
-// The map as JSON: an object of the 20 entries by name, each {"page": N,
+// The map as JSON: an object of every entry by name, each {"page": N,
 // "offset": M}.  Names are passed with their lengths, as the text form's
 // are known at compile time.
 template <class Writer>

@@ -38,3 +38,14 @@ foreach(ns IN LISTS zov_namespaces)
   file(CONFIGURE OUTPUT ${ZOV_GENERATED_INCLUDE_DIR}/${ns}/${ns}.h CONTENT "${content}")
   list(APPEND ZOV_UMBRELLA_HEADERS ${ZOV_GENERATED_INCLUDE_DIR}/${ns}/${ns}.h)
 endforeach()
+
+# Every type the headers declare has its row (CheckTypeRows.cmake), checked
+# before the library is compiled.
+file(GLOB zov_type_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/*/*.h)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/type_rows.stamp
+  COMMAND ${CMAKE_COMMAND} -DTYPES_DEF=${ZOV_TYPES_DEF} -DINCLUDE_DIR=${PROJECT_SOURCE_DIR}/include
+    -DSTAMP=${PROJECT_BINARY_DIR}/type_rows.stamp -P ${PROJECT_SOURCE_DIR}/cmake/CheckTypeRows.cmake
+  DEPENDS ${ZOV_TYPES_DEF} ${zov_type_headers} ${PROJECT_SOURCE_DIR}/cmake/CheckTypeRows.cmake
+  COMMENT "Checking that every type of the headers has its row in Types.def"
+  VERBATIM)
+add_custom_target(zov_type_rows DEPENDS ${PROJECT_BINARY_DIR}/type_rows.stamp)

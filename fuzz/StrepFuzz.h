@@ -1,6 +1,7 @@
-// What the fuzzers and their seed generator share: the 25 types and their
-// full names in one order (an input's first byte picks one), the text of a
-// value that the reader takes back, and equality for every type.
+// What the fuzzers and their seed generator share: the types and their
+// full names in the order of Types.def (an input's first byte picks one),
+// the text of a value that the reader takes back, and equality for
+// every type.
 #pragma once
 
 #include "AllRegisters.h"
@@ -10,6 +11,7 @@
 #include <Qim/GenericIf.h>
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -18,14 +20,11 @@ namespace ZovFuzz {
 struct Types {
     static constexpr std::size_t size = std::tuple_size_v<ZovTest::AllTypes>;
 };
-static_assert(Types::size == 25);
+static_assert(Types::size <= 256, "an input's first byte picks the type");
 
 // Their full names as registered, in the same order.
-inline constexpr const char* fullNames[] = {
-#define ZOV_TYPE(scope, name, unit, kind, entry) #scope "::" #name,
-#include <ZovIvidov/Types.def>
-};
-static_assert(sizeof fullNames / sizeof fullNames[0] == Types::size);
+inline constexpr std::string_view fullName(std::size_t index) { return ZovIvidov::detail::typeRows[index].fullName; }
+static_assert(std::size(ZovIvidov::detail::typeRows) == Types::size);
 
 // Calls f.template operator()<T>() for the type with this index.
 template <class F>

@@ -1,11 +1,12 @@
-// Fuzzes the generic path of all 25 types, each step against the typed path
+// Fuzzes the generic path of every type, each step against the typed path
 // or against the generic path itself.  An input is
 //
 //   <type byte> <text> [NUL <value text> [NUL <value text> ...]]
 //
 // The type byte picks the type as fuzz_strep's does (so the text-form seeds
-// serve here too), and its quotient by 25 one of the type's sample values,
-// the other instance.  For a text that the registry's text factory takes:
+// serve here too), and its quotient by the number of types one of the
+// type's sample values, the other instance.  For a text that the registry's
+// text factory takes:
 //   - that factory and Qim::strepToValue agree: the same refusal (type and
 //     message of the exception) or equal values;
 //   - the value's text, read back and written again, is the same text; the
@@ -237,9 +238,9 @@ void writeEach(const Ptr<GenericIf>& w, const std::vector<Target>& targets, Gene
 
 template <class T>
 void check(std::size_t index, std::size_t otherIndex, const Qim::String8& text, const ValueTexts& texts) {
-    const Qim::QimType* type = Qim::QimType::typeNode(std::string_view(ZovFuzz::fullNames[index]));
+    const Qim::QimType* type = Qim::QimType::typeNode(ZovFuzz::fullName(index));
     if (type == nullptr || type != ZovIvidov::detail::typeObjectOf<T>())
-        finding(std::string("the registry has no or another type under ") + ZovFuzz::fullNames[index], text);
+        finding("the registry has no or another type under " + std::string(ZovFuzz::fullName(index)), text);
     const Ptr<GenericIf> w = agreed<T>(type, text);
     if (!w) return;
     valueChecks<T>(type, w);

@@ -1,4 +1,4 @@
-// Fuzzes the text readers of all 25 types.  The first byte picks the type,
+// Fuzzes the text readers of every type.  The first byte picks the type,
 // the rest is the text.  Any text may be refused with a range error; a text
 // that is accepted must read back equal from what the writer makes of it.
 // Anything else (another exception, a sanitizer report, a leak) is a

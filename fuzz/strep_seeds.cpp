@@ -70,9 +70,13 @@ int main(int argc, char** argv) {
                 writeSeed(dir, type, name, text);
                 writeSeed(genericDir, type, name, text);
                 if constexpr (!std::is_enum_v<T>) {
+                    // The type byte's quotient picks the other instance; one
+                    // that the byte cannot say is left out.
                     const std::size_t other = (n + 1) % samples.size();
-                    writeSeed(genericDir, type + other * ZovFuzz::Types::size, name + "-" + std::to_string(other),
-                              text + attributeTexts(ZovFuzz::wrapped(samples[other], false)));
+                    const std::size_t first = type + other * ZovFuzz::Types::size;
+                    if (first <= 255)
+                        writeSeed(genericDir, first, name + "-" + std::to_string(other),
+                                  text + attributeTexts(ZovFuzz::wrapped(samples[other], false)));
                 }
             }
             if constexpr (ZovIvidov::detail::HasStrepForm<T>) {

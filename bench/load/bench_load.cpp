@@ -1,5 +1,5 @@
 // Loading the library (dlopen to its return: registration and
-// introspection of all 25 types included) against loading a trivial shared
+// introspection of every type included) against loading a trivial shared
 // object of the same build.  Each load happens in a freshly started loader
 // program, which already has libqim, so only the library's own load is
 // timed.  The memory each load added (resident and mapped kB, medians) is

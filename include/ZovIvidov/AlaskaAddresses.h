@@ -1,7 +1,7 @@
 // AlaskaAddresses: the register map, where each modelled register lives by
-// default.  An entry named like a register type (lower-case initial) is
-// that type's location.  Entries can be overridden one by one; nothing is
-// checked (duplicates, ranges, the page register's page).
+// default.  The register type at an entry is the one whose row of
+// Types.def names the entry.  Entries can be overridden one by one; nothing
+// is checked (duplicates, ranges, the page register's page).
 #pragma once
 
 #include <ZovIvidov/Clause22Address.h>

@@ -1,4 +1,4 @@
-// Unit HalAlaska: the 23 types of the PHY model.  Its initialiser runs
+// Unit HalAlaska: the types of the PHY model.  Its initialiser runs
 // after that of ZodErudadIzeve.
 #define ZOV_THIS_UNIT_HalAlaska ~, 1
 #define ZOV_UNIT_ROUTINE qimInitHalAlaska

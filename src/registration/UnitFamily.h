@@ -1,28 +1,27 @@
 // What a unit file makes of each of its rows of ZovIvidov/Types.def, at
 // global scope: the family of each type (its wrapper class, type-object
-// class and accessors; an enumeration's lookups too), the checks of the row, and
-// the unit's table entry.  A unit file defines the probe
+// class and accessors; an enumeration's lookups too), the checks of the row
+// (RowChecks.h), and the unit's table entry.  A unit file defines the probe
 // ZOV_THIS_UNIT_<unit> as `~, 1`; ZOV_IN_UNIT(unit, MACRO, row...) is
 // MACRO(row...) for a row of that unit and nothing for the others.
 #pragma once
 
 #include "generic/ListConstruction.h"
 #include "generic/TypeClass.h"
+#include "registration/RowChecks.h"
 #include "registration/TypeSlot.h"
 #include "registration/UnitRegistration.h"
 
 #include <ZovIvidov/detail/Rows.h>
 
-#include <string_view>
-
 #define ZOV_IN_UNIT(unit, MACRO, ...) \
     ZOV_ROW_CAT(ZOV_ROW_PICK_, ZOV_ROW_PROBE(ZOV_THIS_UNIT_##unit))(MACRO, ZOV_ROW_NOTHING)(__VA_ARGS__)
 
 // ---- the family of a row, by its kind
-#define ZOV_FAMILY(scope, name, kind, entry) ZOV_FAMILY_##kind(scope, name, entry) ZOV_NAME_CHECK(scope, name)
-#define ZOV_FAMILY_CLASS(scope, name, entry) ZOV_CLASS_FAMILY(scope::name)
-#define ZOV_FAMILY_REGISTER(scope, name, entry) ZOV_CLASS_FAMILY(scope::name) ZOV_MAP_ENTRY_CHECK(scope::name, entry)
-#define ZOV_FAMILY_ENUM(scope, name, entry) ZOV_ENUM_FAMILY(scope, name)
+#define ZOV_FAMILY(scope, name, kind, entry) ZOV_FAMILY_##kind(scope, name) ZOV_ROW_CHECKS(scope, name, kind, entry)
+#define ZOV_FAMILY_CLASS(scope, name) ZOV_CLASS_FAMILY(scope::name)
+#define ZOV_FAMILY_REGISTER(scope, name) ZOV_CLASS_FAMILY(scope::name)
+#define ZOV_FAMILY_ENUM(scope, name) ZOV_ENUM_FAMILY(scope, name)
 
 // A class type's wrapper class, type-object class and its two accessors.
 #define ZOV_CLASS_FAMILY(Type)                                                                        \
@@ -51,14 +50,6 @@
     scope::name scope::name##Instance(::Qim::String8 text) {                                          \
         return ::ZovIvidov::detail::enumByName<scope::name>(text.view());                             \
     }
-
-// ---- the checks of a row
-#define ZOV_NAME_CHECK(scope, name)                                                                  \
-    static_assert(std::string_view(#scope "::" #name) == ::ZovIvidov::fullNameOf<scope::name>(),      \
-                  "Types.def: " #scope "::" #name " is not the full name the type gives itself");
-#define ZOV_MAP_ENTRY_CHECK(Type, entry)                                                              \
-    static_assert(::ZovIvidov::AlaskaAddresses::Attr::entry::id >= 2,                                 \
-                  "Types.def: the register " #Type " lives at the map entry " #entry);
 
 // ---- the unit's table entry
 #define ZOV_UNIT_ENTRY(scope, name) ::ZovIvidov::unitType<scope::name>(#scope "::" #name),

@@ -1,7 +1,10 @@
 #include "AllRegisters.h"
 
+#include <ZovIvidov/RegisterMap.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,13 +61,19 @@ TEST(AlaskaAddresses, DefaultMapIsTheStandardLayout) {
 }
 
 TEST(AlaskaAddresses, EveryRegisterTypeHasItsEntry) {
-    // The entry named like a register type (lower-case initial) is its place.
+    // The entry that a register's row of Types.def names is its place, in
+    // the map's table and in the map as data.
     std::vector<std::string> names;
     ZovTest::forEachAttribute<AlaskaAddresses>([&](auto a) { names.push_back(decltype(a)::name); });
     ZovTest::forEachRegister([&](auto r) {
-        std::string entry = decltype(r)::qimShortName;
-        entry[0] = static_cast<char>(entry[0] - 'A' + 'a');
-        EXPECT_NE(std::find(names.begin(), names.end(), entry), names.end()) << entry;
+        using R = decltype(r);
+        SCOPED_TRACE(R::qimFullName);
+        const detail::TypeRow* row = detail::typeRowOf(R::qimFullName);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(std::count(names.begin(), names.end(), row->entry), 1) << "the map entry " << row->entry;
+        const MapEntry* entry = mapEntryOf(layoutOf<R>());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->name, row->entry);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "Generic.h"
 #include "generic/Wrapper.h"
 
+#include <iterator>
 #include <tuple>
 
 using namespace ZovIvidov;
@@ -28,11 +29,36 @@ otherSamples() {
             ZodErudadIzeve::PortId(2)};
 }
 
+// Every class type of Types.def that is no register has its value above.
+template <class T>
+constexpr bool sampled = []<class... S>(std::tuple<S...>*) {
+    return (std::is_same_v<T, S> || ...);
+}(static_cast<decltype(otherSamples())*>(nullptr));
+#define ZOV_SAMPLED_CLASS(scope, name) \
+    static_assert(sampled<scope::name>,  \
+                  "add a value of " #scope "::" #name " to otherSamples in tests/generic/AttributeSweepTest.cpp");
+#define ZOV_SAMPLED_REGISTER(scope, name)
+#define ZOV_SAMPLED_ENUM(scope, name)
+#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_SAMPLED_##kind(scope, name)
+#include <ZovIvidov/Types.def>
+#undef ZOV_SAMPLED_CLASS
+#undef ZOV_SAMPLED_REGISTER
+#undef ZOV_SAMPLED_ENUM
+
+// The enumerator after `v` in its table, the first after the last.
+template <class E>
+E nextEnumerator(E v) {
+    const auto& entries = detail::EnumInfo<E>::entries;
+    for (std::size_t i = 0; i < std::size(entries); ++i)
+        if (entries[i].value == v) return entries[(i + 1) % std::size(entries)].value;
+    return entries[0].value;
+}
+
 // Another value of V than `v`.
 template <class V>
 V other(const V& v) {
     if constexpr (std::is_same_v<V, bool>) return !v;
-    else if constexpr (std::is_enum_v<V>) return static_cast<V>((static_cast<U32>(v) + 1) % 4);
+    else if constexpr (std::is_enum_v<V>) return nextEnumerator(v);
     else if constexpr (std::is_integral_v<V>) return static_cast<V>(v ^ 1);
     else if constexpr (std::is_same_v<V, Clause22Address>) return Clause22Address(static_cast<U8>(v.page() + 1), v.offset());
     else return V(static_cast<U8>((v.value() + 1) % (V::max + 1)));

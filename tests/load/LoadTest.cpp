@@ -2,6 +2,7 @@
 // loading did: every type registered, and the introspection definitions
 // delivered once when the reactor is active, or not at all when it is not.
 #include <ZovIvidov/ZovIvidov.h>  // declarations and sizes only; nothing is linked (ZOV_NO_LOAD_ANCHOR)
+#include <ZovIvidov/detail/AllTypes.h>  // the rows of Types.def as data
 
 #include <Qim/DefinitionLog.h>
 #include <Qim/IntrospectionReactor.h>
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,33 +27,26 @@ std::vector<std::string> loadLog;  // what the framework received during the loa
 
 using Accessor = Qim::QimType* (*)(const char*);
 
-const std::vector<std::pair<std::string, std::string>> registered = {
-    {"ZodErudadIzeve::Constants", "Constants"},
-    {"ZodErudadIzeve::PortId", "PortId"},
-    {"ZovIvidov::CopperStatus1::Speed", "Speed"},
-    {"ZovIvidov::QsgmiiSpecificStatus::Speed", "Speed"},
-    {"ZovIvidov::Address", "Address"},
-    {"ZovIvidov::LedBlinkRate", "LedBlinkRate"},
-    {"ZovIvidov::LedSetting", "LedSetting"},
-    {"ZovIvidov::HalConstants", "HalConstants"},
-    {"ZovIvidov::Clause22Address", "Clause22Address"},
-    {"ZovIvidov::AlaskaAddresses", "AlaskaAddresses"},
-    {"ZovIvidov::CopperInterruptMask", "CopperInterruptMask"},
-    {"ZovIvidov::MacStatus", "MacStatus"},
-    {"ZovIvidov::CopperStatus", "CopperStatus"},
-    {"ZovIvidov::MacSpecificControl2", "MacSpecificControl2"},
-    {"ZovIvidov::QsgmiiSpecificControl1", "QsgmiiSpecificControl1"},
-    {"ZovIvidov::Temperature", "Temperature"},
-    {"ZovIvidov::CopperControl", "CopperControl"},
-    {"ZovIvidov::Control1000BaseT", "Control1000BaseT"},
-    {"ZovIvidov::Status1000BaseT", "Status1000BaseT"},
-    {"ZovIvidov::CopperStatus1", "CopperStatus1"},
-    {"ZovIvidov::QsgmiiSpecificStatus", "QsgmiiSpecificStatus"},
-    {"ZovIvidov::PeerBaseAdv", "PeerBaseAdv"},
-    {"ZovIvidov::PeerNpAdv", "PeerNpAdv"},
-    {"ZovIvidov::QsgmiiGlobalControl1", "QsgmiiGlobalControl1"},
-    {"ZovIvidov::QsgmiiGlobalControl2", "QsgmiiGlobalControl2"},
-};
+using ZovIvidov::detail::TypeRow;
+using ZovIvidov::detail::typeRows;
+
+// The units that register the types: each has its initialiser and routine.
+std::size_t unitCount() {
+    std::vector<std::string_view> units;
+    for (const TypeRow& r : typeRows)
+        if (std::find(units.begin(), units.end(), r.unit) == units.end()) units.push_back(r.unit);
+    return units.size();
+}
+
+// The type blocks of the load log in their order, a nested enumeration's
+// inside its owner's: written out here on purpose, so that a type added to,
+// dropped from or moved in Types.def shows here and is added by hand.
+const std::vector<std::string> loadOrder = {
+    "Constants", "PortId", "Address", "LedBlinkRate", "LedSetting", "HalConstants", "Clause22Address",
+    "AlaskaAddresses", "CopperInterruptMask", "MacStatus", "CopperStatus", "MacSpecificControl2",
+    "QsgmiiSpecificControl1", "Temperature", "CopperControl", "Control1000BaseT", "Status1000BaseT",
+    "CopperStatus1", "Speed", "QsgmiiSpecificStatus", "Speed", "PeerBaseAdv", "PeerNpAdv",
+    "QsgmiiGlobalControl1", "QsgmiiGlobalControl2"};
 
 Qim::QimType* accessor(const char* fullName) {
     auto get = reinterpret_cast<Accessor>(dlsym(probe, "zovProbeAccessor"));
@@ -75,6 +71,31 @@ std::size_t indexOf(const std::string& line) {
     return static_cast<std::size_t>(std::find(loadLog.begin(), loadLog.end(), line) - loadLog.begin());
 }
 
+// What the load log's blocks (`actual`) need of loadOrder to agree, naming
+// the block; empty when they agree.
+std::string orderDifference(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+    const std::string where = "loadOrder in tests/load/LoadTest.cpp";
+    std::map<std::string, std::ptrdiff_t> surplus;  // blocks in the log less those in loadOrder
+    for (const std::string& t : actual) ++surplus[t];
+    for (const std::string& t : expected) --surplus[t];
+    std::string said;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        if (surplus[actual[i]] > 0) {
+            --surplus[actual[i]];
+            const std::string place = i == 0 ? "first" : "after " + actual[i - 1];
+            said += "the load log has a block of " + actual[i] + " " + place + ", which " + where +
+                    " lacks: add it there\n";
+        }
+    }
+    for (const auto& [t, n] : surplus)
+        if (n < 0) said += where + " has " + t + ", which the load log has no block of: remove it\n";
+    if (!said.empty() || expected == actual) return said;
+    for (std::size_t i = 0;; ++i)
+        if (expected[i] != actual[i])
+            return "the load log's block " + std::to_string(i) + " is " + actual[i] + " where " + where + " has " +
+                   expected[i] + ": put loadOrder in the log's order\n";
+}
+
 std::string sizeLine(const char* type, std::size_t size) {
     return "sizeIs(" + std::string(type) + ", " + std::to_string(size) + ")";
 }
@@ -88,15 +109,17 @@ TEST(Load, EveryTypeIsRegisteredUnderItsFullName) {
         const std::string s = n.charPtr();
         if (s.rfind("Qim::", 0) != 0) ours.push_back(s);
     }
-    ASSERT_EQ(ours.size(), registered.size());
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-        SCOPED_TRACE(registered[i].first);
-        EXPECT_EQ(ours[i], registered[i].first);  // in registration order
-        Qim::QimType* type = Qim::QimType::typeNode(registered[i].first);
+    std::vector<std::string> rows;
+    for (const TypeRow& r : typeRows) rows.emplace_back(r.fullName);
+    EXPECT_EQ(ours, rows) << "the registry against the rows of Types.def, in registration order";
+    for (const TypeRow& r : typeRows) {
+        const std::string fullName(r.fullName);
+        SCOPED_TRACE(fullName);
+        Qim::QimType* type = Qim::QimType::typeNode(r.fullName);
         ASSERT_NE(type, nullptr);
-        EXPECT_STREQ(type->shortName().charPtr(), registered[i].second.c_str());
-        EXPECT_EQ(type, accessor(registered[i].first.c_str()));
-        EXPECT_EQ(type, accessor(registered[i].first.c_str()));  // the same object every time
+        EXPECT_EQ(type->shortName().charPtr(), r.name);
+        EXPECT_EQ(type, accessor(fullName.c_str()));
+        EXPECT_EQ(type, accessor(fullName.c_str()));  // the same object every time
         EXPECT_TRUE(type->leaked());
     }
     EXPECT_NE(accessor("ZovIvidov::CopperStatus1::Speed"), accessor("ZovIvidov::QsgmiiSpecificStatus::Speed"));
@@ -107,15 +130,17 @@ TEST(Load, EveryTypeIsRegisteredUnderItsFullName) {
 TEST(Load, DefinitionsAreDeliveredOnceWhenActive) {
     if (!activeMode) GTEST_SKIP() << "reactor inactive";
     // Each unit's first accessor call ran its routine: namespace, then blocks.
-    EXPECT_EQ(countOf("handleNameSpace("), 2u);
+    EXPECT_EQ(countOf("handleNameSpace("), unitCount());
     EXPECT_LT(indexOf("handleNameSpace(ZodErudadIzeve)"), indexOf("typeNodeIs(Constants, ZodErudadIzeve::Constants)"));
     EXPECT_LT(indexOf("typeNodeIs(PortId, ZodErudadIzeve::PortId)"), indexOf("handleNameSpace(ZovIvidov)"));
     EXPECT_LT(indexOf("handleNameSpace(ZovIvidov)"), indexOf("typeNodeIs(Speed, ZovIvidov::CopperStatus1::Speed)"));
     // Each routine asks for the reactor once: the explicit call at the end of
     // each initialiser does nothing.
-    EXPECT_EQ(countOf("global()"), 2u);
-    EXPECT_EQ(loadLog.back(), "typeNodeIs(QsgmiiGlobalControl2, ZovIvidov::QsgmiiGlobalControl2)");
-    EXPECT_EQ(countOf("handleType("), 25u);
+    EXPECT_EQ(countOf("global()"), unitCount());
+    // The last row is registered last, after every routine ran.
+    const TypeRow& last = typeRows[std::size(typeRows) - 1];
+    EXPECT_EQ(loadLog.back(), "typeNodeIs(" + std::string(last.name) + ", " + std::string(last.fullName) + ")");
+    EXPECT_EQ(countOf("handleType("), std::size(typeRows));
     EXPECT_EQ(countOf("handleType("), countOf("handleScopeExit()") - 2);
 }
 
@@ -239,17 +264,14 @@ TEST(Load, FlagWordsPerKindAndConstructorArguments) {
         "handleScopeExit()",
     };
     EXPECT_EQ(block("handleType(Clause22Address, null)", clause22.size()), clause22);
-    // The HalAlaska blocks in their order.
+}
+
+TEST(Load, TypeBlocksInTheirOrder) {
+    if (!activeMode) GTEST_SKIP() << "reactor inactive";
     std::vector<std::string> order;
     for (const auto& l : loadLog)
         if (l.rfind("handleType(", 0) == 0) order.push_back(l.substr(11, l.find(',') - 11));
-    const std::vector<std::string> expectedOrder = {
-        "Constants", "PortId", "Address", "LedBlinkRate", "LedSetting", "HalConstants", "Clause22Address",
-        "AlaskaAddresses", "CopperInterruptMask", "MacStatus", "CopperStatus", "MacSpecificControl2",
-        "QsgmiiSpecificControl1", "Temperature", "CopperControl", "Control1000BaseT", "Status1000BaseT",
-        "CopperStatus1", "Speed", "QsgmiiSpecificStatus", "Speed", "PeerBaseAdv", "PeerNpAdv",
-        "QsgmiiGlobalControl1", "QsgmiiGlobalControl2"};
-    EXPECT_EQ(order, expectedOrder);
+    EXPECT_EQ(orderDifference(loadOrder, order), "");
 }
 
 TEST(Load, InactiveReactorGetsOnlyAskedAndReleased) {
@@ -260,8 +282,8 @@ TEST(Load, InactiveReactorGetsOnlyAskedAndReleased) {
     }
     // Each object was created alone, after one try of its unit's routine,
     // and each initialiser tried once more at its end.
-    EXPECT_EQ(countOf("global()"), 25u + 2u);
-    EXPECT_EQ(countOf("release(reactor)"), 25u + 2u);
+    EXPECT_EQ(countOf("global()"), std::size(typeRows) + unitCount());
+    EXPECT_EQ(countOf("release(reactor)"), std::size(typeRows) + unitCount());
     Qim::QimType* rate = Qim::QimType::typeNode("ZovIvidov::LedBlinkRate");
     ASSERT_NE(rate, nullptr);
     EXPECT_EQ(rate->attrSet().size(), 0u);  // registered without definitions

@@ -1,5 +1,6 @@
 // Loaded by the load test with dlopen: it brings the library in and hands
-// out the type objects its accessors return, by full name.
+// out the type objects its accessors return, by full name, for every row of
+// Types.def.
 #include <ZodErudadIzeve/ZodErudadIzeve.h>
 #include <ZovIvidov/ZovIvidov.h>
 
@@ -12,35 +13,14 @@ struct Accessor {
     Qim::QimType* (*get)();
 };
 
-using namespace ZovIvidov;
-using namespace ZodErudadIzeve;
-
+// A class's accessor is its static _fwkType, an enumeration's its scope's
+// _fwkType_<name>.
+#define ZOV_PROBE_ACCESSOR_CLASS(scope, name) &scope::name::_fwkType
+#define ZOV_PROBE_ACCESSOR_REGISTER(scope, name) &scope::name::_fwkType
+#define ZOV_PROBE_ACCESSOR_ENUM(scope, name) &scope::_fwkType_##name
 const Accessor accessors[] = {
-    {"ZodErudadIzeve::Constants", &Constants::_fwkType},
-    {"ZodErudadIzeve::PortId", &PortId::_fwkType},
-    {"ZovIvidov::CopperStatus1::Speed", &CopperStatus1::_fwkType_Speed},
-    {"ZovIvidov::QsgmiiSpecificStatus::Speed", &QsgmiiSpecificStatus::_fwkType_Speed},
-    {"ZovIvidov::Address", &Address::_fwkType},
-    {"ZovIvidov::LedBlinkRate", &_fwkType_LedBlinkRate},
-    {"ZovIvidov::LedSetting", &LedSetting::_fwkType},
-    {"ZovIvidov::HalConstants", &HalConstants::_fwkType},
-    {"ZovIvidov::Clause22Address", &Clause22Address::_fwkType},
-    {"ZovIvidov::AlaskaAddresses", &AlaskaAddresses::_fwkType},
-    {"ZovIvidov::CopperInterruptMask", &CopperInterruptMask::_fwkType},
-    {"ZovIvidov::MacStatus", &MacStatus::_fwkType},
-    {"ZovIvidov::CopperStatus", &CopperStatus::_fwkType},
-    {"ZovIvidov::MacSpecificControl2", &MacSpecificControl2::_fwkType},
-    {"ZovIvidov::QsgmiiSpecificControl1", &QsgmiiSpecificControl1::_fwkType},
-    {"ZovIvidov::Temperature", &Temperature::_fwkType},
-    {"ZovIvidov::CopperControl", &CopperControl::_fwkType},
-    {"ZovIvidov::Control1000BaseT", &Control1000BaseT::_fwkType},
-    {"ZovIvidov::Status1000BaseT", &Status1000BaseT::_fwkType},
-    {"ZovIvidov::CopperStatus1", &CopperStatus1::_fwkType},
-    {"ZovIvidov::QsgmiiSpecificStatus", &QsgmiiSpecificStatus::_fwkType},
-    {"ZovIvidov::PeerBaseAdv", &PeerBaseAdv::_fwkType},
-    {"ZovIvidov::PeerNpAdv", &PeerNpAdv::_fwkType},
-    {"ZovIvidov::QsgmiiGlobalControl1", &QsgmiiGlobalControl1::_fwkType},
-    {"ZovIvidov::QsgmiiGlobalControl2", &QsgmiiGlobalControl2::_fwkType},
+#define ZOV_TYPE(scope, name, unit, kind, entry) {#scope "::" #name, ZOV_PROBE_ACCESSOR_##kind(scope, name)},
+#include <ZovIvidov/Types.def>
 };
 
 }  // namespace
@@ -54,6 +34,8 @@ extern "C" __attribute__((visibility("default"))) Qim::QimType* zovProbeAccessor
 
 // fwkType() of a value agrees with its class's accessor.
 extern "C" __attribute__((visibility("default"))) bool zovProbeValuesAgree() {
+    using namespace ZovIvidov;
+    using ZodErudadIzeve::PortId;
     return CopperControl().fwkType() == CopperControl::_fwkType() && PortId().fwkType() == PortId::_fwkType() &&
            AlaskaAddresses().fwkType() == AlaskaAddresses::_fwkType() &&
            Temperature().fwkType() == Temperature::_fwkType();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The library file lists exactly its 25 type names in .qim.type, exports the
-# type accessors, and hides the wrapper, type-object and helper classes.
+# The library file lists exactly its types' full names in .qim.type, in
+# registration order, exports the type accessors, and hides the wrapper,
+# type-object and helper classes.
 set -euo pipefail
 lib=$1
 
+# The names, written out here on purpose: a type added to, dropped from or
+# moved in Types.def shows here and is added by hand.
 expected="ZodErudadIzeve::Constants
 ZodErudadIzeve::PortId
 ZovIvidov::CopperStatus1::Speed
@@ -36,7 +39,29 @@ actual=$(cat "${TMPDIR:-/tmp}/qim.type.$$")
 size=$(stat -c %s "${TMPDIR:-/tmp}/qim.type.$$")
 rm -f "${TMPDIR:-/tmp}/qim.type.$$"
 if [ "$actual" != "$expected" ]; then
-  echo "unexpected .qim.type contents:"; echo "$actual"; exit 1
+  here="the expected names in tests/load/check_library_file.sh"
+  # The names of list $1 that list $2 lacks, each as "<the name before it in $1>\t<name>".
+  lacking() {
+    awk 'NR == FNR { n[$0]++; next }
+         { if (n[$0] > 0) n[$0]--; else print (FNR == 1 ? "the start" : prev) "\t" $0; prev = $0 }' \
+      <(printf '%s\n' "$2") <(printf '%s\n' "$1")
+  }
+  added=$(lacking "$actual" "$expected")
+  dropped=$(lacking "$expected" "$actual")
+  if [ -n "$added" ]; then
+    while IFS=$'\t' read -r before name; do
+      echo ".qim.type has $name (after $before), which $here lack: add it there"
+    done <<<"$added"
+  fi
+  if [ -n "$dropped" ]; then
+    while IFS=$'\t' read -r before name; do
+      echo "$here have $name, which .qim.type does not: remove it"
+    done <<<"$dropped"
+  fi
+  if [ -z "$added$dropped" ]; then
+    echo ".qim.type holds the names in another order than $here: put them in registration order"
+  fi
+  echo ".qim.type:"; echo "$actual"; exit 1
 fi
 if [ "$size" -ne "$(printf '%s\n' "$expected" | wc -c)" ]; then
   echo ".qim.type holds more than the names ($size bytes)"; exit 1

@@ -1,13 +1,16 @@
-// The access kinds of the registers laid out by IEEE 802.3 Clause 22,
-// against the standard's own tables (22.2.4 and 40.5.1.1), keyed by bit
-// so that they are written independently of the rows' names; and the
-// vendor registers' rule: latched by name, status registers read only,
-// the rest read-write.
+// The access kinds of the registers laid out by IEEE 802.3 Clause 22 (those
+// the map places at registers 0 to 15 of page 0), against the standard's own tables (22.2.4 and
+// 40.5.1.1), keyed by bit so that they are written independently of the
+// rows' names; and the vendor registers' rule: latched by name, status
+// registers read only, the rest read-write.
 #include "AllRegisters.h"
+
+#include <ZovIvidov/RegisterMap.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -41,13 +44,8 @@ const std::map<std::pair<std::string, unsigned>, Access>& standard() {
     return kinds;
 }
 
-bool isIeeeLayout(std::string_view name) {
-    for (std::string_view r : {"CopperControl", "CopperStatus", "PeerBaseAdv", "PeerNpAdv", "Control1000BaseT",
-                               "Status1000BaseT"}) {
-        if (r == name) return true;
-    }
-    return false;
-}
+// Where a failure says to add to the table above.
+const char* const table = "the standard table in tests/registers/AccessKindTest.cpp";
 
 bool isStatusRegister(std::string_view name) {
     return name == "CopperStatus1" || name == "QsgmiiSpecificStatus" || name == "MacStatus";
@@ -56,15 +54,23 @@ bool isStatusRegister(std::string_view name) {
 }  // namespace
 
 TEST(AccessKinds, EveryFieldAsTheStandardOrTheVendorRuleHasIt) {
-    std::size_t ieee = 0;
+    std::set<std::string> ieee;  // the registers Clause 22 lays out
     for (const RegisterLayout* r : registerLayouts()) {
         const std::string name(r->shortName);
+        const MapEntry* entry = mapEntryOf(*r);
+        ASSERT_NE(entry, nullptr) << name;
+        const bool clause22 = entry->page == 0 && entry->offset < 16;
+        if (clause22) ieee.insert(name);
         for (const FieldLayout& f : r->fields) {
             SCOPED_TRACE(name + "." + std::string(f.name));
-            if (isIeeeLayout(name)) {
-                ++ieee;
+            if (clause22) {
                 const auto expected = standard().find({name, f.lo});
-                ASSERT_NE(expected, standard().end());
+                if (expected == standard().end()) {
+                    ADD_FAILURE() << name << " is IEEE register " << entry->offset << ": add its field " << f.name
+                                  << " (lowest bit " << f.lo << ") with the access kind IEEE 802.3 gives it to "
+                                  << table;
+                    continue;
+                }
                 EXPECT_EQ(accessName(f.access), accessName(expected->second));
             } else if (f.name.ends_with("Lh")) {
                 EXPECT_EQ(f.access, Access::lh);
@@ -75,7 +81,10 @@ TEST(AccessKinds, EveryFieldAsTheStandardOrTheVendorRuleHasIt) {
             }
         }
     }
-    EXPECT_EQ(ieee, 8u + 4u + 12u + 9u + 7u + 7u);  // the six registers' fields
+    // The registers of the standard's table are exactly those Clause 22 lays out.
+    std::set<std::string> tabled;
+    for (const auto& [field, access] : standard()) tabled.insert(field.first);
+    EXPECT_EQ(ieee, tabled) << "the registers at page 0, registers 0 to 15 (left) against those of " << table;
 }
 
 TEST(AccessKinds, NamesAndWhatEachKindMeans) {

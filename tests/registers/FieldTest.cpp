@@ -8,10 +8,11 @@ using namespace ZovIvidov;
 
 namespace {
 
-// The largest number a field of type T holds.
+// The largest number a field of type T holds (for an enumeration, whether
+// or not it names it).
 template <class T>
 T largest() {
-    if constexpr (std::is_enum_v<T>) return static_cast<T>(3);
+    if constexpr (std::is_enum_v<T>) return static_cast<T>((1u << detail::EnumInfo<T>::fieldBits) - 1);
     else if constexpr (std::is_integral_v<T>) return static_cast<T>(~T{0});
     else return T(T::max);
 }

@@ -18,6 +18,19 @@ using namespace ZovIvidov;
 
 namespace {
 
+// A number of a field's width is a value of its type, unless the type is an
+// enumeration that does not name it.
+template <class T>
+bool named(U32 number) {
+    if constexpr (detail::Enumeration<T>) {
+        for (const auto& e : detail::EnumInfo<T>::entries)
+            if (static_cast<U32>(e.value) == number) return true;
+        return false;
+    } else {
+        return true;
+    }
+}
+
 std::string messageOf(auto f) {
     try {
         f();
@@ -76,13 +89,19 @@ TEST(PublishedLayout, EveryRegisterAsItsTableSays) {
                         ADD_FAILURE() << "get of 0x" << std::hex << word;
                         break;
                     }
-                    A::write(v, detail::fromNumber<T>(f.get(~word)));
-                    if (f.set(word, f.get(~word)) != v.value()) {
+                    const U32 number = f.get(~word);
+                    if (f.holds(number) != named<T>(number)) {
+                        ADD_FAILURE() << "holds " << number;
+                        break;
+                    }
+                    if (!f.holds(number)) continue;  // an enumeration's unnamed number: refused, as below
+                    A::write(v, detail::fromNumber<T>(number));
+                    if (f.set(word, number) != v.value()) {
                         ADD_FAILURE() << "set of 0x" << std::hex << word;
                         break;
                     }
                 }
-                const U32 tooLarge = (f.mask >> f.lo) + 1;
+                const U32 tooLarge = (f.mask >> f.lo) + 1;  // an unnamed number too, for an enumeration
                 EXPECT_FALSE(f.holds(tooLarge));
                 if constexpr (detail::Enumeration<T>) {
                     EXPECT_EQ(messageOf([&] { f.set(0, tooLarge); }),
@@ -163,10 +182,15 @@ TEST(RegisterMapData, EveryEntryWithItsPlaceTypeAndIeeeName) {
         }
     });
     EXPECT_EQ(i, defaultRegisterMap().size());
-    // Every register lives at one entry, and only the ADVERTISE entry of the
-    // IEEE ones has no type.
+    // An entry's type is the register whose row of Types.def names it, or
+    // none; every register lives at one entry.
+    for (const MapEntry& e : defaultRegisterMap()) {
+        const RegisterLayout* placed = nullptr;
+        for (const detail::TypeRow& row : detail::typeRows)
+            if (row.kind == "REGISTER" && row.entry == e.name) placed = registerLayout(row.fullName);
+        EXPECT_EQ(e.layout, placed) << e.name;
+    }
     for (const RegisterLayout* r : registerLayouts()) EXPECT_NE(mapEntryOf(*r), nullptr) << r->fullName;
-    EXPECT_EQ(findMapEntry("ADVERTISE")->layout, nullptr);
     EXPECT_EQ(findMapEntry("BMSR")->layout, registerLayout("ZovIvidov::CopperStatus"));
     EXPECT_EQ(mapEntryAt(6, 27)->name, "temperature");
     EXPECT_EQ(mapEntryAt(0, 2), nullptr);

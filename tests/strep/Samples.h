@@ -1,4 +1,4 @@
-// Values of every one of the 25 types that the text form must carry:
+// Values of every type that the text form must carry:
 // all-ones and upper-bit words, every enumerator, extreme and non-default
 // attributes.  The tests and the fuzzer's seed corpus both start from them.
 #pragma once
@@ -6,6 +6,7 @@
 #include <ZodErudadIzeve/ZodErudadIzeve.h>
 #include <ZovIvidov/ZovIvidov.h>
 
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,8 @@ std::vector<T> samples() {
         on.blinkIs(true);
         on.autoYellowIs(true);
         v.push_back(on);
-    } else {  // a register value type
+    } else {
+        static_assert(std::is_base_of_v<RegisterWord<T>, T>, "a class type of no register: add its values here");
         for (U32 w : sampleWords) v.emplace_back(w);
     }
     return v;

@@ -81,7 +81,7 @@ TEST(StrepRead, NestedEntryStartsFromTheAddressDefaults) {
     AlaskaAddresses expected;
     expected.temperatureIs(Clause22Address(7, 0));
     expected.macStatusIs(Clause22Address(0, 0));
-    EXPECT_EQ(m, expected);  // the other 18 entries keep the map's defaults
+    EXPECT_EQ(m, expected);  // every other entry keeps the map's default
 }
 
 // Reading stores the attributes: no setter runs, so none of their side

@@ -2,11 +2,17 @@
 #include "RangeError.h"
 #include "strep/Samples.h"
 
+#include <ZovIvidov/detail/TypeObjectOf.h>
+
+#include <Qim/QimType.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace ZovIvidov;
+using detail::fullNameOf;
 using ZovTest::rangeMessage;
 
 namespace {
@@ -35,15 +41,18 @@ void expectRoundTrip() {
 
 }  // namespace
 
-// Every type but the two that are documented not to read back.
+// Every type but the two that are documented not to read back; every
+// type the library registers is visited.
 TEST(StrepRoundTrip, EveryTypeReadsBackItsOwnText) {
-    std::size_t types = 0;
+    std::vector<std::string> visited, registered;
     ZovTest::forEachType([&]<class T>() {
         if constexpr (!std::is_same_v<T, ::ZodErudadIzeve::Constants> && !std::is_same_v<T, LedSetting>)
             expectRoundTrip<T>();
-        ++types;
+        visited.emplace_back(fullNameOf<T>());
     });
-    EXPECT_EQ(types, 25u);
+    for (const auto& name : Qim::QimType::typeNodeNames())
+        if (!name.string().view().starts_with("Qim::")) registered.emplace_back(name.charPtr());
+    EXPECT_EQ(visited, registered);
 }
 
 TEST(StrepRoundTrip, EveryRegisterWordOfSixteenBits) {

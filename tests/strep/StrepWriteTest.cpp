@@ -45,7 +45,7 @@ TEST(StrepWrite, WorkedExamples) {
     EXPECT_EQ(text(Address(0x1fffff)), "2097151");
 }
 
-TEST(StrepWrite, RegisterMapNestsTwentyAddressesInTableOrder) {
+TEST(StrepWrite, RegisterMapNestsEveryAddressInTableOrder) {
     const std::string t = text(AlaskaAddresses());
     EXPECT_EQ(t.rfind("Value('ZovIvidov::AlaskaAddresses', ** {'copperControl': Value('ZovIvidov::Clause22Address', ** "
                       "{'page': 0, 'offset': 0}), 'copperStatus': Value('ZovIvidov::Clause22Address', ** {'page': 0, "
@@ -54,14 +54,14 @@ TEST(StrepWrite, RegisterMapNestsTwentyAddressesInTableOrder) {
               0u);
     const std::string tail = "'temperature': Value('ZovIvidov::Clause22Address', ** {'page': 6, 'offset': 27})})";
     EXPECT_EQ(t.substr(t.size() - tail.size()), tail);
-    // Duplicates are written as they are: still 20 entries, each complete.
+    // Duplicates are written as they are: still every entry, each complete.
     AlaskaAddresses same;
     ZovTest::forEachAttribute<AlaskaAddresses>([&](auto a) { decltype(a)::write(same, Clause22Address(1, 1)); });
     const std::string dup = text(same);
     const std::string entry = "Value('ZovIvidov::Clause22Address', ** {'page': 1, 'offset': 1})";
     std::size_t count = 0;
     for (std::size_t at = dup.find(entry); at != std::string::npos; at = dup.find(entry, at + 1)) ++count;
-    EXPECT_EQ(count, 20u);
+    EXPECT_EQ(count, AlaskaAddresses::Attributes::size);
     EXPECT_EQ(dup.find("'copperControl': " + entry + ", 'copperStatus': " + entry), 40u);
 }
 

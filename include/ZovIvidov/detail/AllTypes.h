@@ -1,11 +1,13 @@
-// The library's types as type lists, from the rows of ZovIvidov/Types.def,
-// for code that goes over all of them: AllTypes, all 25 in registration
-// order, and AllRegisters, the 15 register value types.
+// The library's types, from the rows of ZovIvidov/Types.def, for code that
+// goes over all of them: AllTypes, every type in registration order, and
+// AllRegisters, the register value types, as type lists; typeRows, each
+// row as it is written, as data.
 #pragma once
 
 #include <ZodErudadIzeve/ZodErudadIzeve.h>
 #include <ZovIvidov/ZovIvidov.h>
 
+#include <string_view>
 #include <tuple>
 
 namespace ZovIvidov::detail {
@@ -29,5 +31,23 @@ using AllRegisters = TupleOf<void
 #undef ZOV_ALL_REGISTERS_REGISTER
 #undef ZOV_ALL_REGISTERS_CLASS
 #undef ZOV_ALL_REGISTERS_ENUM
+
+// A row of Types.def as written: "ZovIvidov::CopperStatus1", "CopperStatus1",
+// "HalAlaska", "REGISTER", "copperStatus1" ("-" for a type of no entry).
+struct TypeRow {
+    std::string_view fullName, name, unit, kind, entry;
+};
+
+inline constexpr TypeRow typeRows[] = {
+#define ZOV_TYPE(scope, name, unit, kind, entry) {#scope "::" #name, #name, #unit, #kind, #entry},
+#include <ZovIvidov/Types.def>
+};
+
+// The row of a full name; null for none.
+constexpr const TypeRow* typeRowOf(std::string_view fullName) noexcept {
+    for (const TypeRow& r : typeRows)
+        if (r.fullName == fullName) return &r;
+    return nullptr;
+}
 
 }  // namespace ZovIvidov::detail

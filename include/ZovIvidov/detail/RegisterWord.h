@@ -1,4 +1,4 @@
-// What the 15 register value types share: one 32-bit word `value`
+// What every register value type shares: one 32-bit word `value`
 // (default 0) holding the PHY's 16-bit register, and the six comparisons on
 // the unsigned word.  A register is
 //
