@@ -120,9 +120,11 @@ TEST_P(Invocation, ExactOutputErrorAndStatus) {
     const Case& c = GetParam();
     const Result run = phyreg(c.args, c.input);
     keepRun(c, run);
-    EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.status, c.status);
+    const char* meant = "if the change is meant: PHYREG_CASES_OUT=DIR build/default/tests/phyreg/phyreg_tests, "
+                        "then tests/phyreg/update_cases.py DIR, and read the diff through";
+    EXPECT_EQ(run.out, c.out) << meant;
+    EXPECT_EQ(run.err, c.err) << meant;
+    EXPECT_EQ(run.status, c.status) << meant;
 }
 
 auto caseName = [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); };
