@@ -20,7 +20,7 @@ namespace {
 
 // Writes one assignment; returns the attribute written.
 Named assign(const QimType& type, const Ptr<GenericIf>& value, const Assignment& a) {
-    const Named named = attributeNamed(value, a.attribute());
+    const Named named = servedAttribute(value, a.attribute(), "field");
     if (named.attr == nullptr || named.attr->type() == nullptr) readOnly(a);
     if (named.attr == type.valAttr() && looksLikeNumber(a.value())) checkRegisterWord(type, parseWord(a.value()));
     try {

@@ -7,16 +7,29 @@
 
 namespace phyreg {
 
-Device Device::open(std::string_view argument, Environment& environment, const DumpOptions& options) {
+Device Device::open(std::string_view argument, Environment& environment, const DumpOptions& options, bool toSave) {
     constexpr std::string_view filePrefix = "file:";
     if (argument.starts_with(filePrefix)) {
         const std::string file(argument.substr(filePrefix.size()));
-        const auto source = environment.open(file);
+        if (file.empty()) throw Refused("the file name is empty: give file:DUMP (file:- for standard input)");
+        std::unique_ptr<UpdatedFile> updated;
+        std::unique_ptr<Source> source;
+        if (toSave) {
+            if (file == "-") throw Refused("standard input cannot be saved");
+            updated = environment.update(file);
+            source = updated->read();
+        } else {
+            source = environment.open(file);
+        }
         auto bus = std::make_unique<DumpBus>(*source, options);
         DumpBus* dump = bus.get();
-        return {std::string(argument), 0, std::move(bus), dump, file};
+        return {std::string(argument), 0, std::move(bus), dump, file, std::move(updated)};
     }
     const std::size_t slash = argument.find('/');
+    if (slash == 0 || argument.empty()) {
+        throw Refused(concat("the interface name is empty", argument.empty() ? "" : concat(": ", quote(argument)),
+                             "; give IFACE, IFACE/ADDR or file:DUMP"));
+    }
     std::unique_ptr<KernelBus> bus = environment.interface(argument.substr(0, slash));
     unsigned phy = 0;
     if (slash == std::string_view::npos) {
@@ -35,7 +48,12 @@ Device Device::open(std::string_view argument, Environment& environment, const D
         }
         phy = number;
     }
-    return {std::string(argument.substr(0, slash)), phy, std::move(bus), nullptr, ""};
+    return {std::string(argument.substr(0, slash)), phy, std::move(bus), nullptr, "", nullptr};
+}
+
+void Device::save() {
+    if (dump == nullptr || updated == nullptr) throw Refused(concat(quote(interface), ": only a file: device opened to be saved is saved"));
+    dump->save(*updated);
 }
 
 }  // namespace phyreg

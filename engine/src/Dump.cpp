@@ -147,27 +147,8 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
                             const std::function<void(const DumpLine&)>& accept) {
     LoadedDump dump;
     dump.name = source.name();
-    // The text before the first register: the comments that open the dump.
-    std::string opening;
-    bool opened = false;
-    class Keeping : public Source {
-    public:
-        Keeping(Source& source, std::string& kept, bool& done) : source_(source), kept_(kept), done_(done) {}
-        std::size_t read(char* into, std::size_t size) override {
-            const std::size_t n = source_.read(into, size);
-            if (!done_) kept_.append(into, n);
-            return n;
-        }
-        const std::string& name() const noexcept override { return source_.name(); }
-
-    private:
-        Source& source_;
-        std::string& kept_;
-        bool& done_;
-    } keeping(source, opening, opened);
-    DumpReader reader(keeping, options);
+    DumpReader reader(source, options);
     for (DumpLine line; reader.next(line);) {
-        opened = true;
         if (!line.refused()) {
             try {
                 if (accept) accept(line);
@@ -183,7 +164,7 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
                 line.refusal = libraryMessage(e.message().view(), {line.text});
             }
         }
-        if (line.refused()) {
+        if (line.refused() && ++dump.refused <= keptRefusals) {
             line.text = {};
             dump.refusals.push_back(std::move(line));
         }
@@ -191,12 +172,6 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
     if (reader.format()) dump.format = *reader.format();
     dump.options = reader.options();
     dump.recognisedAt = reader.recognisedAt();
-    // The lines up to the first one that holds a register.
-    std::size_t end = 0;
-    for (std::size_t next; (next = opening.find('\n', end)) != std::string::npos; end = next + 1) {
-        if (!lineContent(std::string_view(opening).substr(end, next - end)).empty()) break;
-    }
-    dump.opening = opening.substr(0, end);
     return dump;
 }
 

@@ -14,14 +14,13 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options)
     LoadedDump dump = LoadedDump::read(source, options, [](const DumpLine& line) {
         ZovIvidov::checkedRegisterWord(line.word);
     });
-    if (!dump.refusals.empty()) {
-        const std::size_t n = dump.refusals.size();
+    if (dump.refused != 0) {
+        const std::size_t n = dump.refused;
         throw DumpRefused(concat(name_, ": ", decimal(n), n == 1 ? " line" : " lines", " refused; the dump is not used"),
-                          name_, std::move(dump.refusals));
+                          name_, std::move(dump.refusals), n);
     }
     if (dump.words.empty()) throw Refused(concat(name_, ": the dump holds no register"));
     format_ = dump.format;
-    opening_ = std::move(dump.opening);
     // An mdio dump's lines are all on its page, the page register's too.
     const std::uint32_t page = format_ == Format::mdio ? options.page.value_or(0) : 0;
     pagePlace_ = {page, halConstants().pageOffset};
@@ -32,21 +31,19 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options)
         } else {
             words_.emplace(place, word.word);
         }
-        mmd_ = mmd_ || place.device || (!place.device && place.page == 0 && (place.offset == 13 || place.offset == 14));
     }
-    if (mmd_) {
-        // Registers 13 and 14 as the dump has them: the control word, and the
-        // address of the device it names.
-        const auto control = words_.find(Place{0, 13}), data = words_.find(Place{0, 14});
-        if (control != words_.end()) control_ = control->second;
-        if (data != words_.end() && control_ >> 14 == 0) address_[control_ & 0x1f] = data->second;
-        words_.erase(Place{0, 13});
-        words_.erase(Place{0, 14});
-    }
+    read_ = std::move(dump.words);
+    // Registers 13 and 14 as the dump has them: the control word, and the
+    // address of the device it names.
+    const auto control = words_.find(Place{0, 13}), data = words_.find(Place{0, 14});
+    if (control != words_.end()) control_ = control->second;
+    if (data != words_.end() && control_ >> 14 == 0) address_[control_ & 0x1f] = data->second;
+    words_.erase(Place{0, 13});
+    words_.erase(Place{0, 14});
 }
 
 std::optional<std::uint16_t> DumpBus::mmdRead(const Register& reg) {
-    if (!mmd_ || reg.device || page_ != 0 || (reg.number != 13 && reg.number != 14)) return std::nullopt;
+    if (reg.device || page_ != 0 || (reg.number != 13 && reg.number != 14)) return std::nullopt;
     if (reg.number == 13) return control_;
     const unsigned device = control_ & 0x1f, function = control_ >> 14;
     if (function == 0) return address_[device];
@@ -56,7 +53,7 @@ std::optional<std::uint16_t> DumpBus::mmdRead(const Register& reg) {
 }
 
 bool DumpBus::mmdWrite(const Register& reg, std::uint16_t word) {
-    if (!mmd_ || reg.device || page_ != 0 || (reg.number != 13 && reg.number != 14)) return false;
+    if (reg.device || page_ != 0 || (reg.number != 13 && reg.number != 14)) return false;
     if (reg.number == 13) {
         control_ = word;
         return true;
@@ -101,19 +98,82 @@ void DumpBus::write(unsigned, const Register& reg, std::uint16_t word) {
     if (!mmdWrite(reg, word)) at(reg) = word;
 }
 
-std::string DumpBus::text() const {
-    std::map<Place, std::uint16_t> words = words_;
-    if (pageHeld_ || page_ != 0) words.emplace(pagePlace_, page_);
-    if (mmd_) {
-        words.emplace(Place{0, 13}, control_);
-        words.emplace(Place{0, 14}, address_[control_ & 0x1f]);
+namespace {
+
+// `line` with its word (the second word: PAGE:OFFSET WORD, REGISTER: WORD)
+// written anew, every other byte as it was.
+std::string withWord(std::string_view line, std::uint16_t word) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t at = 0;
+    while (at < line.size() && blank(line[at])) ++at;
+    while (at < line.size() && !blank(line[at])) ++at;  // the place
+    while (at < line.size() && blank(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !blank(line[end]) && line[end] != '#' && line[end] != '\r' && line[end] != '\n') ++end;
+    return concat(line.substr(0, at), hex(word, 4), line.substr(end));
+}
+
+}  // namespace
+
+void DumpBus::write(Source& original, const UpdatedFile::Put& put) const {
+    // The lines whose word changed, by number.
+    std::map<std::size_t, std::uint16_t> changed;
+    for (const auto& [place, was] : read_) {
+        std::uint16_t now = was.word;
+        if (place == pagePlace_) now = page_;
+        else if (place == Place{0, 13}) now = control_;
+        else if (place == Place{0, 14}) now = control_ >> 14 == 0 ? address_[control_ & 0x1f] : was.word;
+        else if (const auto w = words_.find(place); w != words_.end()) now = w->second;
+        if (now != was.word) changed.emplace(was.line, now);
     }
-    std::string out = opening_;
-    for (const auto& [place, word] : words) {
-        if (format_ == Format::mdio && !place.device) appendMdioLine(out, place.offset, word);
-        else appendPlaceLine(out, place, word);
+    std::vector<char> buffer(256 * 1024);
+    std::size_t line = 1;
+    std::string changing;  // the line being read whose word changed
+    auto next = changed.begin();
+    bool endsLine = true;
+    for (std::size_t n; (n = original.read(buffer.data(), buffer.size())) > 0;) {
+        std::string_view chunk(buffer.data(), n);
+        endsLine = chunk.back() == '\n';
+        while (!chunk.empty()) {
+            if (next != changed.end() && next->first == line) {
+                const std::size_t end = chunk.find('\n');
+                changing.append(chunk.substr(0, end == std::string_view::npos ? chunk.size() : end + 1));
+                if (end == std::string_view::npos) break;
+                put(withWord(changing, next->second));
+                changing.clear();
+                chunk.remove_prefix(end + 1);
+                ++line, ++next;
+                continue;
+            }
+            // Unchanged up to the next changed line, or the whole chunk.
+            std::size_t end = 0;
+            while (end < chunk.size() && (next == changed.end() || line < next->first)) {
+                const std::size_t newline = chunk.find('\n', end);
+                if (newline == std::string_view::npos) {
+                    end = chunk.size();
+                    break;
+                }
+                end = newline + 1;
+                ++line;
+            }
+            put(chunk.substr(0, end));
+            chunk.remove_prefix(end);
+        }
     }
-    return out;
+    if (!changing.empty()) put(withWord(changing, next->second));  // the last line, without a newline
+    if (!pageHeld_ && page_ != 0) {
+        std::string added = endsLine ? "" : "\n";
+        if (format_ == Format::mdio) appendMdioLine(added, pagePlace_.offset, page_);
+        else appendDumpLine(added, pagePlace_.page, pagePlace_.offset, page_);
+        put(added);
+    }
+}
+
+void DumpBus::save(UpdatedFile& file) const {
+    file.save([&](const UpdatedFile::Put& put) {
+        const std::unique_ptr<Source> original = file.read();
+        write(*original, put);
+    });
 }
 
 }  // namespace phyreg

@@ -1,9 +1,15 @@
 #include <phyreg/Generic.h>
 
+#include <phyreg/Concat.h>
+#include <phyreg/Error.h>
+#include <phyreg/Names.h>
 #include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+#include <phyreg/Suggest.h>
 
 #include <Qim/Exception.h>
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <utility>
@@ -54,14 +60,28 @@ std::string inApostrophes(std::string_view name) {
     return out;
 }
 
+// An enumerator by name (bare or in apostrophes) or number; Refused naming
+// the type and every enumerator with its number when none is that.
 std::string enumeratorText(const QimType& type, std::string_view text) {
-    if (text.starts_with('\'')) return std::string(text);
-    if (!looksLikeNumber(text)) return inApostrophes(text);
-    const std::uint32_t number = parseWord(text);
+    const bool quoted = text.size() >= 2 && text.starts_with('\'') && text.ends_with('\'');
+    const std::string_view name = quoted ? text.substr(1, text.size() - 2) : text;
+    const bool number = !quoted && looksLikeNumber(text);
+    const std::uint32_t n = number ? parseWord(text) : 0;
+    std::vector<std::pair<std::uint32_t, std::string_view>> byNumber;
+    std::vector<std::string_view> names;
     for (const Ptr<QimAttr>& a : type.attributes()) {
-        if (static_cast<std::uint32_t>(a->id()) == number) return inApostrophes(a->name().string().view());
+        const std::string_view enumerator = a->name().string().view();
+        if (number ? static_cast<std::uint32_t>(a->id()) == n : enumerator == name) return inApostrophes(enumerator);
+        byNumber.emplace_back(static_cast<std::uint32_t>(a->id()), enumerator);
+        names.push_back(enumerator);
     }
-    return inApostrophes(decimal(number));  // none: the enumeration's own refusal
+    std::sort(byNumber.begin(), byNumber.end());
+    std::string enumerators;
+    for (const auto& [value, enumerator] : byNumber) {
+        enumerators.append(enumerators.empty() ? "" : ", ").append(enumerator).append(" ").append(decimal(value));
+    }
+    throw Refused(concat(acceptedName(&type), " has no enumerator ", quote(name), ": ", enumerators,
+                         number ? "" : didYouMean(name, names)));
 }
 
 std::string_view booleanText(std::string_view text) {
@@ -116,6 +136,17 @@ Kind kindOf(const QimAttr& attr) noexcept {
 Named attributeNamed(const Ptr<GenericIf>& value, std::string_view name) {
     const Qim::AttributeId id = value->attributeId(Qim::String8(name));
     return {id, attributeWithId(*value->type(), id)};
+}
+
+Named servedAttribute(const Ptr<GenericIf>& value, std::string_view name, std::string_view noun) {
+    try {
+        return attributeNamed(value, name);
+    } catch (const Qim::UnknownAttrException&) {
+        const QimType& type = *value->type();
+        std::vector<std::string_view> names;
+        for (const Ptr<QimAttr>& a : type.attributes()) names.push_back(a->name().string().view());
+        throw Refused(concat(acceptedName(&type), " has no ", noun, " ", quote(name), didYouMean(name, names)));
+    }
 }
 
 Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr, bool call) {

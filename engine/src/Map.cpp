@@ -5,6 +5,7 @@
 #include <phyreg/Names.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Suggest.h>
 
 #include <ZovIvidov/HalConstants.h>
 
@@ -38,7 +39,13 @@ const Entry& placedEntry(std::string_view name) {
     if (type != nullptr) {
         if (const Entry* e = entryOf(*type)) return *e;
     }
-    throw Refused(concat("no register of the map is named ", quote(name)));
+    std::vector<std::string_view> names;
+    for (const Entry& e : defaultMap()) {
+        names.push_back(e.name);
+        if (e.type != nullptr) names.push_back(acceptedName(e.type));
+        if (!e.ieee.empty()) names.push_back(e.ieee);
+    }
+    throw Refused(concat("no register of the map is named ", quote(name), didYouMean(name, names)));
 }
 
 const Hal& halConstants() {

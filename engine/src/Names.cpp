@@ -5,6 +5,7 @@
 #include <phyreg/Map.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Suggest.h>
 
 #include <map>
 
@@ -60,7 +61,12 @@ const QimType& findType(std::string_view name) {
         throw Refused(concat(quote(name), " is a framework type (", framework.front()->fullName().string().view(),
                              "), not a register type"));
     }
-    throw Refused(concat("unknown type: ", quote(name)));
+    std::vector<std::string_view> names;
+    for (const QimType* type : libraryTypes()) names.push_back(acceptedName(type));
+    for (const Entry& e : defaultMap()) {
+        if (!e.ieee.empty()) names.push_back(e.ieee);
+    }
+    throw Refused(concat("unknown type: ", quote(name), didYouMean(name, names)));
 }
 
 const QimType& numberFormType(std::string_view name) {

@@ -9,6 +9,17 @@ namespace {
 
 constexpr std::size_t quotedBytes = 60;
 
+// A character a terminal takes for a control: C1 controls (U+0080 to
+// U+009F) and the bidirectional controls, which reorder the text around
+// them (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069).
+bool controls(std::string_view sequence) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+    if (sequence.size() == 2) return (b(0) == 0xc2 && b(1) <= 0x9f) || (b(0) == 0xd8 && b(1) == 0x9c);
+    if (sequence.size() != 3 || b(0) != 0xe2) return false;
+    if (b(1) == 0x80) return b(2) == 0x8e || b(2) == 0x8f || (b(2) >= 0xaa && b(2) <= 0xae);
+    return b(1) == 0x81 && b(2) >= 0xa6 && b(2) <= 0xa9;
+}
+
 // The length of the valid UTF-8 sequence at the start of `s` (a printable
 // ASCII byte counts as one), or 0 when the first byte must be escaped.
 std::size_t sequenceLength(std::string_view s) {
@@ -32,7 +43,7 @@ std::size_t sequenceLength(std::string_view s) {
         for (std::size_t i = 2; i < lead.length; ++i) {
             if (b(i) < 0x80 || b(i) > 0xbf) return 0;
         }
-        return lead.length;
+        return controls(s.substr(0, lead.length)) ? 0 : lead.length;
     }
     return 0;
 }

@@ -2,9 +2,11 @@
 #include <phyreg/Error.h>
 #include <phyreg/KernelBus.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Signals.h>
 #include <phyreg/Source.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace phyreg {
 
@@ -81,42 +84,167 @@ std::unique_ptr<KernelBus> SystemEnvironment::interface(std::string_view name) {
     return std::make_unique<KernelBus>(std::string(name));
 }
 
-// Written beside the file (the target of a symbolic link) and renamed over
-// it, with the file's mode and, as far as allowed, its owner: a failure
-// leaves the file as it was.
-void SystemEnvironment::save(std::string_view name, std::string_view content) {
-    const std::string given(name);
-    auto notSaved = [&given](int error) {
-        return Refused(concat(quote(given), ": not saved, the file is unchanged: ", std::strerror(error)));
-    };
-    char* resolved = ::realpath(given.c_str(), nullptr);
-    if (resolved == nullptr) throw notSaved(errno);
-    const std::string path(resolved);
-    std::free(resolved);
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) throw notSaved(errno);
-    std::string temporary = concat(path, ".phyreg-XXXXXX");
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) throw notSaved(errno);
-    int error = 0;
-    if (::fchown(fd, status.st_uid, status.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), status.st_gid) != 0) {
-        // Neither the owner nor the group is ours to give: the file becomes the saver's.
+namespace {
+
+// A file read from an offset with pread, so that each reader has its own
+// place in it.
+class PositionedSource : public Source {
+public:
+    PositionedSource(int fd, const std::string& name) : fd_(fd), name_(name) {}
+
+    std::size_t read(char* into, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::pread(fd_, into, size, at_);
+            if (n >= 0) {
+                at_ += n;
+                return static_cast<std::size_t>(n);
+            }
+            if (errno != EINTR) throw Refused(failure(name_, errno));
+        }
     }
-    if (::fchmod(fd, status.st_mode & 07777) != 0 || !writeAll(fd, content) || ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temporary.c_str());
-        throw notSaved(error);
+    const std::string& name() const noexcept override { return name_; }
+
+private:
+    int fd_;
+    off_t at_ = 0;
+    const std::string& name_;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The descriptor closed at the end of its scope.
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+class SystemUpdatedFile : public UpdatedFile {
+public:
+    SystemUpdatedFile(std::string name, std::string path, int fd, const struct stat& read)
+        : name_(std::move(name)), path_(std::move(path)), file_(fd), read_(read) {}
+
+    std::unique_ptr<Source> read() override { return std::make_unique<PositionedSource>(file_.fd, name_); }
+    const std::string& name() const noexcept override { return name_; }
+    void save(const Writer& write) override;
+
+private:
+    Refused notSaved(int error) const {
+        return Refused(concat(name_, ": not saved, the file is unchanged: ", std::strerror(error)));
+    }
+    // A descriptor of a new file in the file's folder: without a name
+    // (O_TMPFILE), or, where the file system has none such, named now and
+    // in `named`.
+    int newFile(std::string& named) const;
+
+    std::string name_, path_;
+    Descriptor file_;  // read, and locked
+    struct stat read_;
+};
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+
+int SystemUpdatedFile::newFile(std::string& named) const {
+    const int fd = ::open(folderOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    named = concat(path_, ".phyreg-XXXXXX");
+    return ::mkostemp(named.data(), O_CLOEXEC);
+}
+
+void SystemUpdatedFile::save(const Writer& write) {
+    std::string named;  // a new file's name, while it has one that is not the file's
+    Descriptor next(newFile(named));
+    if (next.fd < 0) throw notSaved(errno);
+    auto unname = [&] {
+        if (!named.empty()) ::unlink(named.c_str());
+        named.clear();
+    };
+    try {
+        if (::fchown(next.fd, read_.st_uid, read_.st_gid) != 0 &&
+            ::fchown(next.fd, static_cast<uid_t>(-1), read_.st_gid) != 0) {
+            // Neither the owner nor the group is ours to give: the file becomes the saver's.
+        }
+        if (::fchmod(next.fd, read_.st_mode & 07777) != 0) throw notSaved(errno);
+        write([&](std::string_view piece) {
+            if (!writeAll(next.fd, piece)) throw notSaved(errno);
+        });
+        if (::fsync(next.fd) != 0) throw notSaved(errno);
+        // Still the file that was read: the same file at the path, neither
+        // replaced nor changed in place by someone who does not take the lock.
+        struct stat now {}, there {};
+        if (::fstat(file_.fd, &now) != 0 || ::lstat(path_.c_str(), &there) != 0 || !sameFile(now, read_) ||
+            !sameFile(there, read_)) {
+            throw Refused(concat(name_, " changed since it was read; not saved"));
+        }
+        // Named and renamed at once, with the signals that end the tool
+        // held: only a kill -9 between the two leaves the name behind.
+        const HeldSignals held;
+        if (named.empty()) {
+            const std::string self = concat("/proc/self/fd/", std::to_string(next.fd));
+            for (int attempt = 0;; ++attempt) {
+                std::string candidate = concat(path_, ".phyreg-XXXXXX");
+                const int placeholder = ::mkstemp(candidate.data());  // a free name, taken at once
+                if (placeholder < 0) throw notSaved(errno);
+                ::close(placeholder);
+                ::unlink(candidate.c_str());
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    named = std::move(candidate);
+                    break;
+                }
+                if (errno != EEXIST || attempt == 8) throw notSaved(errno);
+            }
+        }
+        if (::rename(named.c_str(), path_.c_str()) != 0) throw notSaved(errno);
+        named.clear();
+    } catch (...) {
+        unname();
+        throw;
     }
     // The rename itself made lasting.
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        if (::fsync(directory) != 0) {
-            // Saved; only how lasting the rename is remains in doubt.
+    const Descriptor folder(::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd >= 0 && ::fsync(folder.fd) != 0) {
+        // Saved; only how lasting the rename is remains in doubt.
+    }
+}
+
+}  // namespace
+
+UpdatedFile::~UpdatedFile() = default;
+
+std::unique_ptr<UpdatedFile> SystemEnvironment::update(std::string_view given) {
+    const std::string name = quote(given), file(given);
+    char* resolved = ::realpath(file.c_str(), nullptr);
+    if (resolved == nullptr) throw Refused(failure(name, errno));
+    const std::string path(resolved);
+    std::free(resolved);
+    for (;;) {
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.fd < 0) throw Refused(failure(name, errno));
+        while (::flock(fd.fd, LOCK_EX) != 0) {
+            if (errno != EINTR) throw Refused(failure(name, errno));
         }
-        ::close(directory);
+        struct stat read {}, there {};
+        if (::fstat(fd.fd, &read) != 0) throw Refused(failure(name, errno));
+        // A save renamed a new file over it while this one waited for the
+        // lock: the lock of the file that is there now is the one to take.
+        if (::lstat(path.c_str(), &there) != 0 || there.st_dev != read.st_dev || there.st_ino != read.st_ino) continue;
+        if (!S_ISREG(read.st_mode)) throw Refused(concat(name, ": not a regular file; not saved"));
+        if ((read.st_mode & 0222) == 0) throw Refused(concat(name, ": the file is read-only; not saved"));
+        if (read.st_nlink > 1) {
+            throw Refused(concat(name, ": the file has ", std::to_string(read.st_nlink),
+                                 " hard links, which a save would part (it writes a new file); not saved"));
+        }
+        const int kept = fd.fd;
+        fd.fd = -1;
+        return std::make_unique<SystemUpdatedFile>(name, path, kept, read);
     }
 }
 

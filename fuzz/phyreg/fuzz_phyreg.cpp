@@ -67,7 +67,13 @@ public:
         // byte and nothing that is not UTF-8.
         check(message.size() < 1024);
         check(escaped(message).size() == message.size() + std::count(message.begin(), message.end(), '\\'));
-        if (message.starts_with("line ")) ++lineErrors;
+        // A refused line, or the count of those past the ones said.
+        const std::string lineOf = standardInput + ": line ", more = standardInput + ": ";
+        if (message.starts_with(lineOf)) {
+            ++lineErrors;
+        } else if (message.starts_with(more) && (message.ends_with(" more lines refused") || message.ends_with(" more line refused"))) {
+            lineErrors += std::strtoull(std::string(message.substr(more.size())).c_str(), nullptr, 10);
+        }
         // The page register and register 13 as --trace shows them: found by
         // the first read, set by each write.
         page.see(message, "22");
@@ -81,7 +87,7 @@ public:
     std::unique_ptr<KernelBus> interface(std::string_view name) override {
         throw Refused(concat(quote(name), ": no network interfaces while fuzzing"));
     }
-    void save(std::string_view name, std::string_view) override {
+    std::unique_ptr<UpdatedFile> update(std::string_view name) override {
         throw Refused(concat(quote(name), ": no files while fuzzing"));
     }
 

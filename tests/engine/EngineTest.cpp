@@ -97,11 +97,11 @@ TEST(EngineDump, RecognisedFormatAndAWholeDumpByPlace) {
     const LoadedDump dump = LoadedDump::read(source, {});
     EXPECT_EQ(dump.format, Format::mdio);
     EXPECT_EQ(dump.recognisedAt, 2u);
-    EXPECT_EQ(dump.opening, "# opening\n");
     ASSERT_EQ(dump.words.size(), 2u);
     EXPECT_EQ(dump.at({0, 17})->word, 0xac00);
     EXPECT_EQ(dump.at({0, 17})->line, 2u);
     ASSERT_EQ(dump.refusals.size(), 1u);
+    EXPECT_EQ(dump.refused, 1u);
     EXPECT_EQ(dump.refusals[0].number, 4u);
     EXPECT_EQ(dump.refusals[0].refusal, "0:17 is given again (line 2)");
     EXPECT_EQ(formatName(Format::mdio, {Format::mdio, 4}), "mdio format (page 4)");
@@ -192,7 +192,7 @@ public:
 };
 
 struct FakeDevice {
-    FakeDevice() : device{"fake", 1, std::make_unique<FakeBus>(), nullptr, ""} {}
+    FakeDevice() : device{"fake", 1, std::make_unique<FakeBus>(), nullptr, "", nullptr} {}
     FakeBus& bus() { return static_cast<FakeBus&>(*device.bus); }
     Device device;
 };
@@ -288,7 +288,7 @@ TEST(EngineDevice, APageNotPutBackIsSaidAndASnapshotNotesWhatItCouldNotRead) {
     private:
         Bus& bus_;
     };
-    Device stuck{"stuck", 1, std::make_unique<StuckPage>(*fake.device.bus), nullptr, ""};
+    Device stuck{"stuck", 1, std::make_unique<StuckPage>(*fake.device.bus), nullptr, "", nullptr};
     Phy phy(stuck, false);
     Decoder decoder;
     std::vector<Record> records;
@@ -354,7 +354,7 @@ TEST(EngineDevice, IdentityOfAPhyAndOfADump) {
     ASSERT_TRUE(identityOf(dump));
     EXPECT_EQ(identityOf(dump)->identifier, 0x12345678u);
     TextSource again("0:2 0x1234\n0:3 0x5678\n", "id.dump");
-    Device device{"id.dump", 0, std::make_unique<DumpBus>(again, DumpOptions{}), nullptr, ""};
+    Device device{"id.dump", 0, std::make_unique<DumpBus>(again, DumpOptions{}), nullptr, "", nullptr};
     Phy phy(device, false);
     std::optional<Identity> read;
     onPhy(phy, [&] { read = readIdentity(phy); }, [](const std::string&) {});
@@ -413,7 +413,49 @@ TEST(EngineDevice, ADumpStandsForAPagedPhy) {
     EXPECT_EQ(withMmd.read(0, {60, 7}), 2);
     bus.write(0, {19, {}}, 0);
     EXPECT_EQ(refusalOf([&] { bus.read(0, {0, {}}); }), "port.dump: the dump holds no register at 2:0");
-    EXPECT_EQ(bus.text(), "# kept\n0:0 0x1140  # copperControl\n0:22 0x0002  # pageReg\n2:19 0x0000  # macStatus\n");
+    // Written back, each line as it was but a changed register's word.
+    auto written = [](const DumpBus& dump, const std::string& original) {
+        TextSource from(original, "port.dump");
+        std::string out;
+        dump.write(from, [&](std::string_view piece) { out.append(piece); });
+        return out;
+    };
+    EXPECT_EQ(written(bus, "# kept\n0:0 0x1140\n0:22 2\n2:19 0x84\n"), "# kept\n0:0 0x1140\n0:22 2\n2:19 0x0000\n");
+
+    // Comments inline and between lines, blanks, the words' own spelling
+    // and a last line without a newline stay as they were; a page register
+    // left on another page is added to a dump without one.
+    const std::string commented = "# port 2\n\n2:19   0b10000100   # fifo  \n# between\n0:1 0x796d # status\n1:1 7";
+    TextSource source2(commented, "port2.dump");
+    DumpBus port2(source2, {});
+    port2.write(0, {22, {}}, 2);
+    port2.write(0, {19, {}}, 0x4);
+    port2.write(0, {22, {}}, 1);
+    port2.write(0, {1, {}}, 8);
+    EXPECT_EQ(written(port2, commented),
+              "# port 2\n\n2:19   0x0004   # fifo  \n# between\n0:1 0x796d # status\n1:1 0x0008\n0:22 0x0001  # pageReg\n");
+    // An mdio dump, in pieces of any size.
+    const std::string mdio = "0x0013: 0x0084\r\n0x0016: 0x0002\r\n";
+    TextSource source3(mdio, "port.mdio");
+    DumpBus onPage2(source3, {Format::mdio, 2});
+    onPage2.write(0, {19, {}}, 0);
+    class Trickle : public Source {
+    public:
+        explicit Trickle(std::string text) : text_(std::move(text)) {}
+        std::size_t read(char* into, std::size_t) override {
+            if (at_ == text_.size()) return 0;
+            *into = text_[at_++];
+            return 1;
+        }
+        const std::string& name() const noexcept override { return name_; }
+
+    private:
+        std::string text_, name_ = "trickle";
+        std::size_t at_ = 0;
+    } trickle(mdio);
+    std::string out;
+    onPage2.write(trickle, [&](std::string_view piece) { out.append(piece); });
+    EXPECT_EQ(out, "0x0013: 0x0000\r\n0x0016: 0x0002\r\n");
 
     TextSource bad("0:1 x\n0:2 0x10000\n", "bad.dump");
     try {

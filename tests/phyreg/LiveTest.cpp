@@ -7,7 +7,9 @@
 #include "cli/Io.h"
 #include "cli/Tool.h"
 
+#include <phyreg/Error.h>
 #include <phyreg/KernelBus.h>
+#include <phyreg/Source.h>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,9 @@
 #include <csignal>
 #include <cstring>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -125,6 +129,26 @@ int fakeIoctl(int, unsigned long request, void* argument) {
     return 0;
 }
 
+// What a test does to a file between its read and its save: another
+// program's doing.
+std::function<void()> beforeSave;
+
+class Interrupted : public UpdatedFile {
+public:
+    Interrupted(std::unique_ptr<UpdatedFile> file, std::function<void()> meanwhile)
+        : file_(std::move(file)), meanwhile_(std::move(meanwhile)) {}
+    std::unique_ptr<Source> read() override { return file_->read(); }
+    void save(const Writer& write) override {
+        meanwhile_();
+        file_->save(write);
+    }
+    const std::string& name() const noexcept override { return file_->name(); }
+
+private:
+    std::unique_ptr<UpdatedFile> file_;
+    std::function<void()> meanwhile_;
+};
+
 // Standard output in memory, messages kept, files as the process has them,
 // and every interface the fake PHY's.
 class TestIo : public Io {
@@ -143,7 +167,9 @@ public:
     std::unique_ptr<KernelBus> interface(std::string_view name) override {
         return std::make_unique<KernelBus>(std::string(name), fakeIoctl);
     }
-    void save(std::string_view name, std::string_view content) override { files_.save(name, content); }
+    std::unique_ptr<UpdatedFile> update(std::string_view name) override {
+        return beforeSave ? std::make_unique<Interrupted>(files_.update(name), beforeSave) : files_.update(name);
+    }
 
     std::string output() {
         out_.flush();
@@ -474,8 +500,8 @@ TEST(PhyregKernelDeathTest, ASignalWaitsForThePageToBePutBack) {
     }
 }
 
-// --save rewrites the dump, sorted by place, keeping its opening comments
-// and its mode; without --save the file is left as it was.
+// --save rewrites the dump, each line as it was but the changed word, and
+// keeps its mode; without --save the file is left as it was.
 TEST(PhyregDumpDevice, SaveRewritesTheFile) {
     char path[] = "/tmp/phyreg-save-XXXXXX";
     const int fd = mkstemp(path);
@@ -495,7 +521,7 @@ TEST(PhyregDumpDevice, SaveRewritesTheFile) {
     EXPECT_EQ(saved.status, 0) << saved.errors;
     std::stringstream text;
     text << std::ifstream(path).rdbuf();
-    EXPECT_EQ(text.str(), "# port 2\n\n0:1 0x796d  # copperStatus\n0:22 0x0002  # pageReg\n2:19 0x0084  # macStatus\n");
+    EXPECT_EQ(text.str(), "# port 2\n\n2:19 0x0084\n0:1 0x796d # status\n0:22 2\n");
     struct stat status {};
     stat(path, &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
@@ -509,8 +535,129 @@ TEST(PhyregDumpDevice, SaveRewritesTheFile) {
     }
     std::stringstream mdioText;
     mdioText << std::ifstream(path).rdbuf();
-    EXPECT_EQ(mdioText.str(), "0x0013: 0x0084\n0x0016: 0x0002\n");
+    EXPECT_EQ(mdioText.str(), "0x0016: 0x0002\n0x0013: 0x0084\n");
     std::remove(path);
+}
+
+// A dump in a folder of its own, removed with all that is in it.
+class DumpFile {
+public:
+    explicit DumpFile(const std::string& text) {
+        char folder[] = "/tmp/phyreg-save-XXXXXX";
+        folder_ = mkdtemp(folder);
+        path = folder_ + "/port.dump";
+        std::ofstream(path) << text;
+    }
+    DumpFile(const DumpFile&) = delete;
+    DumpFile& operator=(const DumpFile&) = delete;
+    ~DumpFile() { std::system(("rm -rf " + folder_).c_str()); }
+
+    std::string text(const std::string& file = "") const {
+        std::stringstream s;
+        s << std::ifstream(file.empty() ? path : file).rdbuf();
+        return s.str();
+    }
+    // The names in the folder.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& e : std::filesystem::directory_iterator(folder_)) found.push_back(e.path().filename());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    std::string device() const { return "file:" + path; }
+    std::string path;
+
+private:
+    std::string folder_;
+};
+
+const std::string portDump = "# port 2\n0:22 2  # page\n2:19 0x0000\n";
+
+// A file that cannot or must not be replaced is refused before anything
+// is changed, and every byte of it stays as it was.
+TEST(PhyregDumpDevice, SaveRefusedBeforeAnythingChanges) {
+    {
+        DumpFile dump(portDump);
+        chmod(dump.path.c_str(), 0444);  // also for root, whom the mode does not stop
+        const Outcome r = run({"write", "--save", dump.device(), "macStatus=0x84"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.errors, "phyreg: " + dump.path + ": the file is read-only; not saved\n");
+        EXPECT_EQ(dump.text(), portDump);
+    }
+    {
+        DumpFile dump(portDump);
+        const std::string other = dump.path + ".link";
+        ASSERT_EQ(link(dump.path.c_str(), other.c_str()), 0);
+        const Outcome r = run({"write", "--save", dump.device(), "macStatus=0x84"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.errors, "phyreg: " + dump.path + ": the file has 2 hard links, which a save would part (it "
+                            "writes a new file); not saved\n");
+        EXPECT_EQ(dump.text(other), portDump);
+    }
+    const Outcome input = run({"write", "--save", "file:-", "macStatus=0x84"});
+    EXPECT_EQ(input.status, 2);
+    EXPECT_EQ(input.errors, "phyreg: --save writes back the file of a file:DUMP device\n");
+}
+
+// A file that another program changed or replaced between the read and the
+// save is left as that program left it.
+TEST(PhyregDumpDevice, SaveRefusedWhenTheFileChangedSinceItWasRead) {
+    const struct {
+        const char* what;
+        std::function<void(const DumpFile&)> meanwhile;
+    } cases[] = {
+        {"replaced", [](const DumpFile& d) {
+             std::ofstream(d.path + ".new") << "0:1 0x1\n";
+             std::rename((d.path + ".new").c_str(), d.path.c_str());
+         }},
+        {"changed in place", [](const DumpFile& d) { std::ofstream(d.path, std::ios::app) << "0:1 0x1\n"; }},
+        {"a symbolic link now", [](const DumpFile& d) {
+             std::ofstream(d.path + ".other") << "0:1 0x1\n";
+             std::rename(d.path.c_str(), (d.path + ".old").c_str());
+             ASSERT_EQ(symlink((d.path + ".other").c_str(), d.path.c_str()), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DumpFile dump(portDump);
+        beforeSave = [&] { c.meanwhile(dump); };
+        const Outcome r = run({"write", "--save", dump.device(), "macStatus=0x84"});
+        beforeSave = nullptr;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.errors, "phyreg: " + dump.path + " changed since it was read; not saved\n");
+        EXPECT_NE(dump.text().find("0:1 0x1\n"), std::string::npos) << dump.text();
+        const std::vector<std::string> names = dump.names();
+        EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                [](const std::string& n) { return n.find(".phyreg-") != std::string::npos; }),
+                  0);
+    }
+}
+
+// While the new content is written it has no name: a process killed then
+// leaves nothing behind.  Once saved, the folder holds the file alone.
+TEST(PhyregDumpDevice, SaveLeavesNoTemporaryFile) {
+    DumpFile dump(portDump);
+    SystemEnvironment system;
+    const std::unique_ptr<UpdatedFile> file = system.update(dump.path);
+    std::vector<std::string> whileWriting;
+    file->save([&](const UpdatedFile::Put& put) {
+        put("0:22 2\n");
+        whileWriting = dump.names();
+        put("2:19 0x0084\n");
+    });
+    EXPECT_EQ(whileWriting, (std::vector<std::string>{"port.dump"}));
+    EXPECT_EQ(dump.names(), (std::vector<std::string>{"port.dump"}));
+    EXPECT_EQ(dump.text(), "0:22 2\n2:19 0x0084\n");
+    // A save that fails while writing leaves the file and nothing else.
+    const std::unique_ptr<UpdatedFile> again = system.update(dump.path);
+    EXPECT_THROW(again->save([](const UpdatedFile::Put& put) {
+        put("0:22 2\n");
+        throw Refused("the writer failed");
+    }),
+                 Refused);
+    EXPECT_EQ(dump.names(), (std::vector<std::string>{"port.dump"}));
+    EXPECT_EQ(dump.text(), "0:22 2\n2:19 0x0084\n");
 }
 
 }  // namespace

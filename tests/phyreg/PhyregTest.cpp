@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -162,7 +163,7 @@ TEST(PhyregJson, LinesCompactOrIndented) {
     const std::string dump = "0:17 0x8c00\n0:17\n0:1 0x20\n";
     const Result lines = phyreg({"-j", "dump", "--format", "native"}, dump);
     EXPECT_EQ(lines.status, 1);
-    EXPECT_EQ(lines.err, "phyreg: line 2: expected PAGE:OFFSET WORD or DEV.REG WORD: 0:17\n");
+    EXPECT_EQ(lines.err, "phyreg: standard input: line 2: expected PAGE:OFFSET WORD or DEV.REG WORD: 0:17\n");
     std::istringstream in(lines.out);
     std::vector<nlohmann::json> objects;
     for (std::string line; std::getline(in, line);) objects.push_back(nlohmann::json::parse(line));
@@ -344,6 +345,64 @@ TEST(PhyregKernelPath, ThisMachinesInterfaces) {
         EXPECT_EQ(user.status, 1);
         EXPECT_EQ(run("phyreg-none0").err, missing);
     }
+}
+
+// diff's statuses are diff(1)'s: output that cannot be written is trouble
+// (2), not a difference (1).
+TEST(PhyregDiff, OutputThatCannotBeWrittenIsTrouble) {
+    const Result full = spawn({"/bin/sh", "-c", std::string(PHYREG_PATH) + " diff " + samples + "/port0.dump " + samples +
+                                                    "/port0-later.dump >/dev/full"},
+                              "");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "phyreg: standard output: No space left on device\n");
+    const Result dump = spawn({"/bin/sh", "-c", std::string(PHYREG_PATH) + " dump " + samples + "/port0.dump >/dev/full"}, "");
+    EXPECT_EQ(dump.status, 1);
+}
+
+// A snapshot of a PHY that lacks registers has every one it could read and
+// a comment for each it could not; the status says it is partial.  A NAME
+// adds its places to the map's.
+TEST(PhyregSnapshot, PartialWithACommentForEachRegisterNotRead) {
+    const Result r = spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=1766448000", PHYREG_PATH, "snapshot", "--format", "mdio",
+                            "file:-", "0:2-3", "7.60"},
+                           "0x0001: 0x796d\n0x0002: 0x1234\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.substr(0, r.out.find("# 0:4")),
+              "# phyreg snapshot of file:-, PHY address 0, 2025-12-23T00:00:00Z\n"
+              "# 0:0 not read: standard input: the dump holds no register at 0:0\n"
+              "0:1 0x796d  # copperStatus\n"
+              "0:2 0x1234\n"
+              "# 0:3 not read: standard input: the dump holds no register at 0:3\n");
+    EXPECT_TRUE(r.out.ends_with("# 6:27 not read: standard input: the dump holds no register at 6:27\n"
+                                "# 7.0x003c not read: standard input: the dump holds no register at 7.0x003c\n"))
+        << r.out;
+    EXPECT_NE(r.err.find("phyreg: standard input: the dump holds no register at 2:19\n"), std::string::npos);
+    EXPECT_EQ(phyreg({"dump"}, r.out).status, 0);  // and a dump that reads back
+}
+
+// Saves of one file are taken in turn: four tools that each change their
+// own register of one dump, again and again at once, lose no change.
+TEST(PhyregSave, SavesAtOnceLoseNothing) {
+    char folder[] = "/tmp/phyreg-saves-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/port.dump";
+    std::ofstream(path) << "# four registers, one for each\n0:4 0\n0:5 0\n0:6 0\n0:7 0  # the last\n";
+    constexpr int rounds = 10;
+    std::vector<std::thread> tools;
+    std::vector<int> failed(4, 0);
+    for (int i = 0; i < 4; ++i) {
+        tools.emplace_back([&, i] {
+            for (int n = 1; n <= rounds; ++n) {
+                const Result r = phyreg({"write", "--save", "file:" + path, "0:" + std::to_string(4 + i) + "=" + std::to_string(n)});
+                if (r.status != 0) ++failed[static_cast<std::size_t>(i)];
+            }
+        });
+    }
+    for (std::thread& t : tools) t.join();
+    EXPECT_EQ(failed, std::vector<int>(4, 0));
+    EXPECT_EQ(slurp(path), "# four registers, one for each\n0:4 0x000a\n0:5 0x000a\n0:6 0x000a\n0:7 0x000a  # the last\n");
+    std::remove(path.c_str());
+    rmdir(folder);
 }
 
 // A snapshot is a dump: dump reads the same words from it, and as a file:

@@ -21,11 +21,17 @@ struct PHYREG_API Device {
     std::unique_ptr<Bus> bus;
     DumpBus* dump = nullptr;  // the bus of a file: device
     std::string file;         // and its file
+    std::unique_ptr<UpdatedFile> updated;  // the file, locked, when it was opened to be saved
 
     // Refused for no such interface, a PHY address out of range, a dump that
     // cannot be read (DumpRefused for one with refused lines), and what the
-    // kernel refuses (see KernelBus.h).  A dump is read as `options` say.
-    static Device open(std::string_view argument, Environment& environment, const DumpOptions& options = {});
+    // kernel refuses (see KernelBus.h).  A dump is read as `options` say;
+    // with `toSave`, it is read locked, to be saved (Environment::update:
+    // refused there for a file that cannot be).
+    static Device open(std::string_view argument, Environment& environment, const DumpOptions& options = {},
+                       bool toSave = false);
+    // Writes a file: device's dump back over its file (DumpBus::save).
+    void save();
 };
 
 }  // namespace phyreg

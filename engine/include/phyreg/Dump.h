@@ -118,6 +118,10 @@ PHYREG_API void checkPage(Format format, const DumpOptions& options);
 
 
 
+// The refused lines of one dump that are kept (and shown) at most; the
+// rest are counted.
+inline constexpr std::size_t keptRefusals = 20;
+
 // A whole dump by place: each place's word and the line that gave it.  A
 // line that gives a place again is refused ("0:17 is given again (line
 // 3)"), as is one that is malformed.
@@ -131,8 +135,8 @@ struct PHYREG_API LoadedDump {
     DumpOptions options;            // as read: the format given or recognised
     std::size_t recognisedAt = 0;   // the line the format was recognised from; 0 when given
     std::map<Place, Word> words;
-    std::vector<DumpLine> refusals;  // their text not kept
-    std::string opening;             // the lines before the first register, comments and blanks
+    std::vector<DumpLine> refusals;  // the first keptRefusals refused lines, their text not kept
+    std::size_t refused = 0;         // every refused line
 
     // Reads `source` whole; `accept` may refuse a register line (Refused or
     // the library's exception) before it is taken.

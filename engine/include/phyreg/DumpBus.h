@@ -8,7 +8,8 @@
 // a place the dump does not hold is refused naming it.  A dump's Clause 45
 // registers (`DEV.REG WORD` lines) answer a Clause 45 access to them, and,
 // as a PHY's do, registers 13 and 14 of page 0 reach them too (MMD access
-// control and address/data, IEEE 802.3 22.2.4.3.11 and .12).  Writes change
+// control and address/data, IEEE 802.3 22.2.4.3.11 and .12), whether or not
+// the dump has lines for 13 and 14.  Writes change
 // the words in memory; text() gives the dump as it then stands.
 #pragma once
 
@@ -23,14 +24,15 @@
 
 namespace phyreg {
 
-// A dump refused as a PHY: each refused line, and "FILE: 2 lines refused;
-// the dump is not used".
+// A dump refused as a PHY: the first refused lines (keptRefusals), how
+// many there are, and "FILE: 2 lines refused; the dump is not used".
 struct PHYREG_API DumpRefused : Refused {
-    DumpRefused(const std::string& message, std::string name, std::vector<DumpLine> refusals)
-        : Refused(message), name(std::move(name)), refusals(std::move(refusals)) {}
+    DumpRefused(const std::string& message, std::string name, std::vector<DumpLine> refusals, std::size_t refused)
+        : Refused(message), name(std::move(name)), refusals(std::move(refusals)), refused(refused) {}
     ~DumpRefused() override;
     std::string name;
     std::vector<DumpLine> refusals;
+    std::size_t refused;
 };
 
 class PHYREG_API DumpBus : public Bus {
@@ -41,9 +43,13 @@ public:
     std::uint16_t read(unsigned phy, const Register& reg) override;
     void write(unsigned phy, const Register& reg, std::uint16_t word) override;
 
-    // The dump as it stands, in the format it was read in, sorted by place,
-    // after the comment lines that opened the one read.
-    std::string text() const;
+    // Writes the dump as it stands over the file it was read from: each line
+    // as it was, comments and all, but the word of a register that changed,
+    // and after them a line for the page register if a dump without one
+    // was left on another page than 0.
+    void save(UpdatedFile& file) const;
+    // The same written from `original`, the text the dump was read from.
+    void write(Source& original, const UpdatedFile::Put& put) const;
     const std::string& name() const noexcept { return name_; }
 
 private:
@@ -55,15 +61,15 @@ private:
     // The word of the device register that 13 and 14 reach now.
     std::uint16_t& mmdData();
 
-    std::string name_, opening_;
+    std::string name_;
     Format format_ = Format::native;
+    std::map<Place, LoadedDump::Word> read_;  // every word as read, and its line
     Place pagePlace_;                       // 0:PAGEREG, or PAGEREG on an mdio dump's page
     std::map<Place, std::uint16_t> words_;  // the page register's place left out
     std::uint16_t page_ = 0;
     bool pageHeld_ = false;  // the dump has a line for the page register
-    // MMD access through registers 13 and 14, when the dump has them or has
-    // Clause 45 registers: register 13 as written, each device's address.
-    bool mmd_ = false;
+    // MMD access through registers 13 and 14: register 13 as written, each
+    // device's address.
     std::uint16_t control_ = 0;
     std::uint16_t address_[32] = {};
 };

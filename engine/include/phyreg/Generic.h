@@ -66,6 +66,11 @@ struct Named {
     const QimAttr* attr;
 };
 PHYREG_API Named attributeNamed(const Ptr<GenericIf>& value, std::string_view name);
+// As attributeNamed, but a name the type does not serve is Refused saying
+// what the type lacks, `noun` its word for it, and the nearest names it
+// has: "Control1000BaseT has no field speed1000Full; did you mean
+// speed1000full?".
+PHYREG_API Named servedAttribute(const Ptr<GenericIf>& value, std::string_view name, std::string_view noun);
 
 // Reads the attribute, or calls the method with an empty argument list.
 // Null for a method without result.

@@ -11,8 +11,10 @@
 
 namespace phyreg {
 
-// `text` with bytes below 0x20, 0x7f and bytes that are not part of valid
-// UTF-8 written \xNN, and a backslash written \\.
+// `text` with bytes below 0x20, 0x7f, bytes that are not part of valid
+// UTF-8 and the bytes of C1 and bidirectional controls (U+0080-U+009F,
+// U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) written \xNN, and
+// a backslash written \\.
 PHYREG_API std::string escaped(std::string_view text);
 
 // At most the first 60 bytes of `input`, escaped, then "..." when there

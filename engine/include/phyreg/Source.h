@@ -8,6 +8,7 @@
 #include <phyreg/Export.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,28 @@ private:
     std::string name_;
 };
 
+// A file read to be replaced: taken under a lock that serialises the
+// updates of one file, from before it is read until the object ends, so
+// that of two updates at once the second reads what the first saved.
+class PHYREG_API UpdatedFile {
+public:
+    // Hands the new content out a piece at a time.
+    using Put = std::function<void(std::string_view piece)>;
+    using Writer = std::function<void(const Put& put)>;
+
+    virtual ~UpdatedFile();
+    // The file from its start, again at each call.
+    virtual std::unique_ptr<Source> read() = 0;
+    // Replaces the file with what `write` puts, whole or not at all: the
+    // new content goes to a file without a name until it is complete and
+    // on the disk, and is then named and renamed over the file at once.
+    // Refused, the file as it was, when it is no longer the file that was
+    // read ("FILE changed since it was read; not saved") or when it cannot
+    // be written; what `write` raises is raised.
+    virtual void save(const Writer& write) = 0;
+    virtual const std::string& name() const noexcept = 0;
+};
+
 class PHYREG_API Environment {
 public:
     virtual ~Environment();
@@ -46,18 +69,22 @@ public:
     virtual std::unique_ptr<Source> open(std::string_view name) = 0;
     // The kernel's management bus behind a network interface (KernelBus.h).
     virtual std::unique_ptr<KernelBus> interface(std::string_view name) = 0;
-    // Replaces the file `name` with `content`, whole or not at all; Refused
-    // when it cannot.
-    virtual void save(std::string_view name, std::string_view content) = 0;
+    // The file `name` to be replaced, locked (see UpdatedFile); Refused when
+    // it cannot be opened, when its mode has no write bit ("FILE: the file
+    // is read-only; not saved", also for a user whom the mode does not
+    // stop) and when it has other hard links, which a save would part.
+    virtual std::unique_ptr<UpdatedFile> update(std::string_view name) = 0;
 };
 
 // The process's own: descriptor 0 for standard input, the file system and
-// the kernel.
+// the kernel.  An updated file is locked with flock(2) on the file itself,
+// taken again if the file was renamed over meanwhile; a symbolic link is
+// followed once, and its target replaced.
 class PHYREG_API SystemEnvironment : public Environment {
 public:
     std::unique_ptr<Source> open(std::string_view name) override;
     std::unique_ptr<KernelBus> interface(std::string_view name) override;
-    void save(std::string_view name, std::string_view content) override;
+    std::unique_ptr<UpdatedFile> update(std::string_view name) override;
 };
 
 // Writes all of `text` to the descriptor `fd`, retrying after a signal;

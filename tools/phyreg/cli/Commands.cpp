@@ -49,9 +49,11 @@ std::uint64_t countOf(std::string_view option, std::string_view value) {
 void setInterval(Settings& s, std::string_view value) { s.interval = countOf("interval", value); }
 void setCount(Settings& s, std::string_view value) { s.count = countOf("count", value); }
 
+// A page as show takes one: 0-255.
 void setPage(Settings& s, std::string_view value) {
     try {
         s.dump.page = parseWord(value);
+        checkPlace(Place(*s.dump.page, 0));
     } catch (const Refused& e) {
         throw UsageError(concat("--page: ", e.what()));
     }
@@ -95,21 +97,23 @@ const std::vector<Command>& commands() {
          1, 1, PHYREG_RUN(runLayout)},
         {"dump", "[FILE]", "decode a register dump",
          "Decodes a register dump (standard input when FILE is absent or -) line by line as it\n"
-         "is read: `PAGE:OFFSET WORD` lines (native), or `REGISTER: WORD` lines as mdio-tools'\n"
-         "`mdio BUS DEV dump` prints them (mdio, on page 0 or --page).  Without --format the\n"
-         "first line says which, and standard error tells.  Numbers as for WORD, `#` comments\n"
-         "and blank lines ignored.  Each word is decoded as the register the default map\n"
-         "places there, or reported as not modelled.  A malformed line is reported with its\n"
-         "number on standard error; the rest are decoded and the exit status is 1.  With\n"
-         "--json, one object a line.",
+         "is read: `PAGE:OFFSET WORD` and `DEV.REG WORD` lines (native), or `REGISTER: WORD`\n"
+         "lines as mdio-tools' `mdio BUS DEV dump` prints them (mdio, on page 0 or --page).\n"
+         "Without --format the first line says which (standard error tells when it is mdio,\n"
+         "or with --trace).  Numbers as for WORD, `#` comments and blank lines ignored.  Each\n"
+         "word is decoded as the register the default map places there, or reported as not\n"
+         "modelled.  A malformed line is reported with its file and number on standard error\n"
+         "(the first 20, then how many more); the rest are decoded and the exit status is 1.\n"
+         "With --json, one object a line.",
          0, 1, PHYREG_RUN(runDump)},
         {"diff", "A B", "compare two register dumps",
          "Reads two dumps (as dump reads them; - for standard input) and prints, for each\n"
          "register whose word changed, one line per changed field, `PAGE:OFFSET TYPE FIELD\n"
          "OLD -> NEW`, and each register found in one dump only; with --json one object per\n"
          "register.  Exit status 0 when the dumps hold the same words, 1 when they differ,\n"
-         "2 on trouble (a malformed line, an unreadable file, a usage error).",
-         2, 2, PHYREG_RUN(runDiff)},
+         "2 on trouble (a malformed line, an unreadable file, output that cannot be\n"
+         "written, a usage error): then nothing is compared.",
+         2, 2, PHYREG_RUN(runDiff), 2},
         {"read", "DEVICE [NAME...]", "a PHY's registers, decoded",
          "Reads each NAME's register off the PHY (a register of the map at the place the\n"
          "default map gives it, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG) and\n"
@@ -164,8 +168,8 @@ const std::vector<Option>& options() {
          {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setFormat},
         {0, "page", "N", "the page of an mdio dump (default 0)",
          {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setPage},
-        {0, "trace", "", "every bus access on standard error, a line each", {"read", "write", "snapshot", "id", "watch"},
-         setTrace},
+        {0, "trace", "", "every bus access on standard error, a line each; a dump's recognised format",
+         {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setTrace},
         {0, "cl45", "", "Clause 45 access: toCl45 addresses instead of pages, DEV.REG directly",
          {"read", "write", "snapshot", "id", "watch"}, setCl45},
         {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},

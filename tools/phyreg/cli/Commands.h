@@ -42,6 +42,7 @@ struct Command {
     std::size_t minArguments;
     std::size_t maxArguments;
     int (*run)(Context& context);  // the exit status
+    int failed = 1;                // the status of a refusal or failure (diff's: 2, trouble)
 };
 
 struct Option {

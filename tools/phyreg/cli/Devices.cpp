@@ -1,4 +1,5 @@
 #include "cli/Devices.h"
+#include "cli/DumpMessages.h"
 
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
@@ -21,13 +22,11 @@ Trace traceOn(Context& c) {
 
 }  // namespace
 
-Device openDevice(Context& c, std::string_view argument) {
+Device openDevice(Context& c, std::string_view argument, bool toSave) {
     try {
-        return Device::open(argument, c.io, c.settings.dump);
+        return Device::open(argument, c.io, c.settings.dump, toSave);
     } catch (const DumpRefused& e) {
-        for (const DumpLine& line : e.refusals) {
-            c.io.error(concat(e.name, ": line ", decimal(line.number), ": ", line.refusal));
-        }
+        sayRefusals(c, e.name, e.refusals, e.refused);
         throw;
     }
 }

@@ -13,9 +13,10 @@
 
 namespace phyreg::cli {
 
-// The DEVICE argument opened; a dump with refused lines has each said,
-// "FILE: line N: ...", before its refusal is raised.
-Device openDevice(Context& context, std::string_view argument);
+// The DEVICE argument opened (a file: device's file locked to be saved,
+// with `toSave`); a dump with refused lines has them said (DumpMessages.h)
+// before its refusal is raised.
+Device openDevice(Context& context, std::string_view argument, bool toSave = false);
 // The PHY of a device, every access traced on standard error with --trace
 // ("trace: read  phy 0 reg 22: 0x0006").
 class PhyOf : public Phy {

@@ -57,7 +57,7 @@ public:
     void error(std::string_view message) override;
     std::unique_ptr<Source> open(std::string_view name) override { return system_.open(name); }
     std::unique_ptr<KernelBus> interface(std::string_view name) override { return system_.interface(name); }
-    void save(std::string_view name, std::string_view content) override { system_.save(name, content); }
+    std::unique_ptr<UpdatedFile> update(std::string_view name) override { return system_.update(name); }
 
 private:
     Output out_{1};

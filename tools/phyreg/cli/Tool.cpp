@@ -42,7 +42,9 @@ int run(const Invocation& line, Io& io) {
 int runTool(const std::vector<std::string>& words, Io& io) {
     int status = refused;
     try {
-        const int done = run(parseCommandLine(words), io);
+        const Invocation line = parseCommandLine(words);
+        if (line.command != nullptr) status = line.command->failed;
+        const int done = run(line, io);
         io.out().flush();
         return done;
     } catch (const UsageError& e) {

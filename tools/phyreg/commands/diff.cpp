@@ -1,5 +1,6 @@
 // diff: two dumps compared register by register, as diff compares files.
 #include "cli/Commands.h"
+#include "cli/DumpMessages.h"
 #include "cli/Errors.h"
 #include "render/RecordView.h"
 
@@ -20,13 +21,8 @@ constexpr int same = 0, different = 1, trouble = 2;
 LoadedDump load(Context& c, std::string_view file) {
     const auto source = c.io.open(file);
     LoadedDump dump = LoadedDump::read(*source, c.settings.dump);
-    if (dump.recognisedAt != 0) {
-        c.io.error(concat(dump.name, ": ", formatName(dump.format, dump.options), ", recognised from line ",
-                          decimal(dump.recognisedAt), "; --format chooses"));
-    }
-    for (const DumpLine& line : dump.refusals) {
-        c.io.error(concat(dump.name, ": line ", decimal(line.number), ": ", line.refusal));
-    }
+    sayRecognised(c, dump.name, dump.format, dump.options, dump.recognisedAt);
+    sayRefusals(c, dump.name, dump.refusals, dump.refused);
     return dump;
 }
 
@@ -104,7 +100,7 @@ int runDiff(Context& c) {
         c.io.error(e.what());
         return trouble;
     }
-    if (!a.refusals.empty() || !b.refusals.empty()) return trouble;  // nothing compared with a broken dump
+    if (a.refused != 0 || b.refused != 0) return trouble;  // nothing compared with a broken dump
     Decoder decoder;
     const std::vector<Difference> differences = diff(a, b, decoder);
     const std::optional<Identity> first = identityOf(a), second = identityOf(b);

@@ -1,6 +1,7 @@
 // dump: each line of a register dump decoded as the register the default
 // map places there, and printed as soon as it is read.
 #include "cli/Commands.h"
+#include "cli/DumpMessages.h"
 #include "render/RecordView.h"
 
 #include <phyreg/Concat.h>
@@ -19,13 +20,10 @@ int runDump(Context& c) {
     reader.onWaiting([&c] { c.io.out().flush(); });
     Decoder decoder;
     Record record;
-    std::size_t refused = 0;
+    Refusals refusals(c, reader.name());
     bool told = false;
     for (DumpLine line; reader.next(line);) {
-        if (!told && reader.recognisedAt() != 0) {
-            c.io.error(concat(reader.name(), ": ", formatName(*reader.format(), reader.options()),
-                              ", recognised from line ", decimal(reader.recognisedAt()), "; --format chooses"));
-        }
+        if (!told) sayRecognised(c, reader.name(), *reader.format(), reader.options(), reader.recognisedAt());
         told = true;
         std::string refusal = line.refusal;
         if (refusal.empty()) {
@@ -38,14 +36,12 @@ int runDump(Context& c) {
             }
         }
         if (!refusal.empty()) {
-            ++refused;
-            c.io.error(concat("line ", decimal(line.number), ": ", refusal));
+            refusals.say(line.number, refusal);
             continue;
         }
-        c.printer.print(RecordPart(record, dumpLabels,
-                                   line.number));
+        c.printer.print(RecordPart(record, dumpLabels, line.number));
     }
-    return refused == 0 ? 0 : 1;
+    return refusals.end() == 0 ? 0 : 1;
 }
 
 }  // namespace phyreg::cli

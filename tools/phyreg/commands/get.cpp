@@ -37,7 +37,7 @@ Json headOf(const QimType& type, const Named& named, std::string_view name, cons
 int runGet(Context& c) {
     const QimType& type = findType(c.arguments[0]);
     const Ptr<GenericIf> value = valueFromText(type, c.arguments[1]);
-    const Named named = attributeNamed(value, c.arguments[2]);
+    const Named named = servedAttribute(value, c.arguments[2], "attribute");
     Ptr<GenericIf> result = readAttribute(value, named);
     Qim::String8 text = result ? result->strRep() : Qim::String8();
     Json head = headOf(type, named, c.arguments[2], result);

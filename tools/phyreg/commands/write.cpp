@@ -105,12 +105,12 @@ int runWrite(Context& c) {
     else request.writes = assignmentArguments(c.arguments, 2);
     checkWrite(request);  // refused before the PHY is touched
 
-    Device device = openDevice(c, c.arguments[0]);
+    Device device = openDevice(c, c.arguments[0], c.settings.save && !c.settings.dryRun);
     PhyOf phy(c, device);
     Decoder decoder;
     WriteResult result;
     const bool restored = onPhy(c, phy, [&] { result = writeRegister(phy, request, decoder); });
-    if (c.settings.save && !c.settings.dryRun && restored) c.io.save(device.file, device.dump->text());
+    if (device.updated && restored) device.save();
     c.printer.print(Written(result));
     for (const WriteWarning& w : result.warnings) c.io.error(warningText(result, w));
     return result.warnings.empty() && restored ? 0 : 1;
