@@ -37,4 +37,27 @@ bool onPhy(Context& c, Phy& phy, const std::function<void()>& body) {
     return phyreg::onPhy(phy, body, [&c](const std::string& message) { c.io.error(message); });
 }
 
+std::vector<Target> namedTargets(const Context& c, std::size_t first) {
+    std::vector<Target> targets;
+    for (std::size_t i = first; i < c.arguments.size(); ++i) {
+        for (const Target& t : targetsNamed(c.arguments[i])) targets.push_back(t);
+    }
+    return targets;
+}
+
+Reading readDevice(Context& c, Device& device, const std::vector<Target>& targets, bool identity) {
+    PhyOf phy(c, device);
+    Decoder decoder;
+    Reading reading;
+    reading.complete = onPhy(c, phy, [&] {
+        if (identity) reading.identity = readIdentity(phy);  // first: which PHY this is
+        reading.records = readRecords(phy, targets, decoder);
+    });
+    for (const Record& r : reading.records) {
+        if (r.failed()) c.io.error(r.error);
+        reading.complete = reading.complete && !r.failed();
+    }
+    return reading;
+}
+
 }  // namespace phyreg::cli

@@ -7,8 +7,11 @@
 
 #include <phyreg/Device.h>
 #include <phyreg/Phy.h>
+#include <phyreg/Target.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string_view>
 
 namespace phyreg::cli {
@@ -27,5 +30,18 @@ public:
 // phyreg::onPhy); a failure to put it back is said on standard error, and
 // the result is then false.
 bool onPhy(Context& context, Phy& phy, const std::function<void()>& body);
+
+// The registers that the arguments from `first` on name, in order.
+std::vector<Target> namedTargets(const Context& context, std::size_t first);
+
+// One reading of a device's registers in one page-safe session: the
+// identity first when asked for, then the records; each record that could
+// not be read is said on standard error.
+struct Reading {
+    std::optional<Identity> identity;
+    std::vector<Record> records;
+    bool complete;  // every register read, and the page put back
+};
+Reading readDevice(Context& context, Device& device, const std::vector<Target>& targets, bool identity);
 
 }  // namespace phyreg::cli

@@ -66,28 +66,13 @@ private:
 }  // namespace
 
 int runRead(Context& c) {
-    std::vector<Target> targets;
-    for (std::size_t i = 1; i < c.arguments.size(); ++i) {
-        for (const Target& t : targetsNamed(c.arguments[i])) targets.push_back(t);
-    }
+    std::vector<Target> targets = namedTargets(c, 1);
     const bool all = targets.empty();
     if (all) targets = wholeMap();
     Device device = openDevice(c, c.arguments[0]);
-    PhyOf phy(c, device);
-    Decoder decoder;
-    std::optional<Identity> identity;
-    std::vector<Record> records;
-    const bool restored = onPhy(c, phy, [&] {
-        if (all) identity = readIdentity(phy);  // first: which PHY this is
-        records = readRecords(phy, targets, decoder);
-    });
-    c.printer.print(Registers(device, identity, records, all));
-    bool failed = !restored;
-    for (const Record& r : records) {
-        if (r.failed()) c.io.error(r.error);
-        failed = failed || r.failed();
-    }
-    return failed ? 1 : 0;
+    const Reading reading = readDevice(c, device, targets, all);
+    c.printer.print(Registers(device, reading.identity, reading.records, all));
+    return reading.complete ? 0 : 1;
 }
 
 }  // namespace phyreg::cli

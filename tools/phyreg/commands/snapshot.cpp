@@ -30,39 +30,26 @@ private:
 int runSnapshot(Context& c) {
     const std::string date = snapshotDate();
     std::vector<Target> targets = wholeMap();
-    for (std::size_t i = 1; i < c.arguments.size(); ++i) {
-        for (const Target& t : targetsNamed(c.arguments[i])) {
-            const bool known = std::any_of(targets.begin(), targets.end(),
-                                           [&](const Target& k) { return k.place == t.place; });
-            if (!known) targets.push_back(t);
-        }
+    for (const Target& t : namedTargets(c, 1)) {
+        const bool known =
+            std::any_of(targets.begin(), targets.end(), [&](const Target& k) { return k.place == t.place; });
+        if (!known) targets.push_back(t);
     }
     Device device = openDevice(c, c.arguments[0]);
-    PhyOf phy(c, device);
-    Decoder decoder;
-    std::optional<Identity> identity;
-    std::vector<Record> records;
-    const bool restored = onPhy(c, phy, [&] {
-        identity = readIdentity(phy);
-        records = readRecords(phy, targets, decoder);
-    });
-    bool failed = !restored;
-    for (const Record& r : records) {
-        if (r.failed()) c.io.error(r.error);
-        failed = failed || r.failed();
-    }
+    const Reading reading = readDevice(c, device, targets, true);
+    const int status = reading.complete ? 0 : 1;
     if (!c.settings.json && !c.settings.pretty) {
-        c.io.out().write(snapshotText(device, date, identity, records));
-        return failed ? 1 : 0;
+        c.io.out().write(snapshotText(device, date, reading.identity, reading.records));
+        return status;
     }
     Json registers = Json::array();
-    for (const Record& r : records) registers.push_back(recordJson(r));
+    for (const Record& r : reading.records) registers.push_back(recordJson(r));
     c.printer.print(Snapshot({{"device", device.interface},
                               {"phy", device.phy},
                               {"date", date},
-                              {"identity", identity ? identityJson(*identity) : Json(nullptr)},
+                              {"identity", reading.identity ? identityJson(*reading.identity) : Json(nullptr)},
                               {"registers", std::move(registers)}}));
-    return failed ? 1 : 0;
+    return status;
 }
 
 }  // namespace phyreg::cli

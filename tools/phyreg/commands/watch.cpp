@@ -81,10 +81,7 @@ private:
 }  // namespace
 
 int runWatch(Context& c) {
-    std::vector<Target> targets;
-    for (std::size_t i = 1; i < c.arguments.size(); ++i) {
-        for (const Target& t : targetsNamed(c.arguments[i])) targets.push_back(t);
-    }
+    std::vector<Target> targets = namedTargets(c, 1);
     if (targets.empty()) targets = wholeMap();
     Device device = openDevice(c, c.arguments[0]);
     PhyOf phy(c, device);
