@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace phyreg {
@@ -79,7 +80,11 @@ std::vector<QimType*> frameworkTypes() { return typesWhere(true); }
 bool isNumberForm(const QimType& type) noexcept { return type.valAttr() != nullptr; }
 
 Shape shapeOf(const QimType& type) {
+    // Decoders on several threads (a binding's, with its interpreter lock
+    // released around bus I/O) reach it at once.
+    static std::mutex guard;
     static std::map<const QimType*, Shape> known;
+    const std::lock_guard lock(guard);
     if (auto at = known.find(&type); at != known.end()) return at->second;
     Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
     if (type.isEnumType()) shape = Shape::enumeration;

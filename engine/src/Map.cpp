@@ -10,6 +10,7 @@
 
 #include <Qim/Exception.h>
 
+#include <exception>
 
 namespace phyreg {
 
@@ -90,7 +91,7 @@ void checkRegisterWord(const QimType& type, std::uint32_t word) {
     try {
         entry->layout->checkedWord(word);
     } catch (const Qim::RangeException& e) {
-        throw Refused(concat(e.message().view(), " (PHY management registers are 16 bits)"));
+        std::throw_with_nested(Refused(concat(e.message().view(), " (PHY management registers are 16 bits)")));
     }
 }
 

@@ -27,14 +27,18 @@ std::vector<QimType*> typesNamed(const std::vector<QimType*>& types, std::string
     return matches;
 }
 
+// The type at an entry that `name` names, or refused.
+const QimType& modelledType(const Entry& e, std::string_view name) {
+    if (e.type == nullptr) {
+        throw Refused(concat(name, " (page ", decimal(e.page), ", register ", decimal(e.offset),
+                             ") has no modelled register type"));
+    }
+    return *e.type;
+}
+
 const QimType* ieeeType(std::string_view name) {
     for (const Entry& e : defaultMap()) {
-        if (e.ieee.empty() || e.ieee != name) continue;
-        if (e.type == nullptr) {
-            throw Refused(concat(e.ieee, " (page ", decimal(e.page), ", register ", decimal(e.offset),
-                                 ") has no modelled register type"));
-        }
-        return e.type;
+        if (!e.ieee.empty() && e.ieee == name) return &modelledType(e, e.ieee);
     }
     return nullptr;
 }
@@ -67,6 +71,17 @@ const QimType& numberFormType(std::string_view name) {
     const QimType& type = findType(name);
     if (!isNumberForm(type)) throw Refused(concat(type.fullName().string().view(), " has no value word"));
     return type;
+}
+
+const QimType& wordType(std::string_view name) {
+    try {
+        return numberFormType(name);
+    } catch (const Refused&) {
+        for (const Entry& e : defaultMap()) {
+            if (e.name == name) return modelledType(e, e.name);
+        }
+        throw;
+    }
 }
 
 const std::string& acceptedName(const QimType* type) {

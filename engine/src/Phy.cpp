@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 
 namespace phyreg {
 
@@ -125,7 +126,7 @@ void checkWrite(const WriteRequest& request) {
         try {
             ZovIvidov::checkedRegisterWord(*request.word);
         } catch (const Qim::RangeException& e) {
-            throw Refused(concat(e.message().view(), " (", entry.name, "=WORD)"));
+            std::throw_with_nested(Refused(concat(e.message().view(), " (", entry.name, "=WORD)")));
         }
         return;
     }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <map>
 #include <string>
 #include <utility>
@@ -33,6 +34,19 @@ std::vector<DumpLine> readAll(const std::string& text, DumpOptions options = {})
     return lines;
 }
 
+// The library's exception a refusal was made from, by its message; none
+// when it holds none.
+std::string libraryCause(const std::exception& e) {
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const Qim::Exception& cause) {
+        return std::string(cause.message().view());
+    } catch (const std::exception& inner) {
+        return libraryCause(inner);
+    }
+    return "none";
+}
+
 std::string refusalOf(const auto& f) {
     try {
         f();
@@ -42,6 +56,13 @@ std::string refusalOf(const auto& f) {
         return e.what();
     }
     return "accepted";
+}
+
+// What `f` gives, as text, or its refusal.
+std::string outcome(const auto& f) {
+    std::string got;
+    const std::string refusal = refusalOf([&] { got = f(); });
+    return refusal == "accepted" ? got : refusal;
 }
 
 }  // namespace
@@ -103,6 +124,9 @@ TEST(EngineDump, RecognisedFormatAndAWholeDumpByPlace) {
     EXPECT_EQ(dump.refusals[0].number, 4u);
     EXPECT_EQ(dump.refusals[0].refusal, "0:17 is given again (line 2)");
     EXPECT_EQ(formatName(Format::mdio, {Format::mdio, 4}), "mdio format (page 4)");
+    EXPECT_EQ(formatNamed(formatKeyword(Format::mdio)), Format::mdio);
+    EXPECT_EQ(formatNamed("native"), Format::native);
+    EXPECT_EQ(refusalOf([] { formatNamed("xml"); }), "unknown format: xml (native or mdio)");
 
     std::string out;
     appendDumpLine(out, 2, 19, 0x84);
@@ -148,6 +172,61 @@ TEST(EngineRecord, AWordDecodedByPlaceAndByType) {
               "register word 0x18c00 is wider than 16 bits (PHY management registers are 16 bits)");
     EXPECT_EQ(refusalOf([&] { decoder.decode(findType("Address"), 0x200000); }),
               "Address::value < 0 or > 0x1fffff not allowed");
+}
+
+TEST(EngineNames, AWordByItsTypeOrItsEntry) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CopperStatus1", "ZovIvidov::CopperStatus1"},
+        {"copperStatus1", "ZovIvidov::CopperStatus1"},
+        {"BMSR", "ZovIvidov::CopperStatus"},
+        {"Address", "ZovIvidov::Address"},
+        {"PortId", "ZodErudadIzeve::PortId"},
+        {"copperAdv", "copperAdv (page 0, register 4) has no modelled register type"},
+        {"ADVERTISE", "ADVERTISE (page 0, register 4) has no modelled register type"},
+        {"Constants", "ZodErudadIzeve::Constants has no value word"},
+        {"nope", "unknown type: nope"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outcome([&] { return std::string(wordType(c.first).fullName().charPtr()); }), c.second) << c.first;
+    }
+}
+
+TEST(EngineAssign, ARefusalHoldsTheLibrarysCause) {
+    const QimType& bmcr = findType("BMCR");
+    const struct {
+        const char* assignment;
+        const char* message;
+        const char* cause;
+    } cases[] = {
+        {"duplex=2", "duplex=2: U1::value < 0 or > 0x01 not allowed", "U1::value < 0 or > 0x01 not allowed"},
+        {"nope=1", "nope=1: no such attribute: nope", "no such attribute: nope"},
+        {"value=0x10000",
+         "value=0x10000: register word 0x10000 is wider than 16 bits (PHY management registers are 16 bits)",
+         "register word 0x10000 is wider than 16 bits"},
+        {"duplex=x", "duplex=x: expected an integer at column 0", "expected an integer at column 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        try {
+            assignToWord(bmcr, 0x1140, {*Assignment::parse(c.assignment)});
+            ADD_FAILURE() << "accepted";
+        } catch (const Refused& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(libraryCause(e), c.cause);
+        }
+    }
+    try {
+        checkWrite({&placedEntry("BMCR"), 0x10000u, {}, false});
+        ADD_FAILURE() << "accepted";
+    } catch (const Refused& e) {
+        EXPECT_EQ(libraryCause(e), "register word 0x10000 is wider than 16 bits");
+    }
+
+    const ZovIvidov::FieldLayout& speed = *ZovIvidov::registerLayout(findType("CopperStatus1"))->field("speed");
+    for (const auto& c : {std::pair{"copperSpeed100m", "1"}, {"'copperSpeed10m'", "0"}, {"2", "2"},
+                          {"copperSpeedFast", "Speed"}, {"9", "Speed"}}) {
+        EXPECT_EQ(outcome([&] { return std::to_string(enumeratorNumber(speed, c.first)); }), c.second) << c.first;
+    }
 }
 
 TEST(EngineDiff, ChangedFieldsAndPlacesInOneDumpOnly) {

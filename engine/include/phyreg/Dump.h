@@ -36,6 +36,11 @@ struct DumpOptions {
 
 // "native format", "mdio format (page 2)".
 PHYREG_API std::string formatName(Format format, const DumpOptions& options);
+// "native" or "mdio": a format as a person names it.
+PHYREG_API std::string_view formatKeyword(Format format) noexcept;
+// The format a person names; Refused for another name ("unknown format:
+// xml (native or mdio)").
+PHYREG_API Format formatNamed(std::string_view name);
 
 // A line of a dump that holds a register, or one that was refused.
 struct DumpLine {
