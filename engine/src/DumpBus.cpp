@@ -9,16 +9,19 @@ namespace phyreg {
 
 DumpRefused::~DumpRefused() = default;
 
+void requireWhole(LoadedDump& dump) {
+    if (dump.refusals.empty()) return;
+    const std::size_t n = dump.refusals.size();
+    throw DumpRefused(concat(dump.name, ": ", decimal(n), n == 1 ? " line" : " lines", " refused; the dump is not used"),
+                      dump.name, std::move(dump.refusals));
+}
+
 DumpBus::DumpBus(Source& source, const DumpOptions& options)
     : name_(source.name()), pagePlace_{0, halConstants().pageOffset} {
     LoadedDump dump = LoadedDump::read(source, options, [](const DumpLine& line) {
         ZovIvidov::checkedRegisterWord(line.word);
     });
-    if (!dump.refusals.empty()) {
-        const std::size_t n = dump.refusals.size();
-        throw DumpRefused(concat(name_, ": ", decimal(n), n == 1 ? " line" : " lines", " refused; the dump is not used"),
-                          name_, std::move(dump.refusals));
-    }
+    requireWhole(dump);
     if (dump.words.empty()) throw Refused(concat(name_, ": the dump holds no register"));
     format_ = dump.format;
     opening_ = std::move(dump.opening);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A packager's install under /usr, in DESTDIR: the tool with its man page,
-# the tool and the libraries carry no run path, the tool needs exactly the three libraries and the C++
-# runtime, pkg-config gives system paths it can drop, and a consumer built
-# as the README shows, with no flags of its own, runs against it.
+# the tool, the libraries and the Python module carry no run path, the tool needs exactly the three libraries and the C++
+# runtime, pkg-config gives system paths it can drop, a consumer built
+# as the README shows, with no flags of its own, runs against it, and the
+# Python module, where Debian's python3 finds it, imports from there and
+# decodes a word.
 #
 # usage: package.sh DESTDIR README CXX
 set -euo pipefail
@@ -18,7 +20,8 @@ fail() { echo "package: $*"; exit 1; }
 tool=$destdir/usr/bin/phyreg
 [[ -x $tool ]] || fail "no $tool"
 [[ -s $destdir/usr/share/man/man1/phyreg.1 ]] || fail "no man page usr/share/man/man1/phyreg.1"
-for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0; do
+python=$destdir/usr/lib/python3/dist-packages
+for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0 "$python"/phyreg/__init__*.so; do
   [[ -e $file ]] || continue
   readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
 done
@@ -33,6 +36,14 @@ export PKG_CONFIG_PATH=$(dirname "$pc")
 cflags=$(pkg-config --cflags ZodErudadIzeve | xargs)
 libs=$(pkg-config --libs ZodErudadIzeve | xargs)
 [[ -z $cflags && $libs == "-lZodErudadIzeve -lqim" ]] || fail "pkg-config gives '$cflags' and '$libs'"
+
+for file in __init__.pyi dump.pyi py.typed; do
+  [[ -e $python/phyreg/$file ]] || fail "no usr/lib/python3/dist-packages/phyreg/$file"
+done
+libdir=$(dirname "$(find "$destdir/usr" -name libphyreg.so.0 | head -n 1)")
+speed=$(PYTHONPATH=$python LD_LIBRARY_PATH=$libdir /usr/bin/python3 -c \
+  'import phyreg; print(phyreg.decode("CopperStatus1", 0x8c00).speed.name)') || fail "the Python module does not import"
+[[ $speed == copperSpeed1000m ]] || fail "the Python module decoded the speed as: $speed"
 
 consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"
 engine_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/engine"

@@ -30,6 +30,10 @@ struct PHYREG_API DumpRefused : Refused {
     std::vector<DumpLine> refusals;
 };
 
+// Raises DumpRefused, with the refused lines, for a dump that has any: a
+// use that needs the whole dump (a PHY, a comparison) takes none in part.
+PHYREG_API void requireWhole(LoadedDump& dump);
+
 class PHYREG_API DumpBus : public Bus {
 public:
     // Reads the dump whole; refused (DumpRefused) when a line of it is.
