@@ -98,6 +98,15 @@ struct EntryHandle {
     const Entry* entry;
 };
 
+// __eq__ of a class: `same` for two of it, NotImplemented against anything else.
+template <class T, class Same>
+auto equality(Same same) {
+    return [same](const T& a, py::handle b) -> py::object {
+        if (!py::isinstance<T>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+        return py::bool_(same(a, b.cast<const T&>()));
+    };
+}
+
 py::object optional(std::string_view s) { return s.empty() ? py::object(py::none()) : py::object(text(s)); }
 
 py::object entryObject(const Entry* e) { return e ? py::cast(EntryHandle{e}) : py::object(py::none()); }
@@ -254,7 +263,7 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
             py::arg("word"),
             "__call__(word) -> RegisterValue\n\nThe value of a word (an int, or a str such as '0x8c00'); refused "
             "as decode() refuses it.")
-        .def("__eq__", [](const RegisterHandle& a, const RegisterHandle& b) { return a.type == b.type; })
+        .def("__eq__", equality<RegisterHandle>([](const RegisterHandle& a, const RegisterHandle& b) { return a.type == b.type; }))
         .def("__hash__", [](const RegisterHandle& r) { return std::hash<const void*>()(r.type); })
         .def("__repr__", [](const RegisterHandle& r) {
             return py::str("Register({!r})").format(text(r.type->type->fullName().string().view()));
@@ -275,7 +284,7 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
                 return e.entry->type ? registerObject(wordTypeOf(*e.entry->type)) : py::object(py::none());
             },
             "The Register that lives there, or None where the map models none.")
-        .def("__eq__", [](const EntryHandle& a, const EntryHandle& b) { return a.entry == b.entry; })
+        .def("__eq__", equality<EntryHandle>([](const EntryHandle& a, const EntryHandle& b) { return a.entry == b.entry; }))
         .def("__hash__", [](const EntryHandle& e) { return std::hash<const void*>()(e.entry); })
         .def("__repr__", [](const EntryHandle& e) {
             return py::str("MapEntry({!r}, page={}, offset={})").format(text(e.entry->name), e.entry->page, e.entry->offset);
@@ -309,7 +318,7 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
         .def_property_readonly("offset", [](const Clause22Address& a) { return a.offset(); }, "The register on the page.")
         .def_property_readonly("cl45", &Clause22Address::toCl45,
                                "The Clause 45 address: device 3, register 0x8000 + 32 * page + offset (toCl45).")
-        .def("__eq__", [](const Clause22Address& a, const Clause22Address& b) { return a == b; })
+        .def("__eq__", equality<Clause22Address>([](const Clause22Address& a, const Clause22Address& b) { return a == b; }))
         .def("__hash__", [](const Clause22Address& a) { return a.toCl45(); })
         .def("__str__", [](const Clause22Address& a) { return text(ZovIvidov::valueToStrep(a).view()); })
         .def("__repr__", [](const Clause22Address& a) {

@@ -66,6 +66,17 @@ PyObject* computed(const ValueObject& v, std::size_t index) {
     Py_RETURN_NONE;
 }
 
+// A dict made with room for `size` items where the interpreter offers it
+// (a dict of a register's fields then grows no more).
+PyObject* newDict(std::size_t size) {
+#if PY_VERSION_HEX < 0x030D0000
+    return _PyDict_NewPresized(static_cast<Py_ssize_t>(size));
+#else
+    static_cast<void>(size);
+    return PyDict_New();
+#endif
+}
+
 // A name's index in `index`, or -1; -2 with an error set.
 Py_ssize_t indexIn(const py::dict& index, PyObject* name) {
     PyObject* at = PyDict_GetItemWithError(index.ptr(), name);
@@ -88,7 +99,7 @@ PyObject* valueGetattro(PyObject* self, PyObject* name) {
 PyObject* valueAsDict(PyObject* self, PyObject*) {
     return guarded([&]() -> PyObject* {
         const ValueObject& v = *asValue(self);
-        py::dict fields = py::reinterpret_steal<py::dict>(_PyDict_NewPresized(static_cast<Py_ssize_t>(v.type->fields.size())));
+        py::dict fields = py::reinterpret_steal<py::dict>(newDict(v.type->fields.size()));
         if (!fields) throw py::error_already_set();
         for (const FieldInfo& f : v.type->fields) {
             PyObject* number = f.valueOf(v.word);

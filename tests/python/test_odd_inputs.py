@@ -58,6 +58,9 @@ CALLS = {
     "dump.write items": lambda rng: phyreg.dump.write(rng.choice([{odd(rng): odd(rng)}, [odd(rng)], odd(rng)]),
                                                       rng.choice([io.StringIO(), io.BytesIO(), None, 1.5, object()])),
     "diff": lambda rng: phyreg.diff(io.StringIO(dump_text(rng)), io.StringIO(dump_text(rng))),
+    "compare": lambda rng: [item == odd(rng) or item != odd(rng) for item in (
+        phyreg.Register("BMCR"), phyreg.map()[0], phyreg.Clause22Address(1, 2), phyreg.decode("BMCR", 0),
+        phyreg.Access.RW, phyreg.Register("BMCR").fields[0])],
     "Phy": lambda rng: phyreg.Phy(rng.choice(["file:", "lo/", "phyreg-none", "/"]) + str(odd(rng))),
 }
 
