@@ -15,7 +15,9 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -300,36 +302,39 @@ TEST(EngineDevice, ReadsAPageAtATimeEachFailureItsOwn) {
 }
 
 TEST(EngineDevice, WriteReadsBackAndWarnsOnlyOfWhatThePhyDoesNotDoByItself) {
+    // The requests are made in the loop: g++ 12 at -O3 warns of a table of
+    // them as maybe uninitialized.
     struct Case {
         const char* what;
-        WriteRequest request;
+        std::optional<std::uint32_t> word;
+        std::vector<std::string_view> writes;
+        bool dryRun;
         std::uint16_t written, back;
-        std::vector<std::string> shown, warned;
+        std::vector<std::string> shown;
     };
-    const Entry& control = placedEntry("BMCR");
     const Case cases[] = {
-        {"fields", {&control, {}, {*Assignment::parse("reset=1"), *Assignment::parse("loopback=1")}, false},
-         0xd140, 0x5140, {"reset", "loopback"}, {}},
-        {"a whole word", {&control, 0x9140u, {}, false}, 0x9140, 0x1140, {"reset"}, {}},
-        {"dry run", {&control, {}, {*Assignment::parse("duplex=0")}, true}, 0x1040, 0x1040, {"duplex"}, {}},
+        {"fields", {}, {"reset=1", "loopback=1"}, false, 0xd140, 0x5140, {"reset", "loopback"}},
+        {"a whole word", 0x9140u, {}, false, 0x9140, 0x1140, {"reset"}},
+        {"dry run", {}, {"duplex=0"}, true, 0x1040, 0x1040, {"duplex"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        WriteRequest request{&placedEntry("BMCR"), c.word, {}, c.dryRun};
+        for (const std::string_view a : c.writes) request.writes.push_back(*Assignment::parse(a));
         FakeDevice fake;
         Phy phy(fake.device, false);
         Decoder decoder;
-        checkWrite(c.request);
+        checkWrite(request);
         WriteResult w;
-        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, c.request, decoder); }, [](const std::string&) {}));
+        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, request, decoder); }, [](const std::string&) {}));
         EXPECT_EQ(w.old, 0x1140);
         EXPECT_EQ(w.written, c.written);
         EXPECT_EQ(w.readBack, c.back);
-        std::vector<std::string> shown, warned;
+        std::vector<std::string> shown;
         for (const std::size_t i : w.shown) shown.emplace_back(w.after.fields[i].layout->name);
-        for (const WriteWarning& warning : w.warnings) warned.emplace_back(warning.field->name);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(warned, c.warned);
-        if (c.request.dryRun) {
+        EXPECT_TRUE(w.warnings.empty());  // reset clears itself, and a dry run reads nothing back
+        if (c.dryRun) {
             EXPECT_EQ(fake.bus().words.at({0, 0}), 0x1140);
         }
     }

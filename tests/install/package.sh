@@ -25,8 +25,9 @@ for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0
   [[ -e $file ]] || continue
   readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
 done
-needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libm.so.6 libphyreg.so.0 libqim.so.0 libstdc++.so.6 " ]] ||
+# libm.so.6 is part of the C++ runtime when anything uses it, and may be absent.
+needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vx libm.so.6 | sort | tr '\n' ' ')
+[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libphyreg.so.0 libqim.so.0 libstdc++.so.6 " ]] ||
   fail "phyreg needs: $needed"
 
 pc=$(find "$destdir/usr" -name ZodErudadIzeve.pc)
@@ -40,8 +41,12 @@ libs=$(pkg-config --libs ZodErudadIzeve | xargs)
 for file in __init__.pyi dump.pyi py.typed; do
   [[ -e $python/phyreg/$file ]] || fail "no usr/lib/python3/dist-packages/phyreg/$file"
 done
-libdir=$(dirname "$(find "$destdir/usr" -name libphyreg.so.0 | head -n 1)")
-speed=$(PYTHONPATH=$python LD_LIBRARY_PATH=$libdir /usr/bin/python3 -c \
+# Installed under /usr the headers and libraries are where the compiler and
+# the loader look; in DESTDIR they are not (and the libraries carry no run
+# path to each other): both are told.
+export LD_LIBRARY_PATH=$(dirname "$(find "$destdir/usr" -name libphyreg.so.0 | head -n 1)")
+export LIBRARY_PATH=$LD_LIBRARY_PATH CPATH=$destdir/usr/include
+speed=$(PYTHONPATH=$python /usr/bin/python3 -c \
   'import phyreg; print(phyreg.decode("CopperStatus1", 0x8c00).speed.name)') || fail "the Python module does not import"
 [[ $speed == copperSpeed1000m ]] || fail "the Python module decoded the speed as: $speed"
 
