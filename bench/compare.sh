@@ -37,6 +37,8 @@ measures=(
   "load with 15 readers / spinners"
   "phyreg dump vs split"
   "phyreg dump --json vs text"
+  "decode().as_dict() / by hand"
+  "dump.read / phyreg dump"
 )
 
 pin=()

@@ -1,5 +1,5 @@
-# The installed binaries (both libraries and phyreg): where they are built,
-# the run path they carry, and their installation.
+# The installed binaries (both libraries, phyreg and the Python module):
+# where they are built, the run path they carry, and their installation.
 #
 # The build tree mirrors the install tree (bin/ and lib/ of the build
 # directory), so each binary is linked once with its final run path,
@@ -11,12 +11,20 @@
 set(ZOV_SYSTEM_LIBRARY_DIRS ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES})
 list(REMOVE_DUPLICATES ZOV_SYSTEM_LIBRARY_DIRS)
 
-# zov_installed_binary(<target> [NO_RUN_PATH] [EXPORT <export set>])
+# zov_installed_binary(<target> [NO_RUN_PATH] [EXPORT <export set>] [DESTINATION <dir>])
 # NO_RUN_PATH: a library that needs none of the project's other libraries.
+# DESTINATION: a loadable module's folder under the prefix (the Python
+# module's), its run path to the libraries relative to it.
 function(zov_installed_binary target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN_PATH" "EXPORT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN_PATH" "EXPORT;DESTINATION" "")
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
+  if(arg_DESTINATION)
+    set(dir ${arg_DESTINATION})
+    file(RELATIVE_PATH to_lib /prefix/${dir} /prefix/${CMAKE_INSTALL_LIBDIR})
+    string(REGEX REPLACE "/$" "" to_lib "${to_lib}")
+    set(run_path "$ORIGIN/${to_lib}")
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${dir})
+  elseif(type STREQUAL "EXECUTABLE")
     set(dir ${CMAKE_INSTALL_BINDIR})
     file(RELATIVE_PATH to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
     set(run_path "$ORIGIN/${to_lib}")

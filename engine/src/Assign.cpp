@@ -10,6 +10,7 @@
 
 #include <Qim/Exception.h>
 
+#include <exception>
 #include <string>
 
 namespace phyreg {
@@ -51,12 +52,24 @@ std::uint32_t assignAll(const QimType& type, const Ptr<GenericIf>& value, const 
         try {
             bits |= bitsOfAttribute(layout, assign(type, value, a).id);
         } catch (const Refused& e) {
-            throw Refused(concat(quote(a.text), ": ", e.what()));
+            std::throw_with_nested(Refused(concat(quote(a.text), ": ", e.what())));
         } catch (const Qim::Exception& e) {
-            throw Refused(concat(quote(a.text), ": ", libraryMessage(e.message().view(), {a.text})));
+            std::throw_with_nested(Refused(concat(quote(a.text), ": ", libraryMessage(e.message().view(), {a.text}))));
         }
     }
     return bits;
+}
+
+std::uint32_t enumeratorNumber(const ZovIvidov::FieldLayout& field, std::string_view name) {
+    if (const ZovIvidov::EnumeratorLayout* e = field.enumerator(name)) return e->number;
+    const QimType* type = QimType::typeNode(field.type);
+    if (type == nullptr || !type->isEnumType()) throw Refused(concat(field.name, " is not an enumeration"));
+    // The library reads the name (and raises its refusal); its text is the
+    // enumerator's, in apostrophes.
+    const std::string text = textOf(fromText(*type, name)).value_or("");
+    const std::string_view bare = std::string_view(text).substr(1, text.size() >= 2 ? text.size() - 2 : 0);
+    if (const ZovIvidov::EnumeratorLayout* e = field.enumerator(bare)) return e->number;
+    throw Refused(concat("no enumerator of ", field.name, " is named ", quote(name)));
 }
 
 std::uint32_t assignToWord(const QimType& type, std::uint32_t word, const std::vector<Assignment>& writes,

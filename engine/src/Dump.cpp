@@ -38,6 +38,16 @@ std::string formatName(Format format, const DumpOptions& options) {
     return concat("mdio format (page ", decimal(options.page.value_or(0)), ")");
 }
 
+std::string_view formatKeyword(Format format) noexcept { return format == Format::native ? "native" : "mdio"; }
+
+Format formatNamed(std::string_view name) {
+    for (const Format format : {Format::native, Format::mdio}) {
+        if (name == formatKeyword(format)) return format;
+    }
+    throw Refused(concat("unknown format: ", quote(name), " (", formatKeyword(Format::native), " or ",
+                         formatKeyword(Format::mdio), ")"));
+}
+
 std::string_view lineContent(std::string_view line) noexcept {
     line = line.substr(0, line.find('#'));
     std::size_t end = line.size();

@@ -9,16 +9,45 @@ namespace phyreg {
 
 DumpRefused::~DumpRefused() = default;
 
+void requireWhole(LoadedDump& dump) {
+    if (dump.refused == 0) return;
+    const std::size_t n = dump.refused;
+    throw DumpRefused(concat(dump.name, ": ", decimal(n), n == 1 ? " line" : " lines", " refused; the dump is not used"),
+                      dump.name, std::move(dump.refusals), n);
+}
+
+namespace {
+
+// A source read through, its bytes counted and hashed (64-bit FNV-1a) on
+// the way: what a save checks the file against.
+class Hashed : public Source {
+public:
+    explicit Hashed(Source& source) : source_(source) {}
+    std::size_t read(char* into, std::size_t size) override {
+        const std::size_t n = source_.read(into, size);
+        for (std::size_t i = 0; i < n; ++i) hash = (hash ^ static_cast<unsigned char>(into[i])) * 0x100000001b3u;
+        bytes += n;
+        return n;
+    }
+    const std::string& name() const noexcept override { return source_.name(); }
+
+    std::uint64_t bytes = 0, hash = 0xcbf29ce484222325u;
+
+private:
+    Source& source_;
+};
+
+}  // namespace
+
 DumpBus::DumpBus(Source& source, const DumpOptions& options)
     : name_(source.name()), pagePlace_{0, halConstants().pageOffset} {
-    LoadedDump dump = LoadedDump::read(source, options, [](const DumpLine& line) {
+    Hashed hashed(source);
+    LoadedDump dump = LoadedDump::read(hashed, options, [](const DumpLine& line) {
         ZovIvidov::checkedRegisterWord(line.word);
     });
-    if (dump.refused != 0) {
-        const std::size_t n = dump.refused;
-        throw DumpRefused(concat(name_, ": ", decimal(n), n == 1 ? " line" : " lines", " refused; the dump is not used"),
-                          name_, std::move(dump.refusals), n);
-    }
+    requireWhole(dump);
+    readSize_ = hashed.bytes;
+    readHash_ = hashed.hash;
     if (dump.words.empty()) throw Refused(concat(name_, ": the dump holds no register"));
     format_ = dump.format;
     // An mdio dump's lines are all on its page, the page register's too.
@@ -172,7 +201,11 @@ void DumpBus::write(Source& original, const UpdatedFile::Put& put) const {
 void DumpBus::save(UpdatedFile& file) const {
     file.save([&](const UpdatedFile::Put& put) {
         const std::unique_ptr<Source> original = file.read();
-        write(*original, put);
+        Hashed hashed(*original);
+        write(hashed, put);
+        if (hashed.bytes != readSize_ || hashed.hash != readHash_) {
+            throw Refused(concat(file.name(), " changed since it was read; not saved"));
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 namespace phyreg {
 
 Refused::~Refused() = default;
+UnknownName::~UnknownName() = default;
 PageNotApplicable::~PageNotApplicable() = default;
 
 }  // namespace phyreg

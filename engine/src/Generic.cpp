@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace phyreg {
@@ -80,7 +82,7 @@ std::string enumeratorText(const QimType& type, std::string_view text) {
     for (const auto& [value, enumerator] : byNumber) {
         enumerators.append(enumerators.empty() ? "" : ", ").append(enumerator).append(" ").append(decimal(value));
     }
-    throw Refused(concat(acceptedName(&type), " has no enumerator ", quote(name), ": ", enumerators,
+    throw UnknownName(concat(acceptedName(&type), " has no enumerator ", quote(name), ": ", enumerators,
                          number ? "" : didYouMean(name, names)));
 }
 
@@ -99,7 +101,11 @@ std::vector<QimType*> frameworkTypes() { return typesWhere(true); }
 bool isNumberForm(const QimType& type) noexcept { return type.valAttr() != nullptr; }
 
 Shape shapeOf(const QimType& type) {
+    // Decoders on several threads (a binding's, with its interpreter lock
+    // released around bus I/O) reach it at once.
+    static std::mutex guard;
     static std::map<const QimType*, Shape> known;
+    const std::lock_guard lock(guard);
     if (auto at = known.find(&type); at != known.end()) return at->second;
     Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
     if (type.isEnumType()) shape = Shape::enumeration;
@@ -145,7 +151,8 @@ Named servedAttribute(const Ptr<GenericIf>& value, std::string_view name, std::s
         const QimType& type = *value->type();
         std::vector<std::string_view> names;
         for (const Ptr<QimAttr>& a : type.attributes()) names.push_back(a->name().string().view());
-        throw Refused(concat(acceptedName(&type), " has no ", noun, " ", quote(name), didYouMean(name, names)));
+        std::throw_with_nested(
+            UnknownName(concat(acceptedName(&type), " has no ", noun, " ", quote(name), didYouMean(name, names))));
     }
 }
 

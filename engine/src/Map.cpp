@@ -11,6 +11,7 @@
 
 #include <Qim/Exception.h>
 
+#include <exception>
 
 namespace phyreg {
 
@@ -45,7 +46,7 @@ const Entry& placedEntry(std::string_view name) {
         if (e.type != nullptr) names.push_back(acceptedName(e.type));
         if (!e.ieee.empty()) names.push_back(e.ieee);
     }
-    throw Refused(concat("no register of the map is named ", quote(name), didYouMean(name, names)));
+    throw UnknownName(concat("no register of the map is named ", quote(name), didYouMean(name, names)));
 }
 
 const Hal& halConstants() {
@@ -104,7 +105,7 @@ void checkRegisterWord(const QimType& type, std::uint32_t word) {
     try {
         entry->layout->checkedWord(word);
     } catch (const Qim::RangeException& e) {
-        throw Refused(concat(e.message().view(), " (PHY management registers are 16 bits)"));
+        std::throw_with_nested(Refused(concat(e.message().view(), " (PHY management registers are 16 bits)")));
     }
 }
 

@@ -28,14 +28,18 @@ std::vector<QimType*> typesNamed(const std::vector<QimType*>& types, std::string
     return matches;
 }
 
+// The type at an entry that `name` names, or refused.
+const QimType& modelledType(const Entry& e, std::string_view name) {
+    if (e.type == nullptr) {
+        throw Refused(concat(name, " (page ", decimal(e.page), ", register ", decimal(e.offset),
+                             ") has no modelled register type"));
+    }
+    return *e.type;
+}
+
 const QimType* ieeeType(std::string_view name) {
     for (const Entry& e : defaultMap()) {
-        if (e.ieee.empty() || e.ieee != name) continue;
-        if (e.type == nullptr) {
-            throw Refused(concat(e.ieee, " (page ", decimal(e.page), ", register ", decimal(e.offset),
-                                 ") has no modelled register type"));
-        }
-        return e.type;
+        if (!e.ieee.empty() && e.ieee == name) return &modelledType(e, e.ieee);
     }
     return nullptr;
 }
@@ -66,13 +70,24 @@ const QimType& findType(std::string_view name) {
     for (const Entry& e : defaultMap()) {
         if (!e.ieee.empty()) names.push_back(e.ieee);
     }
-    throw Refused(concat("unknown type: ", quote(name), didYouMean(name, names)));
+    throw UnknownName(concat("unknown type: ", quote(name), didYouMean(name, names)));
 }
 
 const QimType& numberFormType(std::string_view name) {
     const QimType& type = findType(name);
     if (!isNumberForm(type)) throw Refused(concat(type.fullName().string().view(), " has no value word"));
     return type;
+}
+
+const QimType& wordType(std::string_view name) {
+    try {
+        return numberFormType(name);
+    } catch (const Refused&) {
+        for (const Entry& e : defaultMap()) {
+            if (e.name == name) return modelledType(e, e.name);
+        }
+        throw;
+    }
 }
 
 const std::string& acceptedName(const QimType* type) {

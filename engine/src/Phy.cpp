@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 
 namespace phyreg {
 
@@ -170,7 +171,7 @@ void checkWrite(const WriteRequest& request) {
         try {
             ZovIvidov::checkedRegisterWord(*request.word);
         } catch (const Qim::RangeException& e) {
-            throw Refused(concat(e.message().view(), " (", label, "=WORD)"));
+            std::throw_with_nested(Refused(concat(e.message().view(), " (", label, "=WORD)")));
         }
         return;
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The project configured as CMake users expect: BUILD_TESTING=OFF builds no
 # test or benchmark, nor does adding the project to another with
-# add_subdirectory; BUILD_SHARED_LIBS=OFF leaves both libraries shared.
+# add_subdirectory; BUILD_SHARED_LIBS=OFF leaves both libraries shared;
+# the Python module is built where pybind11 is found, and PHYREG_PYTHON=OFF
+# leaves it out.
 # Configures only, into scratch directories.
 set -euo pipefail
 source=$1
@@ -21,6 +23,13 @@ has() { grep -qE "$2" <<< "$1"; }
 targets=$(configure "$work/off" "$source" -DBUILD_TESTING=OFF)
 has "$targets" '(^|/)phyreg$' || fail "BUILD_TESTING=OFF: no phyreg"
 has "$targets" '(^|/)(zov_tests|bench_[a-z_]*)$' && fail "BUILD_TESTING=OFF still builds tests or benchmarks"
+module='dist-packages/phyreg/__init__[^/]*\.so$'
+if [[ -n $(find /usr/lib/cmake /usr/share/cmake -name pybind11Config.cmake 2>/dev/null) ]]; then
+  has "$targets" "$module" || fail "pybind11 is there, and the Python module is not built"
+fi
+targets=$(configure "$work/nopython" "$source" -DBUILD_TESTING=OFF -DPHYREG_PYTHON=OFF)
+has "$targets" '(^|/)phyreg$' || fail "PHYREG_PYTHON=OFF: no phyreg"
+has "$targets" "$module" && fail "PHYREG_PYTHON=OFF still builds the Python module"
 
 mkdir "$work/parent"
 cat > "$work/parent/CMakeLists.txt" <<CMAKE

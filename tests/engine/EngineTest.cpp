@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,19 @@ std::vector<DumpLine> readAll(const std::string& text, DumpOptions options = {})
     return lines;
 }
 
+// The library's exception a refusal was made from, by its message; none
+// when it holds none.
+std::string libraryCause(const std::exception& e) {
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const Qim::Exception& cause) {
+        return std::string(cause.message().view());
+    } catch (const std::exception& inner) {
+        return libraryCause(inner);
+    }
+    return "none";
+}
+
 std::string refusalOf(const auto& f) {
     try {
         f();
@@ -44,6 +60,13 @@ std::string refusalOf(const auto& f) {
         return e.what();
     }
     return "accepted";
+}
+
+// What `f` gives, as text, or its refusal.
+std::string outcome(const auto& f) {
+    std::string got;
+    const std::string refusal = refusalOf([&] { got = f(); });
+    return refusal == "accepted" ? got : refusal;
 }
 
 }  // namespace
@@ -105,6 +128,9 @@ TEST(EngineDump, RecognisedFormatAndAWholeDumpByPlace) {
     EXPECT_EQ(dump.refusals[0].number, 4u);
     EXPECT_EQ(dump.refusals[0].refusal, "0:17 is given again (line 2)");
     EXPECT_EQ(formatName(Format::mdio, {Format::mdio, 4}), "mdio format (page 4)");
+    EXPECT_EQ(formatNamed(formatKeyword(Format::mdio)), Format::mdio);
+    EXPECT_EQ(formatNamed("native"), Format::native);
+    EXPECT_EQ(refusalOf([] { formatNamed("xml"); }), "unknown format: xml (native or mdio)");
 
     std::string out;
     appendDumpLine(out, 2, 19, 0x84);
@@ -150,6 +176,64 @@ TEST(EngineRecord, AWordDecodedByPlaceAndByType) {
               "register word 0x18c00 is wider than 16 bits (PHY management registers are 16 bits)");
     EXPECT_EQ(refusalOf([&] { decoder.decode(findType("Address"), 0x200000); }),
               "Address::value < 0 or > 0x1fffff not allowed");
+}
+
+TEST(EngineNames, AWordByItsTypeOrItsEntry) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CopperStatus1", "ZovIvidov::CopperStatus1"},
+        {"copperStatus1", "ZovIvidov::CopperStatus1"},
+        {"BMSR", "ZovIvidov::CopperStatus"},
+        {"Address", "ZovIvidov::Address"},
+        {"PortId", "ZodErudadIzeve::PortId"},
+        {"copperAdv", "copperAdv (page 0, register 4) has no modelled register type"},
+        {"ADVERTISE", "ADVERTISE (page 0, register 4) has no modelled register type"},
+        {"Constants", "ZodErudadIzeve::Constants has no value word"},
+        {"nope", "unknown type: nope"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outcome([&] { return std::string(wordType(c.first).fullName().charPtr()); }), c.second) << c.first;
+    }
+}
+
+TEST(EngineAssign, ARefusalHoldsTheLibrarysCause) {
+    const QimType& bmcr = findType("BMCR");
+    const struct {
+        const char* assignment;
+        const char* message;
+        const char* cause;
+    } cases[] = {
+        {"duplex=2", "duplex=2: U1::value < 0 or > 0x01 not allowed", "U1::value < 0 or > 0x01 not allowed"},
+        {"nope=1", "nope=1: CopperControl has no field nope", "no such attribute: nope"},
+        {"value=0x10000",
+         "value=0x10000: register word 0x10000 is wider than 16 bits (PHY management registers are 16 bits)",
+         "register word 0x10000 is wider than 16 bits"},
+        {"duplex=x", "duplex=x: expected an integer at column 0", "expected an integer at column 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        try {
+            assignToWord(bmcr, 0x1140, {*Assignment::parse(c.assignment)});
+            ADD_FAILURE() << "accepted";
+        } catch (const Refused& e) {
+            EXPECT_STREQ(e.what(), c.message);
+            EXPECT_EQ(libraryCause(e), c.cause);
+        }
+    }
+    try {
+        checkWrite({targetOf(placedEntry("BMCR")), 0x10000u, {}, false});
+        ADD_FAILURE() << "accepted";
+    } catch (const Refused& e) {
+        EXPECT_EQ(libraryCause(e), "register word 0x10000 is wider than 16 bits");
+    }
+
+    const ZovIvidov::FieldLayout& speed = *ZovIvidov::registerLayout(findType("CopperStatus1"))->field("speed");
+    for (const auto& c : {std::pair{"copperSpeed100m", "1"}, {"'copperSpeed10m'", "0"}, {"2", "2"},
+                          {"copperSpeedFast", "CopperStatus1::Speed has no enumerator copperSpeedFast: copperSpeed10m 0, "
+                                              "copperSpeed100m 1, copperSpeed1000m 2, copperSpeedInvalid 3"},
+                          {"9", "CopperStatus1::Speed has no enumerator 9: copperSpeed10m 0, copperSpeed100m 1, "
+                                "copperSpeed1000m 2, copperSpeedInvalid 3"}}) {
+        EXPECT_EQ(outcome([&] { return std::to_string(enumeratorNumber(speed, c.first)); }), c.second) << c.first;
+    }
 }
 
 TEST(EngineDiff, ChangedFieldsAndPlacesInOneDumpOnly) {
@@ -223,36 +307,39 @@ TEST(EngineDevice, ReadsAPageAtATimeEachFailureItsOwn) {
 }
 
 TEST(EngineDevice, WriteReadsBackAndWarnsOnlyOfWhatThePhyDoesNotDoByItself) {
+    // The requests are made in the loop: g++ 12 at -O3 warns of a table of
+    // them as maybe uninitialized.
     struct Case {
         const char* what;
-        WriteRequest request;
+        std::optional<std::uint32_t> word;
+        std::vector<std::string_view> writes;
+        bool dryRun;
         std::uint16_t written, back;
-        std::vector<std::string> shown, warned;
+        std::vector<std::string> shown;
     };
-    const Target control = targetOf(placedEntry("BMCR"));
     const Case cases[] = {
-        {"fields", {control, {}, {*Assignment::parse("reset=1"), *Assignment::parse("loopback=1")}, false},
-         0xd140, 0x5140, {"reset", "loopback"}, {}},
-        {"a whole word", {control, 0x9140u, {}, false}, 0x9140, 0x1140, {"reset"}, {}},
-        {"dry run", {control, {}, {*Assignment::parse("duplex=0")}, true}, 0x1040, 0x1040, {"duplex"}, {}},
+        {"fields", {}, {"reset=1", "loopback=1"}, false, 0xd140, 0x5140, {"reset", "loopback"}},
+        {"a whole word", 0x9140u, {}, false, 0x9140, 0x1140, {"reset"}},
+        {"dry run", {}, {"duplex=0"}, true, 0x1040, 0x1040, {"duplex"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        WriteRequest request{targetOf(placedEntry("BMCR")), c.word, {}, c.dryRun};
+        for (const std::string_view a : c.writes) request.writes.push_back(*Assignment::parse(a));
         FakeDevice fake;
         Phy phy(fake.device, false);
         Decoder decoder;
-        checkWrite(c.request);
+        checkWrite(request);
         WriteResult w;
-        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, c.request, decoder); }, [](const std::string&) {}));
+        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, request, decoder); }, [](const std::string&) {}));
         EXPECT_EQ(w.old, 0x1140);
         EXPECT_EQ(w.written, c.written);
         EXPECT_EQ(w.readBack, c.back);
-        std::vector<std::string> shown, warned;
+        std::vector<std::string> shown;
         for (const std::size_t i : w.shown) shown.emplace_back(w.after.fields[i].layout->name);
-        for (const WriteWarning& warning : w.warnings) warned.emplace_back(warning.field->name);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(warned, c.warned);
-        if (c.request.dryRun) {
+        EXPECT_TRUE(w.warnings.empty());  // reset clears itself, and a dry run reads nothing back
+        if (c.dryRun) {
             EXPECT_EQ(fake.bus().words.at({0, 0}), 0x1140);
         }
     }

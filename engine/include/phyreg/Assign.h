@@ -6,6 +6,8 @@
 #include <phyreg/Export.h>
 #include <phyreg/Generic.h>
 
+#include <ZovIvidov/Layout.h>
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -36,5 +38,9 @@ PHYREG_API std::uint32_t assignAll(const QimType& type, const Ptr<GenericIf>& va
 // `bits` gets the bits they view.
 PHYREG_API std::uint32_t assignToWord(const QimType& type, std::uint32_t word, const std::vector<Assignment>& writes,
                                       std::uint32_t* bits = nullptr);
+// The number of the enumerator `name` names in an enumeration field, read
+// as a VALUE is: bare, quoted or by its number; refused as the library
+// refuses a name its enumeration lacks (Qim::RangeException "Speed").
+PHYREG_API std::uint32_t enumeratorNumber(const ZovIvidov::FieldLayout& field, std::string_view name);
 
 }  // namespace phyreg

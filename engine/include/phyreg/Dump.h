@@ -37,6 +37,11 @@ struct DumpOptions {
 
 // "native format", "mdio format (page 2)".
 PHYREG_API std::string formatName(Format format, const DumpOptions& options);
+// "native" or "mdio": a format as a person names it.
+PHYREG_API std::string_view formatKeyword(Format format) noexcept;
+// The format a person names; Refused for another name ("unknown format:
+// xml (native or mdio)").
+PHYREG_API Format formatNamed(std::string_view name);
 
 // A register's place: a Clause 22 page and offset, or a Clause 45 device's
 // register.  Clause 22 places come first in order, page by page.

@@ -35,6 +35,10 @@ struct PHYREG_API DumpRefused : Refused {
     std::size_t refused;
 };
 
+// Raises DumpRefused, with the refused lines, for a dump that has any: a
+// use that needs the whole dump (a PHY, a comparison) takes none in part.
+PHYREG_API void requireWhole(LoadedDump& dump);
+
 class PHYREG_API DumpBus : public Bus {
 public:
     // Reads the dump whole; refused (DumpRefused) when a line of it is.
@@ -46,7 +50,9 @@ public:
     // Writes the dump as it stands over the file it was read from: each line
     // as it was, comments and all, but the word of a register that changed,
     // and after them a line for the page register if a dump without one
-    // was left on another page than 0.
+    // was left on another page than 0.  Refused, the file as it was, when
+    // the file no longer holds the text the dump was read from ("FILE
+    // changed since it was read; not saved").
     void save(UpdatedFile& file) const;
     // The same written from `original`, the text the dump was read from.
     void write(Source& original, const UpdatedFile::Put& put) const;
@@ -62,6 +68,7 @@ private:
     std::uint16_t& mmdData();
 
     std::string name_;
+    std::uint64_t readSize_ = 0, readHash_ = 0;  // the text read: its length and hash
     Format format_ = Format::native;
     std::map<Place, LoadedDump::Word> read_;  // every word as read, and its line
     Place pagePlace_;                       // 0:PAGEREG, or PAGEREG on an mdio dump's page

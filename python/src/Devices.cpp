@@ -1,0 +1,396 @@
+// phyreg.Phy: a device's PHY through the engine's Phy, page-safe as the
+// tool is: every call runs inside the engine's onPhy, which puts the page
+// register back as it was found.  The interpreter lock is released around
+// the bus I/O (and around opening a kernel interface); a call holds the
+// PHY's own lock meanwhile, and a trace callable gets the interpreter lock
+// back for each access.
+#include "Binding.h"
+
+#include <phyreg/Device.h>
+#include <phyreg/Names.h>
+#include <phyreg/Number.h>
+#include <phyreg/Phy.h>
+#include <phyreg/Source.h>
+#include <phyreg/Target.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace phyreg::python {
+
+namespace {
+
+// A device opened with the interpreter lock released: a kernel interface
+// is asked for its PHY.  A refusal is an AccessError (a dump with refused
+// lines a DumpError).
+Device openDevice(const std::string& argument, const DumpOptions& options) {
+    try {
+        py::gil_scoped_release released;
+        return Device::open(argument, environment(), options);
+    } catch (const DumpRefused&) {
+        throw;
+    } catch (const Refused& e) {
+        raise(errors().access, e.what());
+    }
+}
+
+class Session {
+public:
+    Session(const std::string& argument, const DumpOptions& options, bool cl45, bool dryRun, py::object trace)
+        : device_(openDevice(argument, options)), cl45_(cl45), dryRun_(dryRun), trace_(std::move(trace)),
+          tracing_(!trace_.is_none()), phy_(device_, cl45, [this](const BusAccess& a) { traced(a); }) {}
+
+    // Runs `body` on the PHY inside onPhy, the interpreter lock released;
+    // a bus refusal, a page not put back and a trace's error are raised
+    // once the lock is back.
+    void run(const std::function<void()>& body) {
+        if (running_.load() == std::this_thread::get_id()) {
+            throw py::value_error("a trace must not use the Phy it traces");
+        }
+        std::string failure, notPutBack;
+        {
+            py::gil_scoped_release released;
+            const std::lock_guard lock(mutex_);
+            running_ = std::this_thread::get_id();
+            try {
+                onPhy(phy_, body, [&](const std::string& message) { notPutBack = message; });
+            } catch (const Refused& e) {
+                failure = e.what();
+            }
+            running_ = std::thread::id();
+        }
+        if (traceError_) {
+            py::error_already_set error = std::move(*traceError_);
+            traceError_.reset();
+            throw error;
+        }
+        if (!failure.empty()) raise(errors().access, failure);
+        if (!notPutBack.empty()) raise(errors().access, notPutBack);
+    }
+
+    Phy& phy() { return phy_; }
+    Decoder& decoder() { return decoder_; }
+    Device& device() { return device_; }
+    bool cl45() const { return cl45_; }
+    bool dryRun() const { return dryRun_; }
+
+private:
+    void traced(const BusAccess& access) {
+        if (!tracing_ || traceError_) return;
+        py::gil_scoped_acquire held;
+        try {
+            trace_(access);
+        } catch (py::error_already_set& e) {
+            traceError_.emplace(std::move(e));
+        }
+    }
+
+    Device device_;
+    bool cl45_, dryRun_;
+    py::object trace_;
+    bool tracing_;
+    std::optional<py::error_already_set> traceError_;  // the trace's first; no access is traced after it
+    Decoder decoder_;
+    std::mutex mutex_;
+    std::atomic<std::thread::id> running_{};
+    Phy phy_;
+};
+
+py::list recordList(const std::vector<Record>& records) {
+    py::list list;
+    for (const Record& r : records) list.append(recordObject(r));
+    return list;
+}
+
+struct Warning {
+    py::object field;  // its name, or None
+    std::string written, readBack;
+    std::uint32_t bits;
+};
+
+struct Written {
+    std::string name;
+    bool whole, dryRun;
+    py::object old, written, readBack;
+    py::list changed, warnings;
+};
+
+struct Snapshot {
+    std::string device;
+    unsigned phy;
+    std::string date, text;
+    py::object identity;
+    py::list records;
+};
+
+// The registers a name names: a map entry (by entry, type or IEEE name), a
+// place, a run of places or a Clause 45 register; UnknownNameError for a
+// name of no register, RangeError for a place out of range.
+std::vector<Target> targetsOf(py::handle name) {
+    const std::string_view given = utf8(name, "a register name");
+    return refusedAs(errors().unknownName, [&] { return targetsNamed(given); });
+}
+
+py::object identityObject(const std::optional<Identity>& identity) {
+    return identity ? py::cast(*identity) : py::object(py::none());
+}
+
+Written writtenOf(const WriteResult& w) {
+    Written out{labelOf(w.target), w.whole, w.dryRun, recordObject(w.before), recordObject(w.after), py::none(), py::list(), py::list()};
+    if (!w.dryRun) out.readBack = recordObject(w.back);
+    for (const std::size_t i : w.shown) out.changed.append(text(w.after.fields[i].layout->name));
+    for (const WriteWarning& warning : w.warnings) {
+        py::object field = warning.field ? py::object(text(warning.field->name)) : py::object(py::none());
+        out.warnings.append(py::cast(Warning{field, warning.written, warning.readBack, warning.bits}));
+    }
+    return out;
+}
+
+// Phy.write: a whole word, or fields assigned in order, each field's value
+// read as replace() reads it and handed to the engine as a number.
+Written write(Session& s, py::handle name, py::handle word, const py::kwargs& fields) {
+    const std::vector<Target> targets = targetsOf(name);
+    if (targets.size() != 1) {
+        raise(errors().error, "write() takes one register; " + std::string(utf8(name, "a register name")) + " names " +
+                                  std::to_string(targets.size()));
+    }
+    const Target& target = targets.front();
+    WriteRequest request{target, {}, {}, s.dryRun()};
+    std::vector<std::string> assignments;
+    assignments.reserve(fields.size());  // the requests' views into them stay put
+    if (!word.is_none()) {
+        if (fields.size() != 0) throw py::type_error("write() takes a whole word or fields, not both");
+        request.word = wordArgument(word);
+    } else {
+        if (fields.size() == 0) throw py::type_error("write() takes a whole word or fields: write('BMCR', restartAneg=1)");
+        const WordType* type = target.entry && target.entry->type ? &wordTypeOf(*target.entry->type) : nullptr;
+        for (auto [key, value] : fields) {
+            const std::string_view attribute = utf8(key, "a field name");
+            std::string number;
+            if (type != nullptr) {
+                if (PyObject* index = PyDict_GetItemWithError(type->fieldIndex.ptr(), key.ptr())) {
+                    number = decimal(fieldNumber(type->fields[static_cast<std::size_t>(PyLong_AsSsize_t(index))], value));
+                } else if (PyErr_Occurred()) {
+                    throw py::error_already_set();
+                }
+            }
+            if (number.empty()) number = valueText(value);
+            assignments.push_back(std::string(attribute) + "=" + number);
+            request.writes.push_back(Assignment{assignments.back(), attribute.size()});
+        }
+    }
+    checkWrite(request);  // refused before the PHY is touched
+    WriteResult result;
+    s.run([&] { result = writeRegister(s.phy(), request, s.decoder()); });
+    return writtenOf(result);
+}
+
+}  // namespace
+
+void addDevices(py::module_& m) {
+    py::class_<BusAccess>(m, "BusAccess", "One bus access as the engine made it, handed to a Phy's trace.")
+        .def_readonly("write", &BusAccess::write, "True for a write, False for a read.")
+        .def_readonly("phy", &BusAccess::phy, "The PHY address.")
+        .def_property_readonly("register", [](const BusAccess& a) { return a.reg.number; },
+                               "The register: 0-31 on Clause 22, the device's register on Clause 45.")
+        .def_property_readonly(
+            "device", [](const BusAccess& a) { return a.reg.device ? py::cast(*a.reg.device) : py::none(); },
+            "The Clause 45 device, or None on Clause 22.")
+        .def_readonly("word", &BusAccess::word, "The word read or written.")
+        .def_readonly("failed", &BusAccess::failed, "True when the access failed.")
+        .def("__repr__", [](const BusAccess& a) {
+            return py::str("BusAccess({}, phy={}, register={}, word={}{})")
+                .format(a.write ? "write" : "read", a.phy, a.reg.text(), hex(a.word, 4), a.failed ? ", failed" : "");
+        });
+
+    py::class_<Warning>(m, "WriteWarning",
+                        "What read back differently after a write: a field written, the bits no field names, or "
+                        "the whole word of a register without a type.")
+        .def_readonly("field", &Warning::field, "The field's name, or None.")
+        .def_readonly("written", &Warning::written, "What was written: the library's text of the field's value, or "
+                                                    "the word in hexadecimal.")
+        .def_readonly("read_back", &Warning::readBack, "What reads back, likewise.")
+        .def_readonly("bits", &Warning::bits, "The unnamed bits that differ; 0 for a field or a word of no type.")
+        .def("__repr__", [](const Warning& w) {
+            return py::str("WriteWarning({!r}, written={!r}, read_back={!r})").format(w.field, w.written, w.readBack);
+        });
+
+    py::class_<Written>(m, "WriteResult", "What Phy.write did: the words as records, and its warnings.")
+        .def_readonly("name", &Written::name, "The map entry written.")
+        .def_readonly("whole", &Written::whole, "True when a whole word was written.")
+        .def_readonly("dry_run", &Written::dryRun, "True when nothing was written (Phy(dry_run=True)).")
+        .def_readonly("old", &Written::old, "The register as read first, a Record.")
+        .def_readonly("written", &Written::written, "The word written (or that would be), a Record.")
+        .def_readonly("read_back", &Written::readBack, "The register as read back, a Record; None for a dry run.")
+        .def_readonly("changed", &Written::changed, "The fields that changed or read back differently, by name.")
+        .def_readonly("warnings", &Written::warnings,
+                      "A WriteWarning for each field written that reads back differently (not those the PHY "
+                      "changes by itself: LH, LL, RC, SC), and for differing bits no field names.")
+        .def("__repr__", [](const Written& w) {
+            return py::str("WriteResult({!r}, old={}, written={}, warnings={})")
+                .format(w.name, w.old.attr("word"), w.written.attr("word"), py::len(w.warnings));
+        });
+
+    py::class_<Identity>(m, "Identity",
+                         "A PHY's identifier (registers 2 and 3) and its parts as IEEE 802.3 22.2.4.3.1 splits it.")
+        .def_readonly("identifier", &Identity::identifier, "The 32-bit identifier: register 2, then register 3.")
+        .def_property_readonly("oui", &Identity::oui, "The identifier shifted right by 10: the OUI's 22 bits.")
+        .def_property_readonly("model", &Identity::model, "The model number: register 3, bits 9..4.")
+        .def_property_readonly("revision", &Identity::revision, "The revision: register 3, bits 3..0.")
+        .def("__eq__", [](const Identity& a, const Identity& b) { return a.identifier == b.identifier; })
+        .def("__hash__", [](const Identity& i) { return std::hash<std::uint32_t>()(i.identifier); })
+        .def("__repr__", [](const Identity& i) {
+            return py::str("Identity({}, oui={}, model={}, revision={})")
+                .format(hex(i.identifier, 8), hex(i.oui(), 6), i.model(), i.revision());
+        });
+
+    py::class_<Snapshot>(m, "Snapshot", "Every register of the map read off a PHY, dated.")
+        .def_readonly("device", &Snapshot::device, "The device as given.")
+        .def_readonly("phy", &Snapshot::phy, "The PHY address.")
+        .def_readonly("date", &Snapshot::date, "When, ISO 8601 in UTC (SOURCE_DATE_EPOCH when it is set).")
+        .def_readonly("identity", &Snapshot::identity, "The PHY's Identity, or None when it has none.")
+        .def_readonly("records", &Snapshot::records,
+                      "A Record for each entry of the map, in table order, then for each place named besides.")
+        .def_readonly("text", &Snapshot::text,
+                      "The snapshot as a dump of the native format, as `phyreg snapshot` prints it.")
+        .def("__str__", [](const Snapshot& s) { return text(s.text); })
+        .def("__repr__", [](const Snapshot& s) {
+            return py::str("Snapshot({!r}, phy={}, date={!r})").format(s.device, s.phy, s.date);
+        });
+
+    auto open = [](const std::string& argument, bool cl45, bool dryRun, py::object trace, py::handle format,
+                   py::handle page) {
+        if (!trace.is_none() && !PyCallable_Check(trace.ptr())) throw py::type_error("trace must be callable");
+        return std::make_unique<Session>(argument, dumpOptions(format, page), cl45, dryRun, std::move(trace));
+    };
+    py::class_<Session>(m, "Phy", R"(Phy(device, *, cl45=False, dry_run=False, trace=None, format=None, page=None)
+
+A device's PHY, read and written by register name, page-safe.
+
+Phy(device) takes a DEVICE as the tool does: "eth0" (the PHY its driver
+reports), "eth0/1" (PHY address 1 on eth0's bus) or "file:DUMP" (a dump
+standing for a PHY; Phy.from_dump(path) too).  A live PHY goes through
+Linux's MII ioctls, which need CAP_NET_ADMIN.  Every call puts the page
+register back as it found it, also when an access fails; accesses to one
+page select it once.  cl45=True reaches each register at its Clause 45
+address instead; dry_run=True writes nothing but the page register's
+select and restore; trace, a callable, gets each bus access as a BusAccess
+(an exception it raises is raised once the call is done and the page put
+back); format and page read a file: dump as dump.read() does.  The
+interpreter lock is released during bus I/O.  Failures of the device raise
+AccessError, a dump with refused lines DumpError, a page register that
+could not be put back AccessError naming it.)")
+        .def(py::init([open](const std::string& device, bool cl45, bool dryRun, py::object trace, py::handle format,
+                             py::handle page) { return open(device, cl45, dryRun, std::move(trace), format, page); }),
+             py::arg("device"), py::kw_only(), py::arg("cl45") = false, py::arg("dry_run") = false,
+             py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none())
+        .def_static(
+            "from_dump",
+            [open](py::handle path, bool cl45, bool dryRun, py::object trace, py::handle format, py::handle page) {
+                return open("file:" + pathOf(path), cl45, dryRun, std::move(trace), format, page);
+            },
+            py::arg("path"), py::kw_only(), py::arg("cl45") = false, py::arg("dry_run") = false,
+            py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none(),
+            "from_dump(path, *, cl45=False, dry_run=False, trace=None, format=None, page=None) -> Phy\n\n"
+            "The PHY that a dump (either format) stands for: Phy('file:' + path).  It starts on the page of its "
+            "0:22 line; writes change it in memory (save() writes it back).")
+        .def_property_readonly("device", [](Session& s) { return text(s.device().interface); },
+                               "The device as given, without /ADDR.")
+        .def_property_readonly("address", [](Session& s) { return s.device().phy; }, "The PHY address, 0-31.")
+        .def_property_readonly("cl45", &Session::cl45, "True when registers are reached by Clause 45 address.")
+        .def_property_readonly("dry_run", &Session::dryRun, "True when writes only show what they would write.")
+        .def(
+            "read",
+            [](Session& s, const py::args& names) -> py::object {
+                std::vector<Target> targets;
+                for (py::handle name : names) {
+                    for (const Target& t : targetsOf(name)) targets.push_back(t);
+                }
+                const bool one = names.size() == 1 && targets.size() == 1;
+                if (targets.empty()) targets = wholeMap();
+                std::vector<Record> records;
+                s.run([&] { records = readRecords(s.phy(), targets, s.decoder()); });
+                if (one) return recordObject(records.front());
+                return recordList(records);
+            },
+            R"(read(*names) -> Record | list[Record]
+
+Registers by name or place: an entry of the map, its type or its IEEE name
+(BMSR), "PAGE:OFFSET" (page 0-255, offset 0-31), a run "PAGE:FIRST-LAST",
+or "DEV.REG", a Clause 45 device's register ("7.60", "3.0x8000"), reached
+through registers 13 and 14 (register 13 put back as found) or directly
+with cl45=True.  A place of the map is decoded as its register; any other
+shows its word.
+
+A name of one register gives its Record; several names, a run or none (every
+register of the map in table order) a list of them.  A register that could
+not be read has its .error; an unknown name raises UnknownNameError and a
+place out of range RangeError before the PHY is touched.)")
+        .def(
+            "identity",
+            [](Session& s) {
+                std::optional<Identity> identity;
+                std::string why;
+                s.run([&] { identity = readIdentity(s.phy(), &why); });
+                return identityObject(identity);
+            },
+            "identity() -> Identity | None\n\nRegisters 2 and 3, read page-safe: the PHY's identifier and its "
+            "parts; None when they cannot be read (a dump without them).")
+        .def("write", &write, py::arg("name"), py::arg("word") = py::none(), py::pos_only(),
+             R"(write(name, word=None, /, **fields) -> WriteResult
+
+Changes a register, reads it back and says what changed.
+
+The name is any that read() takes, naming one register.  Either a whole
+word (an int or a WORD text) or fields by name, in order
+(values as RegisterValue.replace takes them), assigned to the word read.
+What software cannot write (RO, LH, LL, RC fields) is refused before the
+PHY is touched.  Returns a WriteResult; what reads back differently is in
+its .warnings, never printed.)")
+        .def(
+            "snapshot",
+            [](Session& s, const py::args& names) {
+                const std::string date = snapshotDate();
+                std::vector<Target> targets = wholeMap();
+                for (py::handle name : names) {
+                    for (const Target& t : targetsOf(name)) {
+                        const bool known = std::any_of(targets.begin(), targets.end(),
+                                                       [&](const Target& k) { return k.place == t.place; });
+                        if (!known) targets.push_back(t);
+                    }
+                }
+                std::optional<Identity> identity;
+                std::vector<Record> records;
+                s.run([&] {
+                    identity = readIdentity(s.phy());
+                    records = readRecords(s.phy(), targets, s.decoder());
+                });
+                return Snapshot{s.device().interface, s.device().phy, date,
+                                snapshotText(s.device(), date, identity, records), identityObject(identity),
+                                recordList(records)};
+            },
+            "snapshot(*names) -> Snapshot\n\nThe PHY's identity and every register of the map, and each place "
+            "named besides, read page-safe (its .text a dump of the native format, as phyreg snapshot prints it).")
+        .def(
+            "save",
+            [](Session& s) {
+                Device& d = s.device();
+                if (d.dump == nullptr || d.file == "-") raise(errors().error, "save() writes back the file of a file:DUMP device");
+                refusedAs(errors().access, [&] {
+                    const std::unique_ptr<UpdatedFile> file = environment().update(d.file);
+                    d.dump->save(*file);
+                });
+            },
+            "save() -> None\n\nWrites a dump-backed PHY's words back to its file, whole or not at all: every line "
+            "as it was, comments and all, but the word of a register that changed.  Refused (AccessError, the file "
+            "as it was) for a read-only file, one with other hard links, and one that changed since the Phy read it.")
+        .def("__repr__", [](Session& s) {
+            return py::str("Phy({!r}, address={})").format(text(s.device().interface), s.device().phy);
+        });
+}
+
+}  // namespace phyreg::python

@@ -1,0 +1,421 @@
+// phyreg.dump: dumps read a line at a time through the engine's
+// DumpReader (a Reader, an iterator of the C API: a record a line, in
+// constant memory) and written in the native format; phyreg.diff over two
+// whole dumps.  A file is a path (opened by the engine) or a file object
+// read through its read().
+#include "Binding.h"
+
+#include <phyreg/Diff.h>
+#include <phyreg/DumpBus.h>
+#include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+#include <phyreg/Source.h>
+
+#include <Qim/Exception.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace phyreg::python {
+
+namespace {
+
+// A refused line as handed out: its number, its text and why.
+struct RefusedLine {
+    std::size_t line;
+    std::string text, error;
+};
+
+// A file object read through its read(): bytes as they come, a str as
+// UTF-8.  Read with the interpreter lock held.
+class StreamSource : public Source {
+public:
+    explicit StreamSource(py::handle file) : read_(file.attr("read")) {
+        py::object name = py::getattr(file, "name", py::none());
+        name_ = PyUnicode_Check(name.ptr()) ? std::string(utf8(name, "a name")) : "stream";
+    }
+
+    std::size_t read(char* into, std::size_t size) override {
+        if (at_ == pending_.size()) {
+            pending_.clear();
+            at_ = 0;
+            py::object chunk = read_(size);
+            if (PyBytes_Check(chunk.ptr())) pending_ = std::string(py::bytes(chunk));
+            else if (PyUnicode_Check(chunk.ptr())) pending_ = std::string(utf8(chunk, "a dump's text"));
+            else throw py::type_error(std::string(name_) + ": read() gave neither bytes nor str");
+        }
+        const std::size_t n = std::min(size, pending_.size() - at_);
+        pending_.copy(into, n, at_);
+        at_ += n;
+        return n;
+    }
+    const std::string& name() const noexcept override { return name_; }
+
+private:
+    py::object read_;
+    std::string name_, pending_;
+    std::size_t at_ = 0;
+};
+
+// A path (str, bytes or path-like), or a file object.
+bool isPath(py::handle file) {
+    return PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) || py::hasattr(file, "__fspath__");
+}
+
+std::unique_ptr<Source> openSource(py::handle file) {
+    if (isPath(file)) {
+        const std::string path = pathOf(file);
+        return refusedAs(errors().access, [&] { return environment().open(path); });
+    }
+    if (!py::hasattr(file, "read")) {
+        throw py::type_error(std::string("a dump is a path or a file object, not ") + Py_TYPE(file.ptr())->tp_name);
+    }
+    return std::make_unique<StreamSource>(file);
+}
+
+// The dump being read, and what a line is decoded with; what the reader
+// learnt of the dump is kept once it is closed.
+struct Reading {
+    Reading(std::unique_ptr<Source> from, const DumpOptions& options)
+        : source(std::move(from)), reader(std::make_unique<DumpReader>(*source, options)), name(source->name()),
+          types(defaultMap().size()) {}
+
+    std::unique_ptr<Source> source;
+    std::unique_ptr<DumpReader> reader;  // null once closed
+    std::string name;
+    std::optional<Format> format;
+    std::size_t recognisedAt = 0;
+    Decoder decoder;
+    Record record;
+    DumpLine line;
+    std::vector<const WordType*> types;  // of each map entry, once met
+
+    const WordType* typeOfRecord() {
+        if (record.type == nullptr) return nullptr;
+        if (record.entry == nullptr || record.entry->type != record.type) return &wordTypeOf(*record.type);
+        const WordType*& known = types[static_cast<std::size_t>(record.entry - defaultMap().data())];
+        if (known == nullptr) known = &wordTypeOf(*record.type);
+        return known;
+    }
+
+    void close() {
+        if (!reader) return;
+        format = reader->format();
+        recognisedAt = reader->recognisedAt();
+        reader.reset();
+        source.reset();
+    }
+
+    // The next line: a Record, a RefusedLine, or null at the end.
+    PyObject* next() {
+        if (!reader || !reader->next(line)) return nullptr;
+        std::string refusal;
+        if (line.refused()) {
+            refusal = line.refusal;
+        } else {
+            try {
+                decoder.decode(record, line.place(), line.word);
+                return newRecord(record, typeOfRecord(), line.number);
+            } catch (const Refused& e) {
+                refusal = e.what();
+            } catch (const Qim::Exception& e) {  // the library's refusal
+                refusal = libraryMessage(e.message().view(), {line.text});
+            }
+        }
+        return py::cast(RefusedLine{line.number, std::string(line.text), std::move(refusal)}).release().ptr();
+    }
+};
+
+struct ReaderObject {
+    PyObject_HEAD
+    Reading* reading;
+};
+
+PyTypeObject* readerType = nullptr;
+
+ReaderObject* asReader(PyObject* self) { return reinterpret_cast<ReaderObject*>(self); }
+
+void close(ReaderObject& r) { r.reading->close(); }
+
+PyObject* readerNext(PyObject* self) {
+    ReaderObject& r = *asReader(self);
+    return guarded([&]() -> PyObject* {
+        PyObject* next = nullptr;
+        try {
+            next = r.reading->next();
+        } catch (const PageNotApplicable&) {  // a page given, and the format recognised as native
+            close(r);
+            throw;
+        } catch (const Refused& e) {  // the file could not be read on
+            close(r);
+            raise(errors().access, e.what());
+        }
+        if (next == nullptr) close(r);
+        return next;
+    });
+}
+
+void readerDealloc(PyObject* self) {
+    delete asReader(self)->reading;
+    freeObject(self);
+}
+
+PyObject* readerClose(PyObject* self, PyObject*) {
+    close(*asReader(self));
+    Py_RETURN_NONE;
+}
+
+PyObject* readerName(PyObject* self, void*) {
+    return guarded([&] { return text(asReader(self)->reading->name).release().ptr(); });
+}
+
+PyObject* readerFormat(PyObject* self, void*) {
+    const Reading& r = *asReader(self)->reading;
+    const std::optional<Format> format = r.reader ? r.reader->format() : r.format;
+    if (!format) Py_RETURN_NONE;
+    return guarded([&] { return text(formatKeyword(*format)).release().ptr(); });
+}
+
+PyObject* readerRecognisedAt(PyObject* self, void*) {
+    const Reading& r = *asReader(self)->reading;
+    const std::size_t at = r.reader ? r.reader->recognisedAt() : r.recognisedAt;
+    if (at == 0) Py_RETURN_NONE;
+    return PyLong_FromSize_t(at);
+}
+
+PyMethodDef readerMethods[] = {
+    {"close", readerClose, METH_NOARGS, "close($self, /)\n--\n\nStops reading and lets the file go."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyGetSetDef readerProperties[] = {
+    {"name", readerName, nullptr, "The dump's name in messages: its path as given, a file object's name.", nullptr},
+    {"format", readerFormat, nullptr, "'native' or 'mdio' once known (given, or recognised), else None.", nullptr},
+    {"recognised_at", readerRecognisedAt, nullptr,
+     "The line the format was recognised from; None when it was given (or is not known yet).", nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyType_Slot readerSlots[] = {
+    {Py_tp_doc, const_cast<char*>("A dump being read, a line at a time: an iterator of Record (a register line, "
+                                  "its .line the line's number) and RefusedLine (a line refused), in order.")},
+    {Py_tp_dealloc, reinterpret_cast<void*>(readerDealloc)},
+    {Py_tp_iter, reinterpret_cast<void*>(PyObject_SelfIter)},
+    {Py_tp_iternext, reinterpret_cast<void*>(readerNext)},
+    {Py_tp_methods, readerMethods},
+    {Py_tp_getset, readerProperties},
+    {0, nullptr},
+};
+
+PyType_Spec readerSpec = {"phyreg.dump.Reader", sizeof(ReaderObject), 0,
+                          Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, readerSlots};
+
+// `item` as a tuple of `n`, or a TypeError saying what it should be.
+py::tuple tupleOf(py::handle item, std::size_t n, const char* what) {
+    if (!PyTuple_Check(item.ptr()) || PyTuple_GET_SIZE(item.ptr()) != static_cast<Py_ssize_t>(n)) {
+        throw py::type_error(what);
+    }
+    return py::reinterpret_borrow<py::tuple>(item);
+}
+
+// The words a dump is written from, by place: a mapping {(page, offset):
+// word}, or records (anything with page, offset and word) or (page,
+// offset, word) tuples.  A refused line of a dump read is refused.
+std::map<Place, std::uint16_t> wordsOf(py::handle items) {
+    std::map<Place, std::uint16_t> words;
+    auto addAt = [&](const Place& place, py::handle word) {
+        refusedAs(errors().range, [&] { checkPlace(place); });
+        const std::uint32_t w = wordArgument(word);
+        const std::uint16_t checked = ZovIvidov::checkedRegisterWord(w);
+        if (!words.emplace(place, checked).second) raise(errors().error, place.text() + " is given again");
+    };
+    auto add = [&](py::handle page, py::handle offset, py::handle word) {
+        addAt(Place{wordArgument(page), wordArgument(offset)}, word);
+    };
+    if (PyDict_Check(items.ptr()) || py::hasattr(items, "items")) {
+        for (py::handle item : items.attr("items")()) {
+            py::tuple pair = tupleOf(item, 2, "items() gives (place, word) pairs");
+            py::tuple place = tupleOf(pair[0], 2, "a place is a (page, offset) tuple");
+            add(place[0], place[1], pair[1]);
+        }
+        return words;
+    }
+    const py::type refused = py::type::of<RefusedLine>();
+    for (py::handle item : items) {
+        if (py::isinstance(item, refused)) {
+            const RefusedLine& line = item.cast<const RefusedLine&>();
+            raise(errors().error, "line " + decimal(line.line) + " was refused: " + line.error);
+        }
+        if (py::hasattr(item, "word")) {
+            py::object page = item.attr("page"), offset = item.attr("offset"), word = item.attr("word");
+            py::object device = py::getattr(item, "device", py::none());
+            if (word.is_none()) {
+                py::object place = py::getattr(item, "place", py::str("{}:{}").format(page, offset));
+                raise(errors().error, py::str("{} was not read: {}").format(place, item.attr("error")).cast<std::string>());
+            }
+            if (!device.is_none()) {
+                addAt(Place::mmd(wordArgument(device), wordArgument(offset)), word);
+                continue;
+            }
+            if (page.is_none()) raise(errors().error, "a register of no place cannot be written to a dump");
+            add(page, offset, word);
+            continue;
+        }
+        py::tuple t = tupleOf(item, 3, "a dump's word is a record or a (page, offset, word) tuple");
+        add(t[0], t[1], t[2]);
+    }
+    return words;
+}
+
+void writeDump(py::handle items, py::handle file) {
+    std::string out;
+    for (const auto& [place, word] : wordsOf(items)) appendPlaceLine(out, place, word);
+    if (isPath(file)) {
+        py::object opened = py::module_::import("builtins").attr("open")(file, "w", py::arg("encoding") = "utf-8");
+        py::object closing = opened.attr("__exit__");
+        opened.attr("__enter__")();
+        try {
+            opened.attr("write")(text(out));
+        } catch (...) {
+            closing(py::none(), py::none(), py::none());
+            throw;
+        }
+        closing(py::none(), py::none(), py::none());
+        return;
+    }
+    const bool textual = py::isinstance(file, py::module_::import("io").attr("TextIOBase"));
+    file.attr("write")(textual ? py::object(text(out)) : py::object(py::bytes(out)));
+}
+
+// Two dumps compared: a place whose word differs, or that one dump holds only.
+struct Changed {
+    Place place;
+    py::object old, now;
+    py::list changed;
+};
+
+LoadedDump loaded(py::handle file, const DumpOptions& options) {
+    const std::unique_ptr<Source> source = openSource(file);
+    LoadedDump dump = refusedAs(errors().access, [&] { return LoadedDump::read(*source, options); });
+    requireWhole(dump);
+    return dump;
+}
+
+}  // namespace
+
+SystemEnvironment& environment() {
+    static SystemEnvironment system;
+    return system;
+}
+
+std::string pathOf(py::handle path) {
+    py::object given = py::module_::import("os").attr("fspath")(path);
+    return PyBytes_Check(given.ptr()) ? std::string(py::bytes(given)) : std::string(utf8(given, "a path"));
+}
+
+DumpOptions dumpOptions(py::handle format, py::handle page) {
+    DumpOptions options;
+    if (!format.is_none()) {
+        const std::string_view name = utf8(format, "format");
+        options.format = refusedAs(errors().unknownName, [&] { return formatNamed(name); });
+    }
+    if (!page.is_none()) options.page = wordArgument(page);
+    return options;
+}
+
+py::object refusedLineObject(const DumpLine& line) {
+    return py::cast(RefusedLine{line.number, std::string(line.text), line.refusal});
+}
+
+void addDumps(py::module_& m) {
+    py::class_<RefusedLine>(m, "RefusedLine", "A line of a dump that was refused: its number, its text and why.")
+        .def_readonly("line", &RefusedLine::line, "The line's number, from 1.")
+        .def_readonly("text", &RefusedLine::text, "The line as read (empty where it was not kept).")
+        .def_readonly("error", &RefusedLine::error, "Why it was refused: 'expected PAGE:OFFSET WORD: 0:17'.")
+        .def("__repr__", [](const RefusedLine& r) {
+            return py::str("RefusedLine({}, error={!r})").format(r.line, text(r.error));
+        });
+
+    py::class_<Changed>(m, "Difference", "A place where two dumps differ.")
+        .def_property_readonly("place", [](const Changed& d) { return d.place.text(); },
+                               "The place as the tool writes it: '2:19', or '7.0x003c' for a Clause 45 register.")
+        .def_property_readonly(
+            "page", [](const Changed& d) { return d.place.device ? py::none() : py::object(py::int_(d.place.page)); },
+            "The page, or None for a Clause 45 register.")
+        .def_property_readonly("offset", [](const Changed& d) { return d.place.offset; },
+                               "The register on the page, or the Clause 45 device's register.")
+        .def_property_readonly(
+            "device", [](const Changed& d) { return d.place.device ? py::object(py::int_(*d.place.device)) : py::none(); },
+            "The Clause 45 device, or None on Clause 22.")
+        .def_readonly("old", &Changed::old, "The first dump's Record there, or None: the place is in the second only.")
+        .def_readonly("new", &Changed::now, "The second dump's Record there, or None: the place is in the first only.")
+        .def_readonly("changed", &Changed::changed, "The names of the fields whose number differs, in row order.")
+        .def("__repr__", [](const Changed& d) {
+            return py::str("Difference({}, changed={!r})").format(d.place.text(), d.changed);
+        });
+
+    m.def(
+        "diff",
+        [](py::handle a, py::handle b, py::handle format, py::handle page) {
+            const DumpOptions options = dumpOptions(format, page);
+            const LoadedDump before = loaded(a, options), after = loaded(b, options);
+            Decoder decoder;
+            py::list differences;
+            for (const Difference& d : diff(before, after, decoder)) {
+                Changed c{d.place, py::none(), py::none(), py::list()};
+                if (d.old) c.old = recordObject(*d.old);
+                if (d.now) c.now = recordObject(*d.now);
+                for (const std::size_t i : d.changed) c.changed.append(text(d.old->fields[i].layout->name));
+                differences.append(py::cast(std::move(c)));
+            }
+            return differences;
+        },
+        py::arg("a"), py::arg("b"), py::kw_only(), py::arg("format") = py::none(), py::arg("page") = py::none(),
+        R"(diff(a, b, *, format=None, page=None) -> list[Difference]
+
+Two dumps (paths or file objects) compared register by register, as `phyreg diff`.
+
+A list of Difference in the order of places: each place whose word differs,
+or that one dump holds only.  A dump with a refused line raises DumpError.)");
+
+    py::module_ dump = m.def_submodule("dump", "Register dumps read and written, in the native and mdio formats.");
+    py::module_::import("sys").attr("modules")["phyreg.dump"] = dump;
+    PyObject* made = PyType_FromSpec(&readerSpec);
+    if (made == nullptr) throw py::error_already_set();
+    readerType = reinterpret_cast<PyTypeObject*>(made);
+    dump.attr("Reader") = py::reinterpret_borrow<py::object>(made);
+
+    dump.def(
+        "read",
+        [](py::handle file, py::handle format, py::handle page) {
+            const DumpOptions options = dumpOptions(format, page);
+            auto reading = std::make_unique<Reading>(openSource(file), options);
+            ReaderObject* r = PyObject_New(ReaderObject, readerType);
+            if (r == nullptr) throw py::error_already_set();
+            r->reading = reading.release();
+            return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(r));
+        },
+        py::arg("file"), py::arg("format") = py::none(), py::arg("page") = py::none(),
+        R"(read(file, format=None, page=None) -> Reader
+
+A dump read a line at a time, as `phyreg dump` reads it.
+
+`file` is a path or a file object (text or binary).  `format` is 'native'
+(PAGE:OFFSET WORD lines) or 'mdio' (REGISTER: WORD lines, on `page`, 0
+unless given); without it the first line says which.  Iterating gives a
+Record for each register line (decoded as the map places it, .line its
+number) and a RefusedLine for each line refused, and reading goes on:
+refused lines never raise.  A file that cannot be read raises AccessError.)");
+
+    dump.def("write", &writeDump, py::arg("words"), py::arg("file"),
+             R"(write(words, file) -> None
+
+Writes a dump in the native format, sorted by place, each line naming its map entry.
+
+`words` is a mapping {(page, offset): word}, or an iterable of records (from
+read(), Phy.read() or Phy.snapshot()) or (page, offset, word) tuples;
+`file` a path (written anew) or a file object.)");
+}
+
+}  // namespace phyreg::python

@@ -1,0 +1,169 @@
+// The module's error classes and the mapping of the engine's and the
+// library's failures onto them; the conversions of arguments that every
+// part shares.
+#include "Binding.h"
+
+#include <phyreg/DumpBus.h>
+#include <phyreg/Number.h>
+
+#include <Qim/Exception.h>
+
+#include <exception>
+
+namespace phyreg::python {
+
+namespace {
+
+ErrorClasses* classes = nullptr;
+
+// A class of the module's: its base classes, its documentation, and str()
+// that gives the message (KeyError's would quote it).
+py::object errorClass(py::module_& m, const char* name, py::tuple bases, const char* doc, py::dict namespace_ = {}) {
+    namespace_["__doc__"] = doc;
+    namespace_["__module__"] = m.attr("__name__");
+    namespace_["__str__"] = py::module_::import("builtins").attr("BaseException").attr("__str__");
+    py::object cls = py::reinterpret_borrow<py::object>(reinterpret_cast<PyObject*>(&PyType_Type))(name, bases, namespace_);
+    m.attr(name) = cls;
+    return cls;
+}
+
+// The library's exception a failure is, or holds nested; null for none.
+// A nested exception lives as long as the one that holds it.
+const Qim::Exception* libraryCause(const std::exception& e) {
+    if (const auto* library = dynamic_cast<const Qim::Exception*>(&e)) return library;
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const std::exception& inner) {
+        return libraryCause(inner);
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+// The engine's UnknownName that a refusal is or holds nested, innermost
+// first (its message names what is unknown, without the assignment
+// around it); null for none.
+const UnknownName* unknownName(const std::exception& e) {
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const std::exception& inner) {
+        if (const UnknownName* found = unknownName(inner)) return found;
+    } catch (...) {
+    }
+    return dynamic_cast<const UnknownName*>(&e);
+}
+
+void setLibraryError(const Qim::Exception& e) {
+    const py::object* cls = &classes->error;
+    if (dynamic_cast<const Qim::RangeException*>(&e) != nullptr) cls = &classes->range;
+    else if (dynamic_cast<const Qim::UnknownAttrException*>(&e) != nullptr) cls = &classes->unknownName;
+    PyErr_SetObject(cls->ptr(), text(e.message().view()).ptr());
+}
+
+}  // namespace
+
+const ErrorClasses& errors() { return *classes; }
+
+void addErrors(py::module_& m) {
+    classes = new ErrorClasses;  // kept for the process's life, as the classes are
+    classes->error = errorClass(m, "Error", py::make_tuple(py::handle(PyExc_Exception)),
+                                "A refusal of phyreg's engine or of the register library; str() is its message.");
+    classes->range = errorClass(m, "RangeError", py::make_tuple(classes->error, py::handle(PyExc_ValueError)),
+                                "A number or word out of range: a field's number it cannot hold, a register word "
+                                "wider than 16 bits, a number above 32 bits or text that is no number.");
+    classes->unknownName =
+        errorClass(m, "UnknownNameError", py::make_tuple(classes->error, py::handle(PyExc_KeyError)),
+                   "No type, register, field, enumerator or map entry of that name; str() is the message, unquoted.");
+    classes->access = errorClass(m, "AccessError", py::make_tuple(classes->error, py::handle(PyExc_OSError)),
+                                 "A file, a network interface or a bus access that failed.");
+    classes->dump = errorClass(m, "DumpError", py::make_tuple(classes->error, py::handle(PyExc_ValueError)),
+                               "A dump with refused lines where a whole dump is needed (a PHY, a diff); "
+                               ".refusals holds each RefusedLine.",
+                               py::dict(py::arg("refusals") = py::tuple()));
+    // Any other exception goes on to pybind11's own translators.
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            std::rethrow_exception(p);
+        } catch (const Refused&) {
+            setPythonError();
+        } catch (const Qim::Exception&) {
+            setPythonError();
+        }
+    });
+}
+
+void raise(const py::object& cls, std::string_view message) {
+    PyErr_SetObject(cls.ptr(), text(message).ptr());
+    throw py::error_already_set();
+}
+
+void setPythonError() noexcept {
+    try {
+        throw;
+    } catch (const py::error_already_set& e) {
+        py::error_already_set copy = e;
+        copy.restore();
+    } catch (const py::builtin_exception& e) {
+        e.set_error();
+    } catch (const DumpRefused& e) {
+        try {
+            py::object error = classes->dump(text(e.what()));
+            py::list lines;
+            for (const DumpLine& line : e.refusals) lines.append(refusedLineObject(line));
+            error.attr("refusals") = lines;
+            PyErr_SetObject(classes->dump.ptr(), error.ptr());
+        } catch (py::error_already_set& failed) {
+            failed.restore();
+        }
+    } catch (const Refused& e) {
+        if (const UnknownName* unknown = unknownName(e)) PyErr_SetObject(classes->unknownName.ptr(), text(unknown->what()).ptr());
+        else if (const Qim::Exception* cause = libraryCause(e)) setLibraryError(*cause);
+        else PyErr_SetObject(classes->error.ptr(), text(e.what()).ptr());
+    } catch (const Qim::Exception& e) {
+        setLibraryError(e);
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& e) {
+        PyErr_SetString(PyExc_RuntimeError, e.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_RuntimeError, "unknown C++ exception");
+    }
+}
+
+py::str text(std::string_view s) {
+    PyObject* str = PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "replace");
+    if (str == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(str);
+}
+
+std::string_view utf8(py::handle value, const char* what) {
+    if (!PyUnicode_Check(value.ptr())) {
+        throw py::type_error(std::string(what) + " must be a str, not " + Py_TYPE(value.ptr())->tp_name);
+    }
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+    if (data == nullptr) throw py::error_already_set();
+    return {data, static_cast<std::size_t>(size)};
+}
+
+std::uint32_t wordArgument(py::handle value) {
+    if (PyLong_Check(value.ptr())) {
+        int overflow = 0;
+        const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+        if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+        if (overflow == 0 && n >= 0 && n <= 0xffffffffLL) return static_cast<std::uint32_t>(n);
+        // Refused as the tool refuses the number written out.
+        const std::string digits = py::str(value);
+        return refusedAs(errors().range, [&] { return parseWord(digits); });
+    }
+    const std::string_view word = utf8(value, "a word");
+    return refusedAs(errors().range, [&] { return parseWord(word); });
+}
+
+std::string valueText(py::handle value) {
+    if (PyLong_Check(value.ptr())) return py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
+    if (PyUnicode_Check(value.ptr())) return std::string(utf8(value, "a value"));
+    throw py::type_error(std::string("a value must be an int or a str, not ") + Py_TYPE(value.ptr())->tp_name);
+}
+
+}  // namespace phyreg::python

@@ -1,0 +1,329 @@
+// What the library publishes of its types, as Python objects: every type's
+// name, each register (and Address) with its fields as the layout gives
+// them, its enumerations as IntEnum classes, the access kinds as a StrEnum,
+// the default map, and Clause22Address.  Each type is converted once and
+// kept: a value then costs a shift and a mask a field.
+#include "Binding.h"
+
+#include <phyreg/Generic.h>
+#include <phyreg/Names.h>
+
+#include <ZovIvidov/Clause22Address.h>
+#include <ZovIvidov/Strep.h>
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+namespace phyreg::python {
+
+namespace {
+
+// Kept for the process's life: Python objects in it are never released,
+// so nothing is torn down after the interpreter.
+struct Registry {
+    std::unordered_map<const QimType*, std::unique_ptr<WordType>> byType;
+    std::map<std::string, py::object, std::less<>> enumerations;  // by the enumeration's full name
+    py::dict byName;                                              // a name given -> its WordType's address
+    py::object intEnum;
+    std::vector<py::object> access;  // the Access members, by kind
+};
+
+Registry& registry() {
+    static Registry* const kept = new Registry;
+    return *kept;
+}
+
+// Enumerations at most this wide keep their member of each number.
+constexpr unsigned keptWidth = 8;
+
+// "ZovIvidov::CopperStatus1::Speed" -> "CopperStatus1.Speed": the class's
+// qualified name within the module.
+std::string qualifiedName(std::string_view fullName) {
+    std::string name(fullName.substr(fullName.find("::") + 2));
+    for (std::size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
+    return name;
+}
+
+py::object enumerationOf(const ZovIvidov::FieldLayout& field) {
+    Registry& r = registry();
+    if (const auto at = r.enumerations.find(field.type); at != r.enumerations.end()) return at->second;
+    py::list members;
+    for (const ZovIvidov::EnumeratorLayout& e : field.enumerators) members.append(py::make_tuple(text(e.name), e.number));
+    const std::string qualified = qualifiedName(field.type);
+    const std::string_view shortName = std::string_view(field.type).substr(field.type.rfind("::") + 2);
+    py::object cls = r.intEnum(text(shortName), members, py::arg("module") = "phyreg",
+                               py::arg("qualname") = qualified);
+    cls.attr("__doc__") = text(std::string("The enumerators of ") + std::string(field.type) + ", by name and number.");
+    return r.enumerations.emplace(std::string(field.type), cls).first->second;
+}
+
+std::unique_ptr<WordType> convert(const QimType& type) {
+    auto t = std::make_unique<WordType>();
+    t->type = &type;
+    t->layout = ZovIvidov::registerLayout(type);
+    t->entry = entryOf(type);
+    t->shortName = t->layout ? std::string(t->layout->shortName) : std::string(type.shortName().string().view());
+    if (t->layout == nullptr) return t;
+    for (const ZovIvidov::FieldLayout& f : t->layout->fields) {
+        FieldInfo info{&f, py::reinterpret_steal<py::object>(PyUnicode_InternFromString(std::string(f.name).c_str())),
+                       py::none(), {}};
+        if (!f.enumerators.empty()) {
+            info.enumeration = enumerationOf(f);
+            if (f.width() <= keptWidth) {
+                info.members.resize(std::size_t{1} << f.width());
+                for (const ZovIvidov::EnumeratorLayout& e : f.enumerators) {
+                    info.members[e.number] = info.enumeration.attr(text(e.name));
+                }
+            }
+        }
+        t->fieldIndex[info.name] = t->fields.size();
+        t->fields.push_back(std::move(info));
+    }
+    for (std::size_t i = 0; i < t->layout->methods.size(); ++i) t->computedIndex[text(t->layout->methods[i].name)] = i;
+    return t;
+}
+
+// What a Python object of the module refers to.
+struct RegisterHandle {
+    const WordType* type;
+};
+struct FieldHandle {
+    const WordType* owner;
+    std::size_t index;
+    const FieldInfo& info() const { return owner->fields[index]; }
+    const ZovIvidov::FieldLayout& layout() const { return *info().layout; }
+};
+struct EntryHandle {
+    const Entry* entry;
+};
+
+// __eq__ of a class: `same` for two of it, NotImplemented against anything else.
+template <class T, class Same>
+auto equality(Same same) {
+    return [same](const T& a, py::handle b) -> py::object {
+        if (!py::isinstance<T>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+        return py::bool_(same(a, b.cast<const T&>()));
+    };
+}
+
+py::object optional(std::string_view s) { return s.empty() ? py::object(py::none()) : py::object(text(s)); }
+
+py::object entryObject(const Entry* e) { return e ? py::cast(EntryHandle{e}) : py::object(py::none()); }
+
+}  // namespace
+
+PyObject* FieldInfo::valueOf(std::uint32_t word) const {
+    const std::uint32_t number = layout->get(word);
+    if (number < members.size()) {
+        if (PyObject* member = members[number].ptr()) return Py_NewRef(member);
+    } else if (!enumeration.is_none()) {
+        if (const ZovIvidov::EnumeratorLayout* e = layout->enumerator(number)) {
+            return py::object(enumeration.attr(text(e->name))).release().ptr();
+        }
+    }
+    return PyLong_FromUnsignedLong(number);
+}
+
+void WordType::check(std::uint32_t word) const {
+    if (word <= 0xffff && entry != nullptr) return;  // every register takes every 16-bit word
+    valueFromWord(*type, word);
+}
+
+const WordType& wordTypeOf(const QimType& type) {
+    auto& byType = registry().byType;
+    auto at = byType.find(&type);
+    if (at == byType.end()) at = byType.emplace(&type, convert(type)).first;
+    return *at->second;
+}
+
+const WordType& wordTypeNamed(py::handle name) {
+    Registry& r = registry();
+    if (PyObject* known = PyDict_GetItemWithError(r.byName.ptr(), name.ptr())) {
+        return *static_cast<const WordType*>(PyLong_AsVoidPtr(known));
+    }
+    if (PyErr_Occurred()) throw py::error_already_set();  // an unhashable name
+    const std::string_view given = utf8(name, "a type name");
+    const WordType& type = wordTypeOf(refusedAs(errors().unknownName, [&]() -> const QimType& { return wordType(given); }));
+    r.byName[name] = py::reinterpret_steal<py::object>(PyLong_FromVoidPtr(const_cast<WordType*>(&type)));
+    return type;
+}
+
+py::object registerObject(const WordType& type) { return py::cast(RegisterHandle{&type}); }
+
+py::object accessObject(ZovIvidov::Access access) { return registry().access.at(static_cast<std::size_t>(access)); }
+
+void addRegisters(py::module_& m) {
+    Registry& r = registry();
+    py::module_ enumModule = py::module_::import("enum");
+    r.intEnum = enumModule.attr("IntEnum");
+
+    // The six access kinds, from the library's names; str() is the name.
+    py::list kinds;
+    for (unsigned i = 0; i <= static_cast<unsigned>(ZovIvidov::Access::sc); ++i) {
+        const std::string_view name = ZovIvidov::accessName(static_cast<ZovIvidov::Access>(i));
+        kinds.append(py::make_tuple(text(name), text(name)));
+    }
+    py::object strEnum = py::hasattr(enumModule, "StrEnum") ? enumModule.attr("StrEnum") : py::object();
+    py::object access = strEnum ? strEnum("Access", kinds, py::arg("module") = "phyreg")
+                                : enumModule.attr("Enum")("Access", kinds, py::arg("module") = "phyreg",
+                                                          py::arg("type") = py::str().get_type());
+    access.attr("__doc__") = "How a field behaves on the wire: RW (read-write), RO (read only), LH and LL (latched "
+                             "high or low until read), RC (cleared when read: a counter), SC (self-clearing). "
+                             "A str: Access.SC == 'SC' and str(Access.SC) is 'SC'.";
+    if (!strEnum) access.attr("__str__") = py::str().get_type().attr("__str__");
+    m.attr("Access") = access;
+    for (py::handle kind : access) r.access.push_back(py::reinterpret_borrow<py::object>(kind));
+
+    m.def(
+        "types",
+        [] {
+            py::list names;
+            for (const QimType* type : libraryTypes()) names.append(text(type->fullName().string().view()));
+            return names;
+        },
+        "types() -> list[str]\n\nEvery registered type of the library by full name, in registration order, as "
+        "`phyreg types` lists them.");
+
+    py::class_<FieldHandle>(m, "Field", "A field of a register, as the library's layout publishes it.")
+        .def_property_readonly("name", [](const FieldHandle& f) { return f.info().name; }, "The field's name: 'speed'.")
+        .def_property_readonly(
+            "bits", [](const FieldHandle& f) { return py::make_tuple(f.layout().hi, f.layout().lo); },
+            "Its highest and lowest bit: (15, 14).")
+        .def_property_readonly("mask", [](const FieldHandle& f) { return f.layout().mask; },
+                               "Its bits in place in the word: 0xc000.")
+        .def_property_readonly("width", [](const FieldHandle& f) { return f.layout().width(); }, "Its number of bits.")
+        .def_property_readonly("access", [](const FieldHandle& f) { return accessObject(f.layout().access); },
+                               "Its access kind, an Access.")
+        .def_property_readonly("type", [](const FieldHandle& f) { return text(f.layout().type); },
+                               "Its type's registered full name: 'Qim::U1', 'ZovIvidov::CopperStatus1::Speed'.")
+        .def_property_readonly(
+            "enumerators",
+            [](const FieldHandle& f) {
+                py::dict all;
+                for (const ZovIvidov::EnumeratorLayout& e : f.layout().enumerators) all[text(e.name)] = e.number;
+                return all;
+            },
+            "An enumeration's enumerators, name -> number, in declaration order; empty for a flag or a number.")
+        .def_property_readonly("enum", [](const FieldHandle& f) { return f.info().enumeration; },
+                               "The IntEnum class of an enumeration's values, or None.")
+        .def("__repr__", [](const FieldHandle& f) {
+            const ZovIvidov::FieldLayout& l = f.layout();
+            return py::str("Field({!r}, bits=({}, {}), access={})")
+                .format(f.info().name, l.hi, l.lo, text(ZovIvidov::accessName(l.access)));
+        });
+
+    py::class_<RegisterHandle>(m, "Register", R"(Register(name): a register type (or Address, or PortId), by any name the tool takes.
+
+It takes a type's full or short name ("ZovIvidov::CopperStatus1",
+"CopperStatus1"), the IEEE 802.3 name of a register ("BMSR") or an entry of
+the map ("copperStatus1"); an unknown name raises UnknownNameError.  Calling
+it with a word gives that word's value: Register("BMSR")(0x796d).)")
+        .def(py::init([](py::handle name) { return RegisterHandle{&wordTypeNamed(name)}; }), py::arg("name"))
+        .def_property_readonly("name", [](const RegisterHandle& r) { return text(r.type->type->fullName().string().view()); },
+                               "The type's registered full name: 'ZovIvidov::CopperStatus1'.")
+        .def_property_readonly("short_name", [](const RegisterHandle& r) { return text(r.type->shortName); },
+                               "Its short name: 'CopperStatus1'.")
+        .def_property_readonly(
+            "width", [](const RegisterHandle& r) { return r.type->layout ? py::cast(r.type->layout->width) : py::none(); },
+            "The word's width in bits (16; Address 21); None for a type without a layout.")
+        .def_property_readonly(
+            "access",
+            [](const RegisterHandle& r) {
+                return r.type->layout ? accessObject(r.type->layout->access) : py::object(py::none());
+            },
+            "The word's access kind: RO when every field is read only, RW otherwise; None without a layout.")
+        .def_property_readonly(
+            "fields",
+            [](const RegisterHandle& r) {
+                py::list fields;
+                for (std::size_t i = 0; i < r.type->fields.size(); ++i) fields.append(py::cast(FieldHandle{r.type, i}));
+                return fields;
+            },
+            "Its fields in row order, each a Field.")
+        .def_property_readonly(
+            "computed",
+            [](const RegisterHandle& r) {
+                py::list names;
+                if (r.type->layout) {
+                    for (const ZovIvidov::MethodLayout& m : r.type->layout->methods) names.append(text(m.name));
+                }
+                return names;
+            },
+            "The names of its computed values (Temperature: temperature, valid), read as attributes of a value.")
+        .def_property_readonly("entry", [](const RegisterHandle& r) { return entryObject(r.type->entry); },
+                               "Where the default map places it, a MapEntry; None for none.")
+        .def(
+            "__call__",
+            [](const RegisterHandle& r, py::handle word) {
+                const std::uint32_t w = wordArgument(word);
+                r.type->check(w);
+                return py::reinterpret_steal<py::object>(newValue(*r.type, w));
+            },
+            py::arg("word"),
+            "__call__(word) -> RegisterValue\n\nThe value of a word (an int, or a str such as '0x8c00'); refused "
+            "as decode() refuses it.")
+        .def("__eq__", equality<RegisterHandle>([](const RegisterHandle& a, const RegisterHandle& b) { return a.type == b.type; }))
+        .def("__hash__", [](const RegisterHandle& r) { return std::hash<const void*>()(r.type); })
+        .def("__repr__", [](const RegisterHandle& r) {
+            return py::str("Register({!r})").format(text(r.type->type->fullName().string().view()));
+        });
+
+    py::class_<EntryHandle>(m, "MapEntry", "An entry of the default register map: a place and what lives there.")
+        .def_property_readonly("name", [](const EntryHandle& e) { return text(e.entry->name); },
+                               "The entry's name: 'copperStatus1'.")
+        .def_property_readonly("page", [](const EntryHandle& e) { return e.entry->page; }, "Its page.")
+        .def_property_readonly("offset", [](const EntryHandle& e) { return e.entry->offset; }, "Its register on the page.")
+        .def_property_readonly("cl45", [](const EntryHandle& e) { return e.entry->cl45; },
+                               "The place's Clause 45 address (toCl45): 0x38011.")
+        .def_property_readonly("ieee", [](const EntryHandle& e) { return optional(e.entry->ieee); },
+                               "The name IEEE 802.3 gives the register ('BMSR'), or None.")
+        .def_property_readonly(
+            "type",
+            [](const EntryHandle& e) {
+                return e.entry->type ? registerObject(wordTypeOf(*e.entry->type)) : py::object(py::none());
+            },
+            "The Register that lives there, or None where the map models none.")
+        .def("__eq__", equality<EntryHandle>([](const EntryHandle& a, const EntryHandle& b) { return a.entry == b.entry; }))
+        .def("__hash__", [](const EntryHandle& e) { return std::hash<const void*>()(e.entry); })
+        .def("__repr__", [](const EntryHandle& e) {
+            return py::str("MapEntry({!r}, page={}, offset={})").format(text(e.entry->name), e.entry->page, e.entry->offset);
+        });
+
+    m.def(
+        "map",
+        [] {
+            py::list entries;
+            for (const Entry& e : defaultMap()) entries.append(py::cast(EntryHandle{&e}));
+            return entries;
+        },
+        "map() -> list[MapEntry]\n\nThe default register map in table order, as `phyreg map` lists it.");
+
+    using ZovIvidov::Clause22Address;
+    // A page or offset the library's U8 cannot hold is refused with its message.
+    auto byte = [](py::handle n) {
+        if (!PyLong_Check(n.ptr())) throw py::type_error("a page or offset must be an int");
+        int overflow = 0;
+        const long long v = PyLong_AsLongLongAndOverflow(n.ptr(), &overflow);
+        if (overflow == 0 && v >= 0 && v <= 0xff) return static_cast<Qim::U8>(v);
+        const std::string given = valueText(n);
+        refusedAs(errors().range, [&] { fromText(*QimType::typeNode("Qim::U8"), given); });
+        throw py::value_error("a page or offset must fit 8 bits");  // the library took it: cannot be
+    };
+    py::class_<Clause22Address>(m, "Clause22Address", "Clause22Address(page, offset): a register's place on the paged Clause 22 interface.  A page or offset "
+                                      "above 255 raises RangeError (the library's U8 refusal).")
+        .def(py::init([byte](py::handle page, py::handle offset) { return Clause22Address(byte(page), byte(offset)); }),
+             py::arg("page"), py::arg("offset"))
+        .def_property_readonly("page", [](const Clause22Address& a) { return a.page(); }, "The page.")
+        .def_property_readonly("offset", [](const Clause22Address& a) { return a.offset(); }, "The register on the page.")
+        .def_property_readonly("cl45", &Clause22Address::toCl45,
+                               "The Clause 45 address: device 3, register 0x8000 + 32 * page + offset (toCl45).")
+        .def("__eq__", equality<Clause22Address>([](const Clause22Address& a, const Clause22Address& b) { return a == b; }))
+        .def("__hash__", [](const Clause22Address& a) { return a.toCl45(); })
+        .def("__str__", [](const Clause22Address& a) { return text(ZovIvidov::valueToStrep(a).view()); })
+        .def("__repr__", [](const Clause22Address& a) {
+            return py::str("Clause22Address(page={}, offset={})").format(a.page(), a.offset());
+        });
+}
+
+}  // namespace phyreg::python

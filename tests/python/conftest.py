@@ -1,0 +1,45 @@
+# What the module's tests share: the built tool, whose output they are held
+# to, and the project's sample dumps.
+import json
+import os
+import pathlib
+import subprocess
+
+import pytest
+
+SOURCE = pathlib.Path(os.environ.get("PHYREG_SOURCE_DIR", pathlib.Path(__file__).parents[2])).resolve()
+TOOL = os.path.abspath(os.environ["PHYREG_TOOL"])
+SAMPLES = SOURCE / "tests" / "phyreg" / "samples"
+PORT1 = SOURCE / "examples" / "port1.dump"
+
+
+class Tool:
+    """The built phyreg, run as a person runs it."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def run(self, *args, input=None, env=None):
+        return subprocess.run([self.path, *args], input=input, capture_output=True, text=True,
+                              env=None if env is None else {**os.environ, **env})
+
+    def json(self, *args, **kwargs):
+        """The JSON documents a command prints, one a line (-j)."""
+        run = self.run("-j", *args, **kwargs)
+        return [json.loads(line) for line in run.stdout.splitlines()]
+
+
+@pytest.fixture(scope="session")
+def tool():
+    return Tool(TOOL)
+
+
+def fields_of(value):
+    """A value's fields as the tool's JSON gives them: an enumerator by its name."""
+    return {name: getattr(v, "name", v) for name, v in value.as_dict().items()}
+
+
+@pytest.fixture(autouse=True)
+def in_a_scratch_folder(tmp_path, monkeypatch):
+    """Each test runs in a folder of its own: nothing it writes lands in the trees."""
+    monkeypatch.chdir(tmp_path)
