@@ -126,6 +126,35 @@ def test_a_snapshot_and_a_save_as_the_tools(tool, port1, tmp_path, monkeypatch):
     assert port1.read_text() == other.read_text()
 
 
+def test_the_identity_as_the_tools(tool, port1, tmp_path):
+    identity = phyreg.Phy.from_dump(port1).identity()
+    [expected] = tool.json("id", f"file:{port1}")
+    assert (identity.identifier, identity.oui, identity.model, identity.revision) == (
+        expected["identifier"], expected["oui"], expected["model"], expected["revision"])
+    assert phyreg.Phy.from_dump(port1).snapshot().identity == identity
+    without = tmp_path / "without.dump"
+    without.write_text("0:1 0x796d\n")
+    assert phyreg.Phy.from_dump(without).identity() is None
+    assert phyreg.Phy.from_dump(without).snapshot().identity is None
+
+
+def test_a_save_keeps_every_line_and_refuses_a_file_changed_since(tmp_path):
+    dump = tmp_path / "port.dump"
+    dump.write_text("# port 2\n0:22 2   # page\n\n2:19 0b0   # fifo\n")
+    phy = phyreg.Phy.from_dump(dump)
+    phy.write("macStatus", 0x84)
+    phy.save()
+    assert dump.read_text() == "# port 2\n0:22 2   # page\n\n2:19 0x0084   # fifo\n"
+    phy.write("macStatus", 0)
+    dump.write_text(dump.read_text() + "0:1 0x796d\n")  # another program's change
+    with pytest.raises(phyreg.AccessError, match="changed since it was read; not saved"):
+        phy.save()
+    assert dump.read_text().endswith("0:1 0x796d\n")
+    dump.chmod(0o444)
+    with pytest.raises(phyreg.AccessError, match="the file is read-only; not saved"):
+        phyreg.Phy.from_dump(dump).save()
+
+
 def test_a_trace_that_raises(port1):
     seen = []
 
