@@ -45,10 +45,10 @@ std::vector<Target> namedTargets(const Context& c, std::size_t first) {
     return targets;
 }
 
-Reading readDevice(Context& c, Device& device, const std::vector<Target>& targets, bool identity) {
+DeviceReading readDevice(Context& c, Device& device, const std::vector<Target>& targets, bool identity) {
     PhyOf phy(c, device);
     Decoder decoder;
-    Reading reading;
+    DeviceReading reading;
     reading.complete = onPhy(c, phy, [&] {
         if (identity) reading.identity = readIdentity(phy);  // first: which PHY this is
         reading.records = readRecords(phy, targets, decoder);

@@ -37,11 +37,11 @@ std::vector<Target> namedTargets(const Context& context, std::size_t first);
 // One reading of a device's registers in one page-safe session: the
 // identity first when asked for, then the records; each record that could
 // not be read is said on standard error.
-struct Reading {
+struct DeviceReading {
     std::optional<Identity> identity;
     std::vector<Record> records;
     bool complete;  // every register read, and the page put back
 };
-Reading readDevice(Context& context, Device& device, const std::vector<Target>& targets, bool identity);
+DeviceReading readDevice(Context& context, Device& device, const std::vector<Target>& targets, bool identity);
 
 }  // namespace phyreg::cli

@@ -70,7 +70,7 @@ int runRead(Context& c) {
     const bool all = targets.empty();
     if (all) targets = wholeMap();
     Device device = openDevice(c, c.arguments[0]);
-    const Reading reading = readDevice(c, device, targets, all);
+    const DeviceReading reading = readDevice(c, device, targets, all);
     c.printer.print(Registers(device, reading.identity, reading.records, all));
     return reading.complete ? 0 : 1;
 }

@@ -36,7 +36,7 @@ int runSnapshot(Context& c) {
         if (!known) targets.push_back(t);
     }
     Device device = openDevice(c, c.arguments[0]);
-    const Reading reading = readDevice(c, device, targets, true);
+    const DeviceReading reading = readDevice(c, device, targets, true);
     const int status = reading.complete ? 0 : 1;
     if (!c.settings.json && !c.settings.pretty) {
         c.io.out().write(snapshotText(device, date, reading.identity, reading.records));
