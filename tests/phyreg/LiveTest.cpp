@@ -550,7 +550,10 @@ public:
     }
     DumpFile(const DumpFile&) = delete;
     DumpFile& operator=(const DumpFile&) = delete;
-    ~DumpFile() { std::system(("rm -rf " + folder_).c_str()); }
+    ~DumpFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
 
     std::string text(const std::string& file = "") const {
         std::stringstream s;
