@@ -13,6 +13,8 @@ list(REMOVE_DUPLICATES ZOV_SYSTEM_LIBRARY_DIRS)
 
 # zov_installed_binary(<target> [NO_RUN_PATH] [EXPORT <export set>])
 # NO_RUN_PATH: a library that needs none of the project's other libraries.
+# The layout and run path are the build's; the install rules only with
+# ZOV_INSTALL.
 function(zov_installed_binary target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN_PATH" "EXPORT" "")
   get_target_property(type ${target} TYPE)
@@ -31,6 +33,9 @@ function(zov_installed_binary target)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${dir})
   endif()
   set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${run_path}")
+  if(NOT ZOV_INSTALL)
+    return()
+  endif()
 
   if(arg_EXPORT)
     install(TARGETS ${target} EXPORT ${arg_EXPORT} LIBRARY DESTINATION ${dir} RUNTIME DESTINATION ${dir})

@@ -36,5 +36,6 @@ readme_block "$readme" "# my_tool through pkg-config" |
     -e "s|^c++ |$cxx $flags |" > "$work/pc/recipe.sh"
 grep -q "pkg-config --cflags" "$work/pc/recipe.sh" || { echo "install.consumer: no pkg-config recipe in the README"; exit 1; }
 (cd "$work/pc" && bash -euo pipefail recipe.sh)
-engine_consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/engine"
+# A build without the engine (ZOV_NO_ENGINE set by the test) installs none.
+[[ -n ${ZOV_NO_ENGINE:-} ]] || engine_consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/engine"
 echo "install.consumer: ok"
