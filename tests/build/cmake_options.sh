@@ -5,8 +5,9 @@
 # (ZOV_BUILD_BENCH); adding the project to another with add_subdirectory or
 # FetchContent builds neither, installs nothing unless asked (ZOV_INSTALL),
 # and can leave out the tool (and nlohmann-json) and the engine;
-# BUILD_SHARED_LIBS=OFF leaves the libraries shared.  Configures only, into
-# scratch directories.
+# BUILD_SHARED_LIBS=OFF leaves the libraries shared; a build without tests
+# runs no program to make the man page.  Configures only, into scratch
+# directories.
 set -euo pipefail
 source=$1
 cxx=$2
@@ -33,6 +34,8 @@ has "$targets" 'libphyreg\.so' && has "$targets" 'libZodErudadIzeve\.so' || fail
 has "$targets" "$tests" && fail "BUILD_TESTING=OFF still builds tests"
 has "$targets" "$benches" && fail "BUILD_TESTING=OFF still builds benchmarks"
 installs "$work/off" || fail "the top-level build installs nothing"
+# The man page is installed as committed: nothing runs to make it.
+ninja -C "$work/off" -n | grep -q 'phyreg_man' && fail "BUILD_TESTING=OFF builds phyreg_man"
 
 targets=$(configure "$work/plain" "$source")
 has "$targets" "$tests" || fail "a plain build builds no tests"

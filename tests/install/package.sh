@@ -17,7 +17,8 @@ fail() { echo "package: $*"; exit 1; }
 
 tool=$destdir/usr/bin/phyreg
 [[ -x $tool ]] || fail "no $tool"
-[[ -s $destdir/usr/share/man/man1/phyreg.1 ]] || fail "no man page usr/share/man/man1/phyreg.1"
+cmp -s "$destdir/usr/share/man/man1/phyreg.1" "$(dirname "$readme")/docs/phyreg.1" ||
+  fail "usr/share/man/man1/phyreg.1 is not the committed docs/phyreg.1"
 for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0; do
   [[ -e $file ]] || continue
   readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
