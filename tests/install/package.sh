@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A packager's install under /usr, in DESTDIR: the tool with its man page,
-# the tool and the libraries carry no run path, the tool needs exactly the three libraries and the C++
-# runtime, pkg-config gives system paths it can drop, and a consumer built
-# as the README shows, with no flags of its own, runs against it.
+# A packager's install under /usr, in DESTDIR (or the packages unpacked
+# there): the tool with the committed man page, the tool and the libraries
+# carry no run path, the tool needs exactly the three libraries and the C++
+# runtime, pkg-config gives system paths it can drop, and consumers built as
+# the README shows, with no flags of their own, run against it: the model's
+# and the engine's, and one of the generic layer alone linked --as-needed.
 #
 # usage: package.sh DESTDIR README CXX
 set -euo pipefail
@@ -17,14 +19,17 @@ fail() { echo "package: $*"; exit 1; }
 
 tool=$destdir/usr/bin/phyreg
 [[ -x $tool ]] || fail "no $tool"
-cmp -s "$destdir/usr/share/man/man1/phyreg.1" "$(dirname "$readme")/docs/phyreg.1" ||
+page=$destdir/usr/share/man/man1/phyreg.1
+if [[ -f $page.gz ]]; then page_text=$(zcat "$page.gz"); else page_text=$(cat "$page"); fi
+[[ $page_text == "$(cat "$(dirname "$readme")/docs/phyreg.1")" ]] ||
   fail "usr/share/man/man1/phyreg.1 is not the committed docs/phyreg.1"
 for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0; do
   [[ -e $file ]] || continue
   readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
 done
-needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libm.so.6 libphyreg.so.0 libqim.so.0 libstdc++.so.6 " ]] ||
+# libm only where the linker keeps libraries a program takes nothing from.
+needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vx 'libm\.so\.6' | sort | tr '\n' ' ')
+[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libphyreg.so.0 libqim.so.0 libstdc++.so.6 " ]] ||
   fail "phyreg needs: $needed"
 
 pc=$(find "$destdir/usr" -name ZodErudadIzeve.pc)
@@ -33,8 +38,18 @@ grep -qx 'prefix=/usr' "$pc" || fail "pkg-config prefix: $(grep prefix= "$pc")"
 export PKG_CONFIG_PATH=$(dirname "$pc")
 cflags=$(pkg-config --cflags ZodErudadIzeve | xargs)
 libs=$(pkg-config --libs ZodErudadIzeve | xargs)
-[[ -z $cflags && $libs == "-lZodErudadIzeve -lqim" ]] || fail "pkg-config gives '$cflags' and '$libs'"
+libdir=$(pkg-config --variable=libdir ZodErudadIzeve)
+[[ -z $cflags && $libs == "$libdir/ZodErudadIzeve/load.o -lZodErudadIzeve -lqim" ]] ||
+  fail "pkg-config gives '$cflags' and '$libs'"
+[[ -f $destdir$libdir/ZodErudadIzeve/load.o ]] || fail "no $libdir/ZodErudadIzeve/load.o"
 
+# Unpacked elsewhere than /, the files are found under DESTDIR: pkg-config's
+# paths, and the libraries the loader looks for.
+if [[ $(cd "$destdir" && pwd) != / ]]; then
+  export PKG_CONFIG_SYSROOT_DIR=$destdir
+  export LD_LIBRARY_PATH=$destdir$libdir
+fi
 consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"
+generic_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/generic"
 engine_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/engine"
 echo "package: ok"
