@@ -20,6 +20,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for doc in architecture.md api.md abi.md; do
+  [[ -f $work/prefix/share/doc/zoderudadizeve/$doc ]] || { echo "install.consumer: no share/doc/zoderudadizeve/$doc"; exit 1; }
+done
 
 pc=$(find "$work/prefix" -name ZodErudadIzeve.pc)
 if grep -q -- '-std=' "$pc"; then
