@@ -45,8 +45,11 @@ MESSAGE
     ;;
   update)
     build=${2:-$root/build/default}
-    [[ -f $build/build.ninja ]] || (cd "$root" && cmake --preset default >/dev/null)
-    cmake --build "$build" --target qim ZodErudadIzeve phyreg_engine >/dev/null
+    log=$(mktemp)
+    trap 'rm -f "$log"' EXIT
+    { [[ -f $build/build.ninja ]] || (cd "$root" && cmake --preset default); } >"$log" 2>&1 &&
+      cmake --build "$build" --target qim ZodErudadIzeve phyreg_engine >"$log" 2>&1 ||
+      { cat "$log" >&2; echo "abi: building the libraries failed" >&2; exit 1; }
     for name in libqim libZodErudadIzeve libphyreg; do
       lib=$(find "$build" -maxdepth 3 -name "$name.so.0" | head -n 1)
       [[ -n $lib ]] || { echo "abi: no $name.so.0 in $build" >&2; exit 1; }
@@ -55,7 +58,8 @@ MESSAGE
         echo "# written by tests/abi/symbols.sh update."
         exported "$lib"
       } > "$(list_of "$lib")"
-      echo "abi: $(list_of "$lib") holds $(exported "$lib" | wc -l) symbols"
+      list=$(list_of "$lib")
+      echo "abi: ${list#"$root"/} holds $(exported "$lib" | wc -l) symbols"
     done
     ;;
   *)

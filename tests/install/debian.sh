@@ -58,10 +58,12 @@ bash "$tree/tests/install/package.sh" "$root" "$tree/README.md" g++
   multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
   export LD_LIBRARY_PATH=$root/usr/lib/$multiarch
   generic_consumer "$root/usr" "$tree/README.md" g++ "" "$work/generic" >/dev/null
-  # dpkg-shlibdeps, as a package of the consumer would run it: the library
-  # used, from its package, and no warning.
+  # dpkg-shlibdeps, as the consumer's own package would run it (from its
+  # package's directory): the library used, from its package, no warning.
+  mkdir -p "$tree/debian/consumer/DEBIAN" "$tree/debian/consumer/usr/bin"
+  cp "$work/generic/pc/my_tool" "$tree/debian/consumer/usr/bin/"
   depends=$(cd "$tree" && dpkg-shlibdeps -O -ldebian/libqim0/usr/lib/"$multiarch" \
-    -ldebian/libzoderudadizeve0/usr/lib/"$multiarch" "$work/generic/pc/my_tool" 2>"$work/shlibdeps.err")
+    -ldebian/libzoderudadizeve0/usr/lib/"$multiarch" debian/consumer/usr/bin/my_tool 2>"$work/shlibdeps.err")
   [[ ! -s $work/shlibdeps.err ]] || { cat "$work/shlibdeps.err"; fail "dpkg-shlibdeps warns of the generic consumer"; }
   [[ $depends == *libzoderudadizeve0* ]] || fail "dpkg-shlibdeps: the generic consumer does not use the library: $depends"
   say "the generic consumer: $depends"
