@@ -1,18 +1,23 @@
-# Installs the libraries (the framework stand-in, the model, phyreg's
-# engine), the public headers, a CMake package with a target for each, and
-# a pkg-config file for the model and one for the engine.
+# Installs the public headers, a CMake package with a target for each
+# library (the framework stand-in, the model, phyreg's engine; each
+# library's folder installs its binary), and a pkg-config file for the model
+# and one for the engine.
 include(CMakePackageConfigHelpers)
 
-zov_installed_binary(qim NO_RUN_PATH EXPORT ZodErudadIzeveTargets)
-zov_installed_binary(ZodErudadIzeve EXPORT ZodErudadIzeveTargets)
-zov_installed_binary(phyreg_engine EXPORT ZodErudadIzeveTargets)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/ZovIvidov ${PROJECT_SOURCE_DIR}/include/ZodErudadIzeve
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h" PATTERN "*.def")
 install(DIRECTORY ${ZOV_GENERATED_INCLUDE_DIR}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/architecture.md ${PROJECT_SOURCE_DIR}/docs/api.md
-  ${PROJECT_SOURCE_DIR}/docs/python.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/qim/include/Qim ${PROJECT_SOURCE_DIR}/engine/include/phyreg
+  ${PROJECT_SOURCE_DIR}/docs/abi.md ${PROJECT_SOURCE_DIR}/docs/python.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES $<TARGET_OBJECTS:zov_load_anchor> DESTINATION ${ZOV_LOAD_ANCHOR_DIR} RENAME load.o)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/qim/include/Qim
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+set(zov_pkg_config_files ZodErudadIzeve)
+if(PHYREG_ENGINE)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/engine/include/phyreg
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+  list(APPEND zov_pkg_config_files phyreg)
+endif()
 
 set(ZOV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZodErudadIzeve)
 install(EXPORT ZodErudadIzeveTargets NAMESPACE ZodErudadIzeve:: DESTINATION ${ZOV_CMAKE_DIR})
@@ -26,7 +31,7 @@ install(FILES ${PROJECT_BINARY_DIR}/ZodErudadIzeveConfig.cmake
 # The pkg-config files are written when installing, for the prefix
 # installed to (cmake --install --prefix included, DESTDIR not), with
 # absolute paths that pkg-config can drop when they are system directories.
-foreach(pc ZodErudadIzeve phyreg)
+foreach(pc IN LISTS zov_pkg_config_files)
   install(CODE "
     set(ZOV_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
     set(ZOV_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])

@@ -15,6 +15,8 @@ list(REMOVE_DUPLICATES ZOV_SYSTEM_LIBRARY_DIRS)
 # NO_RUN_PATH: a library that needs none of the project's other libraries.
 # DESTINATION: a loadable module's folder under the prefix (the Python
 # module's), its run path to the libraries relative to it.
+# The layout and run path are the build's; the install rules only with
+# ZOV_INSTALL.
 function(zov_installed_binary target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_RUN_PATH" "EXPORT;DESTINATION" "")
   get_target_property(type ${target} TYPE)
@@ -39,6 +41,9 @@ function(zov_installed_binary target)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${dir})
   endif()
   set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${run_path}")
+  if(NOT ZOV_INSTALL)
+    return()
+  endif()
 
   if(arg_EXPORT)
     install(TARGETS ${target} EXPORT ${arg_EXPORT} LIBRARY DESTINATION ${dir} RUNTIME DESTINATION ${dir})

@@ -3,6 +3,8 @@
 // SC) and published with the register's layout (Layout.h).
 #pragma once
 
+#include <ZovIvidov/Export.h>  // the language the headers need
+
 #include <iterator>
 #include <optional>
 #include <string_view>

@@ -10,6 +10,8 @@
 // driver's record to the bytes the library relies on.
 #pragma once
 
+#include <ZovIvidov/Export.h>  // the language the headers need
+
 #include <cstddef>
 #include <type_traits>
 

@@ -2,6 +2,10 @@
 
 namespace Qim {
 
+ByteConnection::In::~In() = default;
+
+NboAttrLog::Out::~Out() = default;
+
 U8 NboAttrLog::In::nextU8() {
     if (next_ >= bytes_.size()) throwRangeException("attribute log: no byte left to read");
     return bytes_[next_++];

@@ -105,5 +105,7 @@ void PtrInterface::NotifieeConst::notificationActiveChange(bool active) {
 
 void PtrInterface::NotifieeConst::isRegisteredNotifieeIs(bool registered) { isRegisteredNotifiee_ = registered; }
 
+PtrInterface::Notifiee::~Notifiee() = default;
+
 
 }  // namespace Qim

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <ostream>
 
 namespace Qim {
 
@@ -93,6 +94,8 @@ String8& String8::append(const char* text, std::size_t n) {
     lengthIs(len + n);
     return *this;
 }
+
+std::ostream& operator<<(std::ostream& out, const String8& text) { return out << text.view(); }
 
 String8 operator+(const String8& a, const String8& b) {
     String8 r;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 
@@ -16,6 +18,14 @@ TEST(String8, BuildsFromTextAndSlices) {
     s.init("xxalaskayy", 2, 6);
     EXPECT_EQ(s, "alaska");
     EXPECT_EQ(String8(std::string_view("a\0b", 3)).length(), 3u);  // embedded NUL kept
+}
+
+TEST(String8, PrintsEveryByteAsAStringIsPrinted) {
+    std::ostringstream out;
+    out << String8("'copperSpeed1000m'") << '|' << String8("ZovIvidov::QsgmiiSpecificStatus") << '|'
+        << std::setw(4) << String8("ab") << '|' << std::left << std::setfill('.') << std::setw(4)
+        << String8(std::string_view("a\0b", 3)) << '|';
+    EXPECT_EQ(out.str(), std::string("'copperSpeed1000m'|ZovIvidov::QsgmiiSpecificStatus|  ab|a\0b.|", 61));
 }
 
 TEST(String8, LongCopiesShareUntilOneChanges) {

@@ -2,8 +2,9 @@
 # Installs the build into a scratch prefix, then builds and runs a small
 # consumer against it exactly as the README shows, once through the CMake
 # package (its CMakeLists.txt is the README's, which sets no language
-# standard) and once through the README's pkg-config recipe; and the
-# README's consumer of phyreg's engine the same two ways.
+# standard) and once through the README's pkg-config recipe; a consumer of
+# the generic layer alone, linked --as-needed, both ways; and the README's
+# consumer of phyreg's engine the same two ways.
 #
 # usage: check.sh BUILD_DIR README CXX [CXXFLAGS]
 # The flags are the build's own (sanitizers must match); the consumer adds
@@ -19,6 +20,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+for doc in architecture.md api.md abi.md; do
+  [[ -f $work/prefix/share/doc/zoderudadizeve/$doc ]] || { echo "install.consumer: no share/doc/zoderudadizeve/$doc"; exit 1; }
+done
 
 pc=$(find "$work/prefix" -name ZodErudadIzeve.pc)
 if grep -q -- '-std=' "$pc"; then
@@ -26,15 +30,12 @@ if grep -q -- '-std=' "$pc"; then
 fi
 
 consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/cmake"
-
-# The recipe with this prefix, its library directory (lib/ unless the build
-# was configured for /usr) and this compiler; everything else as written.
 mkdir "$work/pc"
 cp "$here/my_tool.cpp" "$work/pc/"
-readme_block "$readme" "# my_tool through pkg-config" |
-  sed -e "s|^prefix=.*|prefix=$work/prefix|" -e "s|^export PKG_CONFIG_PATH=.*|export PKG_CONFIG_PATH=$(dirname "$pc")|" \
-    -e "s|^c++ |$cxx $flags |" > "$work/pc/recipe.sh"
+readme_recipe "$readme" "# my_tool through pkg-config" "$work/prefix" "$cxx" "$flags" > "$work/pc/recipe.sh"
 grep -q "pkg-config --cflags" "$work/pc/recipe.sh" || { echo "install.consumer: no pkg-config recipe in the README"; exit 1; }
 (cd "$work/pc" && bash -euo pipefail recipe.sh)
-engine_consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/engine"
+generic_consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/generic"
+# A build without the engine (ZOV_NO_ENGINE set by the test) installs none.
+[[ -n ${ZOV_NO_ENGINE:-} ]] || engine_consumer "$work/prefix" "$readme" "$cxx" "$flags" "$work/engine"
 echo "install.consumer: ok"

@@ -1,5 +1,9 @@
-# Sourced by the install checks: readme_block README FIRST_LINE prints the
-# fenced block of the README whose first line is FIRST_LINE.
+# Sourced by the install checks: the README's consumers built against an
+# installed prefix.  The flags given are the build's own (sanitizers must
+# match), none the consumer's.
+
+# readme_block README FIRST_LINE prints the fenced block of the README whose
+# first line is FIRST_LINE.
 readme_block() {
   awk -v first="$2" '
     /^```/ { if (inside) exit; fence = 1; next }
@@ -8,19 +12,64 @@ readme_block() {
     inside { print }' "$1"
 }
 
-# consumer PREFIX README CXX FLAGS DIR: builds and runs my_tool in DIR with
-# the README's CMakeLists.txt against the install in PREFIX; the flags are
-# the build's own (sanitizers must match), none the consumer's.
-consumer() {
-  local prefix=$1 readme=$2 cxx=$3 flags=$4 dir=$5
+# readme_recipe README FIRST_LINE PREFIX CXX FLAGS > recipe.sh: the README's
+# pkg-config recipe with this prefix, its pkg-config directory (lib/ unless
+# the build was configured for /usr) and this compiler and flags;
+# everything else as written, and the program run with the recipe's
+# arguments.
+readme_recipe() {
+  local readme=$1 first=$2 prefix=$3 cxx=$4 flags=$5 pc
+  pc=$(dirname "$(find "$prefix" -name ZodErudadIzeve.pc | head -n 1)")
+  readme_block "$readme" "$first" |
+    sed -e "s|^prefix=.*|prefix=$prefix|" -e "s|^export PKG_CONFIG_PATH=.*|export PKG_CONFIG_PATH=$pc|" \
+      -e "s|^c++ |$cxx $flags |" -e "s|^\(\./[a-z_]*\)\( .*\)\{0,1\}\$|\1 \"\$@\"|"
+}
+
+# readme_cmake PREFIX README CXX FLAGS DIR SOURCE [CMAKE_ARGS...]: builds DIR/build
+# with the README's CMakeLists.txt of my_tool, SOURCE as my_tool.cpp.
+readme_cmake() {
+  local prefix=$1 readme=$2 cxx=$3 flags=$4 dir=$5 source=$6
+  shift 6
   mkdir -p "$dir"
-  cp "$(dirname "${BASH_SOURCE[0]}")/my_tool.cpp" "$dir/"
+  cp "$source" "$dir/my_tool.cpp"
   readme_block "$readme" "# CMakeLists.txt of my_tool" > "$dir/CMakeLists.txt"
   grep -q find_package "$dir/CMakeLists.txt" || { echo "no CMake example in the README"; return 1; }
   cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+    -DCMAKE_CXX_FLAGS="$flags" "$@" >/dev/null
   cmake --build "$dir/build" >/dev/null
-  "$dir/build/my_tool"
+}
+
+# consumer PREFIX README CXX FLAGS DIR: builds and runs my_tool in DIR with
+# the README's CMakeLists.txt against the install in PREFIX.
+consumer() {
+  readme_cmake "$@" "$(dirname "${BASH_SOURCE[0]}")/my_tool.cpp"
+  "$5/build/my_tool"
+}
+
+# generic_consumer PREFIX README CXX FLAGS DIR: generic_consumer.cpp, which
+# includes only Qim/ headers, linked with --as-needed through the README's
+# CMakeLists.txt and through its pkg-config recipe: each finds every type
+# the installed library lists in its .qim.type section, and needs the
+# library for a dynamic symbol of its own (what dpkg-shlibdeps reads).
+generic_consumer() {
+  local prefix=$1 readme=$2 cxx=$3 flags=$4 dir=$5
+  local source lib names program
+  source="$(dirname "${BASH_SOURCE[0]}")/generic_consumer.cpp"
+  lib=$(find "$prefix" -name libZodErudadIzeve.so.0 | head -n 1)
+  mapfile -t names < <(objcopy -O binary --only-section=.qim.type "$lib" /dev/stdout | tr '\0' '\n')
+  [[ ${#names[@]} -gt 0 ]] || { echo "generic_consumer: $lib lists no types"; return 1; }
+  readme_cmake "$prefix" "$readme" "$cxx" "$flags" "$dir/cmake" "$source" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--as-needed
+  mkdir -p "$dir/pc"
+  cp "$source" "$dir/pc/my_tool.cpp"
+  readme_recipe "$readme" "# my_tool through pkg-config" "$prefix" "$cxx" "$flags -Wl,--as-needed" > "$dir/pc/recipe.sh"
+  (cd "$dir/pc" && bash -euo pipefail recipe.sh "${names[@]}") || { echo "generic_consumer (pkg-config) failed"; return 1; }
+  for program in "$dir/cmake/build/my_tool" "$dir/pc/my_tool"; do
+    "$program" "${names[@]}" || { echo "generic_consumer: $program failed"; return 1; }
+    readelf -d "$program" | grep -qF '[libZodErudadIzeve.so.0]' || { echo "generic_consumer: $program does not need the library"; return 1; }
+    [[ -n $(comm -12 <(objdump -T "$program" | awk '/\*UND\*/ { print $NF }' | sort -u) \
+                     <(nm -D --defined-only "$lib" | awk '{ print $NF }' | sort -u)) ]] ||
+      { echo "generic_consumer: $program takes no symbol of the library"; return 1; }
+  done
 }
 
 # engine_consumer PREFIX README CXX FLAGS DIR: builds the README's
@@ -39,11 +88,7 @@ engine_consumer() {
   cmake -S "$dir/cmake" -B "$dir/cmake/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_FLAGS="$flags" >/dev/null
   cmake --build "$dir/cmake/build" >/dev/null
-  local pc
-  pc=$(dirname "$(find "$prefix" -name phyreg.pc | head -n 1)")
-  readme_block "$readme" "# dump_field through pkg-config" |
-    sed -e "s|^prefix=.*|prefix=$prefix|" -e "s|^export PKG_CONFIG_PATH=.*|export PKG_CONFIG_PATH=$pc|" \
-      -e "s|^c++ |$cxx $flags |" -e "s|^\./dump_field .*|./dump_field \"\$1\"|" > "$dir/pc/recipe.sh"
+  readme_recipe "$readme" "# dump_field through pkg-config" "$prefix" "$cxx" "$flags" > "$dir/pc/recipe.sh"
   grep -q "pkg-config --cflags --libs phyreg" "$dir/pc/recipe.sh" || { echo "no engine pkg-config recipe"; return 1; }
   local expected="3 copperSpeed1000m" got
   got=$("$dir/cmake/build/dump_field" "$sample")

@@ -2,6 +2,8 @@
 // overlap in `"literal" + std::string`, so the tool never writes that.
 #pragma once
 
+#include <phyreg/Export.h>  // the language the headers need
+
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,8 @@
 // position of a row.
 #pragma once
 
+#include <ZovIvidov/Export.h>  // the language the headers need
+
 #include <cstddef>
 #include <type_traits>
 

@@ -21,6 +21,8 @@ public:
     public:
         // The next byte; a range error when none is left.
         virtual U8 nextU8() = 0;
+        // Out of line: the vtable and type information are libqim's.
+        ~In() override;
     };
 };
 
@@ -29,6 +31,7 @@ public:
     // Collects the bytes written to it.
     class QIM_API Out : public PtrInterface {
     public:
+        ~Out() override;  // out of line, as ByteConnection::In's
         void u8Is(U8 byte) { bytes_.push_back(byte); }
         const std::vector<U8>& bytes() const noexcept { return bytes_; }
 

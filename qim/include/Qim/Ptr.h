@@ -178,7 +178,9 @@ private:
 
 class QIM_API PtrInterface::Notifiee : public PtrInterface::NotifieeConst {
 public:
-    ~Notifiee() override = default;
+    // Out of line: its vtable and type information are libqim's, whichever
+    // compiler built it.
+    ~Notifiee() override;
 
 protected:
     Notifiee() noexcept = default;

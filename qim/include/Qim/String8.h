@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <iosfwd>
 #include <string_view>
 
 namespace Qim {
@@ -121,6 +122,8 @@ public:
 
     friend bool operator==(const String8& a, const String8& b) noexcept { return a.view() == b.view(); }
     friend bool operator==(const String8& a, const char* b) noexcept { return a.view() == std::string_view(b); }
+    // Every byte of the text, as a std::string is written (width and fill apply).
+    friend QIM_API std::ostream& operator<<(std::ostream& out, const String8& text);
 
 private:
     // The shared buffer: its count, the text's length and room, then the

@@ -1,6 +1,8 @@
 // The framework's fixed-width integer names.
 #pragma once
 
+#include <Qim/Export.h>  // the language the headers need
+
 #include <cstdint>
 
 namespace Qim {
