@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A console reporter that also prints, for each (label, measured, baseline)
 // pair of benchmark names, the measured time over the baseline's, so every
 // benchmark states its result against a baseline of the same run.  A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typed field access against the same shift and mask written by hand, over
 // the same words.  Prints typed/hand per kind of field.
 #include <ZovIvidov/ZovIvidov.h>

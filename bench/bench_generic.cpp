@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generic access against the direct typed call, in one run: a field read by
 // id (the result wrapper included), the same with the id looked up by name
 // first, a write by id and by name, clone(), the factories from an address

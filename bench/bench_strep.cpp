@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form against what a user would take instead, in the same run:
 // a register word written (std::to_chars into a std::string) and parsed
 // (std::from_chars), and the default register map written and parsed as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzzer without libFuzzer: runs its LLVMFuzzerTestOneInput over every
 // file of the directories and files given, in name order, so that a build
 // without the fuzz preset compiles each fuzzer and runs its checks over its

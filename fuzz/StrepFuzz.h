@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzzers and their seed generator share: the types and their
 // full names in the order of Types.def (an input's first byte picks one),
 // the text of a value that the reader takes back, and equality for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the generic path of every type, each step against the typed path
 // or against the generic path itself.  An input is
 //

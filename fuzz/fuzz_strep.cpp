@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the text readers of every type.  The first byte picks the type,
 // the rest is the text.  Any text may be refused with a range error; a text
 // that is accepted must read back equal from what the writer makes of it.

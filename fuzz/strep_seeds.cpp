@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzzers' seed corpora and dictionary from the writers' own
 // output: for the text fuzzer one file per sample value of every type (its
 // type's index byte, then its text); for the generic fuzzer the same, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Not part of the library: the object that the CMake target and pkg-config
 // link into every program (or library) that links the model.  It refers to
 // the library's load anchor, so that a linker that drops the libraries a

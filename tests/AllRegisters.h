@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Going over the library's types (detail/AllTypes.h, from the rows of
 // Types.def) in tests and fuzzers: every type, every register, every
 // attribute of a type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests of generic access: wrapping, argument lists,
 // operations, and catching the framework's named errors.
 #pragma once

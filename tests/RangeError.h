@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message of the range error that f raises, or a marker when it raises
 // none (or another exception).
 #pragma once

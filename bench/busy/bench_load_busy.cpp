@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the library (dlopen and dlclose) while 15 threads look types up
 // by full name and list the registry, against the same load in an idle
 // process and beside 15 threads that only spin, in one run.  Each load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Started afresh for each measurement: `zov_bench_busy_loader PATH THREADS
 // read|spin` starts THREADS threads that either look types up by full name
 // and list the registry, or only spin, without pause; waits until each has

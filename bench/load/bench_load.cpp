@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the library (dlopen to its return: registration and
 // introspection of every type included) against loading a trivial shared
 // object of the same build.  Each load happens in a freshly started loader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Started afresh for each measurement: libqim is loaded with the program,
 // then the shared object named on the command line is opened, and the
 // microseconds dlopen took are printed, then the memory the load added:

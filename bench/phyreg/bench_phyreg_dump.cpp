@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built phyreg decoding a 100 MB dump to /dev/null, as text and as
 // JSON Lines, against a baseline that reads the same file and splits it
 // into lines and words: the MB/s of each (MB=.../s) and the ratios of their

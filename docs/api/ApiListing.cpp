@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes docs/api.md: every member that the library's headers generate from
 // the types' tables, type by type, with the row each comes from, so that a
 // reader (or grep) finds CopperControl::resetIs.  Run by the build; a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Bus.h>
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Lines.h"
 
 #include <phyreg/Concat.h>

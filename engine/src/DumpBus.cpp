@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Concat.h>
 #include <phyreg/DumpBus.h>
 #include <phyreg/Map.h>

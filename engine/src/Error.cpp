@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Error.h>
 
 namespace phyreg {

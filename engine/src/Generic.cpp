@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Generic.h>
 
 #include <phyreg/Concat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/KernelBus.h>
 
 #include <phyreg/Concat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of a Source, read through a buffer of fixed size: memory stays
 // the same whatever the input.  A line longer than maxLine is handed out cut
 // to maxLine bytes, marked too long, and the rest of it is skipped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Map.h>
 
 #include <phyreg/Concat.h>

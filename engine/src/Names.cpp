@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Names.h>
 
 #include <phyreg/Concat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Concat.h>
 #include <phyreg/Error.h>
 #include <phyreg/Number.h>

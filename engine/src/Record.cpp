@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <phyreg/Record.h>
 
 #include <phyreg/Number.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer over what phyreg reads from a person: dumps in every format
 // and through the format's recognition, set's assignments, whole command
 // lines that need no file, and the device commands on a dump standing for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constants: the chip's geometry, the same for every instance: 2 cores per
 // chip, 4 ports per core, and the name of the PHY configuration status.
 #pragma once

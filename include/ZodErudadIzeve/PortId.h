@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PortId: the number of a port within a core, 0 to 3.
 #pragma once
 

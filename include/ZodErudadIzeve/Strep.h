@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form (strep) of the chip constants and the port identifier:
 // valueToStrep and operator<< for the types of namespace ZodErudadIzeve.
 #pragma once

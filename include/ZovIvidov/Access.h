@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a register field behaves on the wire: its access kind, one of six,
 // written in the field's row of its register's table (RW, RO, LH, LL, RC,
 // SC) and published with the register's layout (Layout.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Address: a flat 21-bit register address, a 5-bit device address over a
 // 16-bit register address, kept in one 32-bit word that never exceeds
 // 0x1fffff.

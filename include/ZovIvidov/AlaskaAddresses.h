@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AlaskaAddresses: the register map, where each modelled register lives by
 // default.  The register type at an entry is the one whose row of
 // Types.def names the entry.  Entries can be overridden one by one; nothing

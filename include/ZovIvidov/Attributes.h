@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The attribute tables of the types: their rows (what each kind of row
 // gives is listed at the top of detail/Rows.h), descriptors and layout checks.
 #pragma once

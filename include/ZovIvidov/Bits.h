@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bounded and fixed-width numbers that the PHY model's fields hold, by
 // the names the register tables use (U1 .. U16, U32, S16), and the
 // bit fields of a register word (detail/BitField.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clause22Address: a register's place on the paged Clause 22 management
 // interface, page then offset, and its Clause 45 form.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Control1000BaseT: 1000BASE-T control (IEEE register 9); note the lower-case "full"/"half".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CopperControl: Copper control (IEEE register 0).
 #pragma once
 

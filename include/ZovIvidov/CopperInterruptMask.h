@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CopperInterruptMask: Copper interrupt enable (page 0, register 18): every bit is a field.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CopperStatus: Copper status (IEEE register 1).
 #pragma once
 

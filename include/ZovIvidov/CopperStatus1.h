@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CopperStatus1: Copper specific status 1 (page 0, register 17).
 #pragma once
 

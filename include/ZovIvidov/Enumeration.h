@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enumerations declared from a table of their enumerators: see
 // detail/EnumDeclaration.h.
 #pragma once

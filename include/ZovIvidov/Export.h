@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Symbol visibility of libZodErudadIzeve: hidden unless part of the API.
 #pragma once
 

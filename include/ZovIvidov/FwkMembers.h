@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework members of every class type: see detail/FrameworkMembers.h.
 #pragma once
 

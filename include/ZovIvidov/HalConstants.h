@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HalConstants: the page-select register's offset and the Clause 45 device
 // type of converted addresses, data for the caller's hardware access.
 #pragma once

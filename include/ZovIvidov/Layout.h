@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A register's layout as data, made from its table at compile time: its
 // width, and per field its id, name, bits, mask, access kind, type and
 // enumerators; its word's access kind and its computed attributes.  So a

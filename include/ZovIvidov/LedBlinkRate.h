@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LedBlinkRate: the blink period of the vendor driver's LED control.  The
 // numbers are not in the order of the periods: 400 ms is 5, 670 ms is 4.
 #pragma once

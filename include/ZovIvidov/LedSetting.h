@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LedSetting: the two LEDs of a port as five flags, written into the
 // vendor driver's LED control record on every change and read back from it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MacSpecificControl2: MAC specific control 2 (page 2, register 21).
 #pragma once
 

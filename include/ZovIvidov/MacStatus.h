@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MacStatus: MAC specific status (page 2, register 19).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MAD_LED_CTRL_DATA: the LED control record of the chip vendor's driver, as
 // far as this library uses it.  The record is the caller's memory; the
 // library only points to it.  Byte 0 and byte 1 are the control codes of

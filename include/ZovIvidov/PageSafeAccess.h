@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page-safe access to a PHY's registers over the caller's own MDIO
 // functions: the library makes no access of its own, it only decides which
 // accesses to make, and in which order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PeerBaseAdv: Link partner base page ability (IEEE register 5).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PeerNpAdv: Link partner next page (IEEE register 8); speed100Full (bit 8) comes last.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QsgmiiGlobalControl1: QSGMII global control 1 (page 4, register 26).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QsgmiiGlobalControl2: QSGMII global control 2 (page 4, register 27).
 #pragma once
 

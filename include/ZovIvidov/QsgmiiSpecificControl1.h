@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QsgmiiSpecificControl1: QSGMII specific control 1 (page 4, register 16).
 #pragma once
 

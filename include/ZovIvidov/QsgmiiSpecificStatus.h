@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QsgmiiSpecificStatus: QSGMII specific status (page 4, register 17).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default register map as data: every entry of AlaskaAddresses with
 // its place, its Clause 45 address, the register type that lives there and
 // the name IEEE 802.3 gives it, for code that goes from a name or a place

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a register value type is built from: the register word
 // (detail/RegisterWord.h), the numbers of its fields, its layout as data
 // (Layout.h) and its text functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Status1000BaseT: 1000BASE-T status (IEEE register 10).
 #pragma once
 

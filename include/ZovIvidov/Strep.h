@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form (strep) of the PHY model's values: valueToStrep and
 // operator<< for every type of namespace ZovIvidov, and the reader of an
 // enumerator's quoted name; the forms themselves are detail/TextForm.h's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parsing constructor of every class type comes with its value class:
 // see detail/ValueClass.h.
 #pragma once

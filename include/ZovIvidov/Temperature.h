@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Temperature: Temperature sensor (page 6, register 27); bits 7..0 are the reading.
 #pragma once
 

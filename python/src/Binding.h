@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Python module `phyreg`: what its parts share.  A binding over the
 // engine (engine/include/phyreg) and the model's published layouts and map:
 // it converts, caches what it converted and maps failures to the module's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // phyreg.Phy: a device's PHY through the engine's Phy, page-safe as the
 // tool is: every call runs inside the engine's onPhy, which puts the page
 // register back as it was found.  The interpreter lock is released around

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // phyreg.dump: dumps read a line at a time through the engine's
 // DumpReader (a Reader, an iterator of the C API: a record a line, in
 // constant memory) and written in the native format; phyreg.diff over two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's error classes and the mapping of the engine's and the
 // library's failures onto them; the conversions of arguments that every
 // part shares.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // import phyreg: the module's parts, in the order they need each other.
 #include "Binding.h"
 

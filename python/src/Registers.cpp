@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the library publishes of its types, as Python objects: every type's
 // name, each register (and Address) with its fields as the layout gives
 // them, its enumerations as IntEnum classes, the access kinds as a StrEnum,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Register values and records: types of the C API, for a script makes them
 // by the million.  A value is its type and its word: a field is read from
 // the layout when asked, an enumeration's number as its IntEnum member; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builtin and bounded type objects and their wrappers: one template of
 // each serves every builtin type.
 #include <Qim/Builtin.h>

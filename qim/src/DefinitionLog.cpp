@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DefinitionRecord.h"
 
 #include <atomic>

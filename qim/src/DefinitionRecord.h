@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inside libqim: appending to the definition log (Qim/DefinitionLog.h).
 #pragma once
 

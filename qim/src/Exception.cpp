@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/Exception.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/IntrospectionReactor.h>
 
 #include <Qim/DefinitionLog.h>

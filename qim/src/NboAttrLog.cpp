@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/NboAttrLog.h>
 
 namespace Qim {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ObjectPool.h"
 
 #ifndef QIM_POOL_OFF

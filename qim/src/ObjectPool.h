@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The storage of framework objects and small string buffers: small blocks
 // are kept on per-thread free lists of 16-byte size classes, so making and
 // releasing wrappers does not go to the general allocator each time.  The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/Ptr.h>
 
 #include "ObjectPool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/Exception.h>
 #include <Qim/GenericIf.h>
 #include <Qim/QimType.h>

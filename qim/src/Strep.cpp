@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/Strep.h>
 
 #include <cxxabi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/String8.h>
 
 #include "ObjectPool.h"

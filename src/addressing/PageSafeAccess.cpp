@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZovIvidov/Address.h>
 #include <ZovIvidov/PageSafeAccess.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default register map as data, made at compile time from the map's
 // table, its IEEE names and the map entries of the rows of Types.def.
 #include <ZovIvidov/RegisterMap.h>

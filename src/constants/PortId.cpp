@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZodErudadIzeve/PortId.h>
 
 namespace ZodErudadIzeve {

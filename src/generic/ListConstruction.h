@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building a value from a generic list of its constructor arguments: the
 // class types' list factories.
 #pragma once

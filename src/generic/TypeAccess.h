@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the generic layer reaches a type (detail/TypeObjectOf.h), by the
 // names it uses in namespace ZovIvidov.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The type-object classes, written once: TypeObject<T, W> is a framework
 // type descriptor carrying T's short name whose factories make wrappers of
 // class W.  T::_Type and the enumerations' type classes are thin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generic wrapper of every type, written once: ValueWrapper<T, Self>
 // holds a private copy of one value and answers the framework's generic
 // questions about it from T's attribute table.  The named wrapper classes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZovIvidov/LedSetting.h>
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layouts of the library's registers (and of Address) by type at run
 // time, from the rows of Types.def.
 #include <ZovIvidov/Layout.h>

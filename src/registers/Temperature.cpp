@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZovIvidov/Temperature.h>
 
 namespace ZovIvidov {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The introspection definitions of one type, generated from its attribute
 // table: the type block, and the flag words per kind of definition.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit HalAlaska: the types of the PHY model.  Its initialiser runs
 // after that of ZodErudadIzeve.
 #define ZOV_THIS_UNIT_HalAlaska ~, 1

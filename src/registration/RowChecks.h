@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of a row of ZovIvidov/Types.def, each a static_assert that
 // names the row: the full name is the type's own, and the map entry follows
 // the rule written at the top of Types.def (a register names an entry that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The .qim.type section: the full name of every registered type as
 // NUL-terminated text and nothing else, so that tools find the library's
 // types in the file without loading it.  Written in assembly so that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating type objects on first use, for the accessors of each unit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a unit file makes of each of its rows of ZovIvidov/Types.def, at
 // global scope: the family of each type (its wrapper class, type-object
 // class and accessors; an enumeration's lookups too), the checks of the row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A unit's registration at load: every type registered under its full
 // name, and the unit's introspection routine, which delivers the
 // definitions of all its types once, and only while the reactor is active.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Unit ZodErudadIzeve: the chip constants and the port identifier.  Its
 // initialiser runs first at load.
 #define ZOV_THIS_UNIT_ZodErudadIzeve ~, 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Page-safe access over a fake PHY of the test's own: the exact accesses
 // made, and the page register put back on every path, a failing select, a
 // failing access and a failing restore among them, whether the caller's

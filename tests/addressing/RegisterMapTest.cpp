@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "AllRegisters.h"
 
 #include <ZovIvidov/RegisterMap.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A register table with one wrong row, chosen by a macro; without one, the
 // table is sound and the file compiles.
 #include <ZovIvidov/RegisterValue.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A row of Types.def with one wrong column, chosen by a macro, through the
 // checks each unit makes of its rows; without one, the row is sound and the
 // file compiles.

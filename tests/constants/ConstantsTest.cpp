@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RangeError.h"
 
 #include <ZodErudadIzeve/ZodErudadIzeve.h>

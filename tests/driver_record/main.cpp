@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that has the chip driver: its own definition of the LED record
 // comes first (here a stand-in with other names and more bytes, the way a
 // driver's may look), and the library's headers use it.  The library reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // phyreg's engine as a program uses it, without the command line: dumps
 // read and written, records of decoded words, diff, and a PHY behind a bus
 // of the test's own, page-safe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bounded family, every width from 1 to 16 bits: each member named,
 // registered, written, read and refused alike, its bound written out here
 // a second time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <ZovIvidov/CopperControl.h>
 
 #include <Qim/Bounded.h>

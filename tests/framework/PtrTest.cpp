@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/Builtin.h>
 #include <Qim/GenericIf.h>
 #include <Qim/Ptr.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <Qim/Builtin.h>
 #include <Qim/Exception.h>
 #include <Qim/QimType.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a call raised, for tables of error cases: the what() of an exception
 // of class E, or a marker naming what happened instead.
 #pragma once

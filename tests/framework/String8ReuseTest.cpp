@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small string buffers are reused per thread; a buffer made in one thread
 // and released in another, or after its thread ended, stays correct.
 #include <Qim/Strep.h>

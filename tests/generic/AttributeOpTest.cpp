@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The failure cases and edge cases of generic attribute operations, on a
 // representative type each.
 #include "Generic.h"

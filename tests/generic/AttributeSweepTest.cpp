@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every attribute of every class type, generically: the id by name, a read
 // gives the attribute's type and value, a write (where allowed) stores
 // exactly that attribute, read-only ids refuse writes, and a const wrapper

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values built from generic argument lists and from text through the type
 // objects' factories, and the generic road from a text to a field's name.
 #include "Generic.h"

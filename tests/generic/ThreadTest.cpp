@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Wrappers of shared values made, cloned, read and released from 8 threads
 // at once with thread-safe pointers on: every count stays exact and every
 // wrapper is destroyed once.  Run under ThreadSanitizer by the tsan preset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reaches the model's types by name through the framework alone: it
 // includes no header of the model and calls none of its functions, so only
 // how it was linked keeps libZodErudadIzeve.so.0 loaded, its types

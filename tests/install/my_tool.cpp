@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses only inline parts of the library and what it publishes for every
 // consumer, through the installed package: the library must still be
 // linked and loaded, so its types are registered.

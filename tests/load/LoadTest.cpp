@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the library in a fresh process (through the probe) and checks what
 // loading did: every type registered, and the introspection definitions
 // delivered once when the reactor is active, or not at all when it is not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded by the load test with dlopen: it brings the library in and hands
 // out the type objects its accessors return, by full name, for every row of
 // Types.def.

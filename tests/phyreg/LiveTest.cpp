@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device commands on the kernel's path: the tool run in process with the
 // MII ioctl replaced by a PHY of the test's own, so that every request the
 // kernel would get (interface, PHY id in both forms, register, value) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The phyreg tool as a person runs it: each row an invocation with its
 // standard input, and its exact standard output, standard error and exit
 // status; then the --json documents read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The access kinds of the registers laid out by IEEE 802.3 Clause 22 (those
 // the map places at registers 0 to 15 of page 0), against the standard's own tables (22.2.4 and
 // 40.5.1.1), keyed by bit so that they are written independently of the

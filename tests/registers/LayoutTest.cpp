@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every register's place and table against the datasheet, written out here
 // a second time on purpose: a typo in either shows up as a mismatch, and a
 // register added to Types.def is added here by hand.

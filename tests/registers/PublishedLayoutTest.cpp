@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The published layout of every register against its table (a sweep over
 // the rows), at compile time and by type at run time; the map as data
 // against the map's defaults and the IEEE names; fields of any width in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values of every type that the text form must carry:
 // all-ones and upper-bit words, every enumerator, extreme and non-default
 // attributes.  The tests and the fuzzer's seed corpus both start from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An input longer than a printf length can say (above INT_MAX bytes) still
 // gets its whole message.  About 6 GB of memory: the sanitizer presets
 // leave it out.

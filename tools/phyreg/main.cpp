@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // phyreg: PHY register words as fields, from a shell.  Every type is reached
 // through the framework's generic layer; see Generic.h.
 #include "cli/Errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ATTR=VALUE assignments, as a person writes them: each written through the
 // generic layer in turn, a refused one named in front of the reason.  A
 // VALUE is read as libraryText (Generic.h) reads a TEXT.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PHY's management bus as the engine reaches it: read and write a 16-bit
 // word at a PHY address and a register.  A register is a Clause 22 one
 // (0-31, on whatever page the PHY's page register selects) or a Clause 45

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strings joined by appending: g++ 12 at -O3 reports a false -Wrestrict
 // overlap in `"literal" + std::string`, so the tool never writes that.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PHY a device names.  A DEVICE is IFACE (the PHY that the interface's
 // driver reports), IFACE/ADDR (PHY address 0-31 on that interface's bus)
 // or file:DUMP (a register dump standing for a PHY, see DumpBus.h).

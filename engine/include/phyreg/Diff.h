@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two dumps compared register by register: each place whose word differs,
 // or that one dump holds and the other does not, with both records and the
 // fields that changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Register dumps as text, in either of two formats:
 //   native  `PAGE:OFFSET WORD`, as phyreg writes them, and `DEV.REG WORD`
 //           for a Clause 45 device's register (`7.60 0x0006`);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A register dump standing for a paged PHY, so that the device commands
 // work offline on a dump from a field report.  The PHY starts on the page
 // of the dump's 0:PAGEREG line (an mdio dump's PAGEREG line; 0 without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's failure besides the library's own exceptions
 // (Qim::Exception), whose messages a caller quotes through libraryMessage
 // (Quote.h).  A message that repeats input quotes it (Quote.h).

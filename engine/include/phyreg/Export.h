@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Symbol visibility of the engine: hidden unless part of its API.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the tool knows about the library's types, reached the way the
 // framework's generic tools reach them: the registry by full name, the type
 // objects' text factories, attributeId, attributeOp and strRep.

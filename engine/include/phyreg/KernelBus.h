@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kernel's management bus: Linux's MII ioctls on a socket, as phytool
 // and mii-tool use them.  SIOCGMIIPHY names the PHY that the interface's
 // driver reports; SIOCGMIIREG and SIOCSMIIREG read and write a register,

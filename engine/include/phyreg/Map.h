@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default register map as the library publishes it (RegisterMap.h):
 // each entry's place, its Clause 45 address, the register type that lives
 // there and its IEEE 802.3 name; with each type's object found once, for

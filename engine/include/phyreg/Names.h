@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TYPE as a person gives it: a registered full name
 // (ZovIvidov::CopperStatus1), a tail of exactly one full name after a "::"
 // (CopperStatus1, CopperStatus1::Speed), or a register's IEEE name (BMCR).

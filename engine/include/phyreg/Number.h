@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers as a person types them: decimal, 0x hexadecimal or 0b binary, at
 // most 32 bits, nothing after the digits.  The library reads decimal and
 // 0x itself; the tool reads every WORD so that 0b works and the limit is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A device's PHY, reached page-safe by the library's PageSafeAccess
 // (ZovIvidov/PageSafeAccess.h) over the device's bus, which decides the
 // accesses: on Clause 22 a register on another page than the one selected

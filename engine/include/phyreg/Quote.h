@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input echoed in a message: never more than its first 60 bytes, and
 // nothing that would reach a terminal as a control sequence.  Every message
 // that repeats input, the tool's own and the library's, goes through here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decoded register: the record that every consumer of the engine gets for
 // a register word, whether decoded alone, read off a dump line or a PHY.
 // Its entry and place in the default map, its type, the word, and per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that end a process by default and that a person or a pipe
 // sends to a tool at work: SIGINT, SIGTERM, SIGHUP and SIGPIPE.  Held while
 // a PHY has a page (or register 13) of ours selected, so that the process

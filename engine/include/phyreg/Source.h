@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the engine reads and writes outside itself: files read a piece at a
 // time (Source), and an Environment that opens them, rewrites a saved dump
 // and reaches the kernel's bus behind a network interface.  The process's

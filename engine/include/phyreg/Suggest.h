@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names a person may have meant by one the tool does not know: those
 // nearest to it, letter case aside, for the "did you mean" of a refusal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A register as a person names it wherever the tool takes a NAME: an entry
 // of the map (copperStatus1, the type that lives there, CopperStatus1, or
 // its IEEE name, BMSR), a Clause 22 place (PAGE:OFFSET, page 0-255,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Registers of a PHY read again and again, each reading compared with the
 // one before: what a person watching a link come up wants to see.  Every
 // read clears a latched field, so each reading shows latches as that read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's types, from the rows of ZovIvidov/Types.def, for code that
 // goes over all of them: AllTypes, every type in registration order, and
 // AllRegisters, the register value types, as type lists; typeRows, each

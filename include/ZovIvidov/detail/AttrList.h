@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lists of attribute descriptors, and the few operations on them the
 // generic templates use: concatenation, filtering by a predicate, the
 // position of a row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bit fields of a register word, written once for every register.
 //
 // A field is the run of bits Hi..Lo of the 32-bit word holding a value of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Attribute descriptors: the struct that each row of a type's table becomes
 // (Self::Attr::<name>, see Rows.h), what every descriptor carries (id, kind,
 // type, name), the kinds, and the questions about rows that the generic

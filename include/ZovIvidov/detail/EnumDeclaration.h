@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Declaring an enumeration from one table of (name, number) rows:
 //
 //     #define ZOV_LED_BLINK_RATE(ENUMERATOR)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the library knows of each enumeration, in one traits hook: EnumInfo<E>,
 // specialised by ZOV_ENUMERATION_INFO from the enumeration's table of
 // enumerators (EnumDeclaration.h).  Its names and messages, the width of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Members of every class type that belong to the type framework: its type
 // object (one per process, created on first use, never destroyed) and the
 // library's internal wrapper and type-object classes; and the symbol that

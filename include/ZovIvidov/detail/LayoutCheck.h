@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout rules of an attribute table, one build-time check per rule and
 // row, each naming both:
 //   - ids increase from 2 in row order;

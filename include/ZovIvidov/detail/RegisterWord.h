@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every register value type shares: one 32-bit word `value`
 // (default 0) holding the PHY's 16-bit register, and the six comparisons on
 // the unsigned word.  A register is

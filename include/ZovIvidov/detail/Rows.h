@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of a type's attribute table, and what each row gives.
 //
 // Every type lists its attributes in one table, a row per attribute, in id

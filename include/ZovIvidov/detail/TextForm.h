@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form (strep) of every value, written and read back, from each
 // type's attribute table and its form:
 //

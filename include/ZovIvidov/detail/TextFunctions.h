@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text functions of a namespace's types: ZOV_TEXT_FUNCTIONS(ns), written
 // once inside each namespace that has types with a text form (ZovIvidov,
 // ZodErudadIzeve), declares there the free valueToStrep and operator<< that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed texts of the text form and how the reader takes them: literals
 // joined at compile time from the tables' names, the patterns the reader
 // expects, matched with one comparison of known length, and quoted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the text form writes its pieces: straight into room made once
 // beforehand (RawText, for a text whose length has a bound known before
 // writing), or onto the end of a string that grows as needed (GrowingText).

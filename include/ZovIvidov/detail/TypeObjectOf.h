@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How to reach a type: its short and full name, and its type object, for any
 // type an attribute can have (the library's own, the bounded types and the
 // framework's builtins).  Used by the generic layer, and by code outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a class type declares from its table, written once for all: its
 // short and full names, its text form and the parsing constructor, the
 // generated accessors and descriptors of its rows (Rows.h), the checks of

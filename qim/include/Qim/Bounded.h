@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bounded unsigned types, one family for every width from 1 to 16 bits:
 // U1 .. U7 and U9 .. U15 are Bounded<Bits>, an unsigned number no greater
 // than 2^Bits - 1, refused with a range error otherwise; U8 and U16 are the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Type objects of the framework's builtin value types, one per type for the
 // whole process, registered at load:
 //

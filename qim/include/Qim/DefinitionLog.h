@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The definition log: while recording, every definition the framework
 // receives (type registration, type and attribute definitions, the
 // introspection reactor's calls) is appended as one line of text, so a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framework exceptions.  what() is the message text exactly, a NUL byte in
 // it written \x00 (the message itself keeps every byte), except that a
 // range error re-raised for an attribute (see rethrowFromDeserializeAttr)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Symbol visibility of the framework stand-in: everything is hidden unless
 // marked as part of its surface.  And the language every installed header
 // needs (the model's and the engine's Export.h include this one): an older

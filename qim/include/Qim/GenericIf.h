@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qim::GenericIf: the reference-counted wrapper through which generic tools
 // reach one value of any type (its type, text, attributes, address, copy).
 //

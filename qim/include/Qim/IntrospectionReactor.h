@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The introspection reactor: receives the description of every type
 // (namespaces, types, attributes, scopes) from the definers at load.
 //

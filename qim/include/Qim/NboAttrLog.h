@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The network-byte-order attribute log: values written as bytes to an
 // output log and read back from an input over a byte buffer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference counting: the base of every framework object, and Qim::Ptr.
 //
 // An object starts with no reference; the first Qim::Ptr to it takes one.

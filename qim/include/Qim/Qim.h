@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Umbrella header of the type framework stand-in.
 #pragma once
 

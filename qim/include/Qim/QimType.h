@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Type descriptors: QimType (one object per type), its attributes
 // (QimAttr) and the process-wide registry of types by full name.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text primitives of the framework: the texts of integers, booleans, strings
 // and raw pointers, the readers that take them back from a position in a
 // string, and the generic whole-string and attribute readers built on them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qim::String8: an 8-bit string; short texts are held in the string itself,
 // longer ones in shared, reference-counted storage.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framework's fixed-width integer names.
 #pragma once
 

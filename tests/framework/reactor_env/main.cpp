@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exits 0 when the introspection reactor is as active as argv[1] says
 // ("active" or "inactive").
 #include <Qim/IntrospectionReactor.h>

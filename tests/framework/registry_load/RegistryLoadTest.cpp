@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry read from several threads while the library is loaded,
 // unloaded and loaded again, and while another thread registers types of
 // its own (enough for the registry to grow more than once): every name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line, read by the option and command tables: options
 // (-j, --json, -jp, --format mdio, --format=mdio) anywhere before `--`,
 // then the command and its arguments.  A word that starts with '-' and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's commands and options: one row each, read by the argument
 // parser, the help, the man page and the dispatcher, so none can drift
 // from another.  A command is its row and its function, in a file of its

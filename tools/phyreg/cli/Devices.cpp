@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Devices.h"
 #include "cli/DumpMessages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the device commands (read, write, snapshot) share: the device
 // opened as the options say, its PHY reached page-safe with --cl45 and
 // --trace as given, and the engine's failures said on standard error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/DumpMessages.h"
 
 #include <phyreg/Concat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tool says of a dump it reads, the same for every command: each
 // refused line "FILE: line N: REASON", the first keptRefusals of them and
 // then "FILE: N more lines refused"; and, with --trace or when it is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line's failures besides the engine's Refused and the
 // library's own exceptions (Qim::Exception), whose messages it passes on
 // through libraryMessage (phyreg/Quote.h).

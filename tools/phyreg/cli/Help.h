@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help, made from the command, option and note tables.
 #pragma once
 

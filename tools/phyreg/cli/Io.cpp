@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/Io.h"
 
 #include "cli/Errors.h"

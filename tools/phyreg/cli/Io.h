@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tool's streams: standard output written through a buffer, standard
 // error a line at a time, and what the engine reads and writes outside
 // itself (phyreg/Source.h).  A closed pipe on standard output is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/ManPage.h"
 
 #include "cli/CommandLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // phyreg(1), in roff, from the command, option and note tables that the
 // help reads too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes phyreg.1 at build time: phyreg_man FILE.
 #include "cli/ManPage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole tool but its process: a command line run against streams.
 // main() hands it the process's own; a fuzzer or a test may hand it others.
 #pragma once

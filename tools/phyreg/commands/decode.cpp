@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // decode: a word of a number-form type taken apart, as the engine's record.
 #include "cli/Commands.h"
 #include "render/RecordView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // diff: two dumps compared register by register, as diff compares files.
 #include "cli/Commands.h"
 #include "cli/DumpMessages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dump: each line of a register dump decoded as the register the default
 // map places there, and printed as soon as it is read.
 #include "cli/Commands.h"

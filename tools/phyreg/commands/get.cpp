@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // get: one attribute of a value, or a method's result.
 #include "cli/Commands.h"
 #include "render/View.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // help: the tool's help, or a command's.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // id: the PHY's identifier, registers 2 and 3, and its parts.
 #include "cli/Commands.h"
 #include "cli/Devices.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // layout: the bit diagram of a register (or an Address) from its layout as
 // the library publishes it, each field with its access kind.
 #include "cli/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // map: the default register map, the register type at each entry and its
 // IEEE name.
 #include "cli/Commands.h"

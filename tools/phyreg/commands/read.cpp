@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // read: registers of a PHY by name or place, decoded; the whole map as one
 // table after the PHY's identity.
 #include "cli/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // set: attributes written by name, in order, and what changed.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"

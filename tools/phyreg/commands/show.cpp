@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // show: any value read from its text form, every attribute read and every
 // method without parameters called.
 #include "cli/Commands.h"

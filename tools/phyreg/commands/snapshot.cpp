@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // snapshot: every register of the map off a PHY, and any place named, as a
 // dump of the native format that dump, diff and file: read back.
 #include "cli/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // types: every registered type of the library, each register that IEEE
 // 802.3 defines with its IEEE name.
 #include "cli/Commands.h"

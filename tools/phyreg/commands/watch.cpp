@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // watch: registers of a PHY read every interval, a line for each that
 // changed, until the count is reached or the tool is interrupted.
 #include "cli/Commands.h"

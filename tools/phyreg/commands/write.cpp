@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // write: a PHY's register changed by field (or whole), written back and
 // read again.
 #include "cli/CommandLine.h"

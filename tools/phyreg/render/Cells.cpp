@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/Document.h"
 
 #include <phyreg/Number.h>

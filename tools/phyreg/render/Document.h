@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a command prints, built once and rendered by either printer: as
 // tables for a person, or as one JSON object.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/Identity.h"
 
 #include <phyreg/Number.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PHY's identity as the tool shows it: the identifier and its parts, as
 // numbers only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents as JSON: an object with a member for each entry.
 #include "render/Document.h"
 

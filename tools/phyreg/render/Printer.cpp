@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/Printer.h"
 
 namespace phyreg::cli {

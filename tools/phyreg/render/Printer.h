@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints documents one after another as they are made: tables a blank line
 // apart, or JSON, one object a line (JSON Lines) unless indented.
 #pragma once

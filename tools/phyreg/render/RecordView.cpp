@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/RecordView.h"
 
 #include "render/View.h"

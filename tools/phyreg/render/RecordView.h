@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's record of a register (phyreg/Record.h) as the tool prints
 // it: the same JSON object in every command, and in text a few labelled
 // lines (those the command names) above the attribute table that decode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents as tables for a person: scalars as aligned labels, tables as
 // aligned columns, diagrams as bit rows; a blank line between blocks.
 #include "render/Document.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/Typed.h"
 
 #include <charconv>

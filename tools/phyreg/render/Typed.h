@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A result's value as JSON carries it: a number for the framework's
 // integers and number-form types, true or false, an enumerator's bare name,
 // a string's contents, and an object of the readable attributes of any

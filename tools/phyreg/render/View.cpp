@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/View.h"
 
 #include <phyreg/Concat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A type seen through the generic layer, once: one row per attribute
 // (methods with parameters left out) with its id, name, kind, type, and the
 // bits and access kind that the library's layout gives a register's word
