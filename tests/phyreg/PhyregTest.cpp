@@ -160,6 +160,25 @@ TEST(PhyregJson, DocumentsReadBack) {
 
 // dump and diff write JSON Lines: each line one object, as each register
 // is read; --pretty indents each object instead.
+// The types list holds every row of Types.def, each once, and a register
+// of Clause 22 carries its IEEE name.
+TEST(PhyregJson, TypesAreTheRowsOfTypesDef) {
+    std::multiset<std::string> rows;
+#define ZOV_TYPE(scope, name, unit, kind, entry) rows.insert(#scope "::" #name);
+#include <ZovIvidov/Types.def>
+    const Result run = phyreg({"--json", "types"}, "");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json document = nlohmann::json::parse(run.out);
+    std::multiset<std::string> listed;
+    for (const nlohmann::json& type : document.at("types")) {
+        listed.insert(type.at("name").get<std::string>());
+        if (type.at("name") == "ZovIvidov::CopperControl") {
+            EXPECT_EQ(type.at("ieee"), "BMCR");
+        }
+    }
+    EXPECT_EQ(listed, rows);
+}
+
 TEST(PhyregJson, LinesCompactOrIndented) {
     const std::string dump = "0:17 0x8c00\n0:17\n0:1 0x20\n";
     const Result lines = phyreg({"-j", "dump", "--format", "native"}, dump);
