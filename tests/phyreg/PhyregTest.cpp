@@ -510,16 +510,24 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
 }
 
 // The overview at the top of --help (and of the man page) names every
-// command of the table.
+// command of the table where it says what the command does, in parentheses
+// ("decodes and compares register dumps (dump, diff)"); help explains the
+// others.  A word of the prose ("fields", "map") does not count.
 TEST(PhyregHelp, OverviewNamesEveryCommand) {
     const std::string help = phyreg({"--help"}).out;
-    std::string overview = help.substr(0, help.find("\nusage:"));
-    for (char& c : overview) c = std::isalpha(static_cast<unsigned char>(c)) ? c : ' ';
-    std::istringstream words(overview);
-    const std::set<std::string> named{std::istream_iterator<std::string>(words), {}};
+    const std::string overview = help.substr(0, help.find("\nusage:"));
+    std::set<std::string> named;
+    if (overview.find(" help explains") != std::string::npos) named.insert("help");
+    for (std::size_t open = overview.find('('); open != std::string::npos; open = overview.find('(', open + 1)) {
+        std::string group = overview.substr(open + 1, overview.find(')', open) - open - 1);
+        for (char& c : group) c = std::isalpha(static_cast<unsigned char>(c)) ? c : ' ';
+        std::istringstream words(group);
+        named.insert(std::istream_iterator<std::string>(words), {});
+    }
     for (const auto& [command, summary] : helpEntries(help, "commands:")) {
         const std::string name = command.substr(0, command.find(' '));
-        EXPECT_TRUE(named.count(name)) << name << " is not named in: " << overview;
+        EXPECT_TRUE(named.count(name)) << name << " is not named in parentheses in the overview (cli/Help.h): "
+                                       << overview;
     }
 }
 
