@@ -4,16 +4,24 @@
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
 
+#include <array>
+
 namespace phyreg {
 
 namespace {
 
-unsigned digitValue(char c) noexcept {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-    return 99;
-}
+// A character's value as a digit of up to base 16; 99 for none.  A table:
+// a dump's every number goes through here.
+constexpr auto digitValues = [] {
+    std::array<unsigned char, 256> values{};
+    values.fill(99);
+    for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) values[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'A' + 10);
+    return values;
+}();
+
+unsigned digitValue(char c) noexcept { return digitValues[static_cast<unsigned char>(c)]; }
 
 // The numbers a dump is made of, up to nine decimal digits or seven
 // hexadecimal ones after 0x, taken in one pass; false, with nothing taken,

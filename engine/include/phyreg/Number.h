@@ -34,24 +34,41 @@ public:
     Chars& operator=(const Chars&) = delete;
     ~Chars() { out_.resize(at_); }
 
-    Chars& put(std::string_view text) {
+    // Inlined: a dump line makes dozens of these calls.
+    [[gnu::always_inline]] Chars& put(std::string_view text) {
         room(text.size());
         copy(out_.data() + at_, text.data(), text.size());
         at_ += text.size();
         return *this;
     }
-    Chars& put(char c) {
+    [[gnu::always_inline]] Chars& put(char c) {
         room(1);
         out_[at_++] = c;
         return *this;
     }
     // At least `digits` digits, in base 10 or 16 (lower case).
     Chars& number(std::uint64_t n, int base = 10, int digits = 1) {
+        // Pages, offsets and field values are mostly one or two digits.
+        if (base == 10 && digits <= 2 && n < 100) {
+            room(2);
+            if (n >= 10 || digits == 2) out_[at_++] = static_cast<char>('0' + n / 10);
+            out_[at_++] = static_cast<char>('0' + n % 10);
+            return *this;
+        }
+        if (base == 10 && digits <= 1) {
+            room(20);
+            at_ = static_cast<std::size_t>(std::to_chars(out_.data() + at_, out_.data() + at_ + 20, n).ptr - out_.data());
+            return *this;
+        }
         char digitsOf[20];
-        const char* end = std::to_chars(digitsOf, digitsOf + sizeof digitsOf, n, base).ptr;
+        const char* end = base == 10 ? std::to_chars(digitsOf, digitsOf + sizeof digitsOf, n).ptr
+                                     : std::to_chars(digitsOf, digitsOf + sizeof digitsOf, n, base).ptr;
         const auto count = static_cast<std::size_t>(end - digitsOf);
         for (std::size_t i = count; i < static_cast<std::size_t>(digits); ++i) put('0');
-        return put(std::string_view(digitsOf, count));
+        room(count);
+        std::memcpy(out_.data() + at_, digitsOf, count);
+        at_ += count;
+        return *this;
     }
     // "0x8c00 35840": a word in hexadecimal (at least four digits) and decimal.
     Chars& word(std::uint32_t w) { return hex4(w).put(' ').number(w); }

@@ -91,8 +91,9 @@ bool plain(std::string_view text) {
 // few over and over.
 const View& viewOf(const Record& r) {
     if (r.entry == nullptr || r.entry->type != r.type) return View::of(*r.type);
-    static std::vector<const View*> byEntry(defaultMap().size());
-    const View*& view = byEntry[static_cast<std::size_t>(r.entry - defaultMap().data())];
+    static const std::vector<Entry>& map = defaultMap();
+    static std::vector<const View*> byEntry(map.size());
+    const View*& view = byEntry[static_cast<std::size_t>(r.entry - map.data())];
     if (view == nullptr) view = &View::of(*r.type);
     return *view;
 }
@@ -124,43 +125,29 @@ Json recordJson(const Record& record) {
 
 namespace {
 
-void appendTable(std::string& out, const View& view, const Record& record) {
+// The record's table into `line`, whose room is best made for view.most.
+void appendTable(Chars& line, const View& view, const Record& record) {
     if (view.rows.empty()) return;
+    line.put(view.heading);
     // The row's columns and its text; without text, its columns without the
     // blanks after them.
-    auto row = [&](const AttributeRow& r) {
+    auto put = [&](Chars& to, const AttributeRow& r) {
         const std::string_view prefix = r.prefix, text = rowText(r, record);
-        return std::pair{text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix, text};
+        to.put(text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix).put(text).put('\n');
     };
-    // A field's line as made the first time its number was shown.
-    auto kept = [&](const AttributeRow& r) -> const std::string* {
-        if (r.source != AttributeRow::Source::field || r.lines.empty()) return nullptr;
-        std::string& line = r.lines[record.fields[r.index].number];
-        if (line.empty()) {
-            const auto [prefix, text] = row(r);
-            line.append(prefix).append(text).push_back('\n');
-        }
-        return &line;
-    };
-    // One resize and plain copies: this runs once a line of a dump.
-    std::size_t size = view.heading.size();
     for (const AttributeRow& r : view.rows) {
-        if (const std::string* line = kept(r)) {
-            size += line->size();
+        // A field's line is made the first time its number is shown, then
+        // copied whole.
+        if (r.source == AttributeRow::Source::field && !r.lines.empty()) {
+            std::string& kept = r.lines[record.fields[r.index].number];
+            if (kept.empty()) {
+                Chars made(kept, r.prefix.size() + 33);
+                put(made, r);
+            }
+            line.put(kept);
             continue;
         }
-        const auto [prefix, text] = row(r);
-        size += prefix.size() + text.size() + 1;
-    }
-    Chars line(out, size);
-    line.put(view.heading);
-    for (const AttributeRow& r : view.rows) {
-        if (const std::string* whole = kept(r)) {
-            line.put(*whole);
-            continue;
-        }
-        const auto [prefix, text] = row(r);
-        line.put(prefix).put(text).put('\n');
+        put(line, r);
     }
 }
 
@@ -182,49 +169,103 @@ std::string fieldsSummary(const Record& r) {
 
 void appendRecordTable(std::string& out, const Record& record) {
     if (record.type == nullptr || record.failed()) return;
-    appendTable(out, viewOf(record), record);
+    const View& view = viewOf(record);
+    Chars line(out, view.most);
+    appendTable(line, view, record);
 }
 
-void RecordPart::text(std::string& out) const {
-    static constexpr std::string_view names[] = {"line", "entry", "address", "type", "word", "error"};
-    // Each label padded to every width the lines above a record take.
+namespace {
+
+constexpr std::string_view labelNames[] = {"line", "entry", "address", "type", "word", "error"};
+
+// Each label padded to `width`, the widest label of the lines above a record.
+const std::vector<std::string>& paddedLabels(std::size_t width) {
     static const auto padded = [] {
         std::vector<std::vector<std::string>> all(8);
-        for (std::size_t width = 0; width < all.size(); ++width) {
-            for (std::string_view name : names) {
-                std::string label(name);
-                label.resize(std::max(width, name.size()) + 2, ' ');
-                all[width].push_back(std::move(label));
+        for (std::size_t w = 0; w < all.size(); ++w) {
+            for (std::string_view name : labelNames) {
+                std::string text(name);
+                text.resize(std::max(w, name.size()) + 2, ' ');
+                all[w].push_back(std::move(text));
             }
         }
         return all;
     }();
+    return padded[width];
+}
+
+// The entry, address and type lines are the same for every record of a
+// place of the map decoded as its type: made once for each entry and set
+// of labels (a dump prints millions of them).
+bool sameAsItsEntry(const Record& r) {
+    return !r.failed() && r.entry != nullptr && r.type == r.entry->type && r.place && !r.place->device &&
+           r.place->page == r.entry->page && r.place->offset == r.entry->offset;
+}
+
+}  // namespace
+
+void RecordPart::text(std::string& out) const {
     const Record& r = record_;
     const View* view = r.type != nullptr && !r.failed() ? &viewOf(r) : nullptr;
-    std::size_t width = r.failed() ? names[5].size() : 0;
-    for (const Label label : labels_) width = std::max(width, names[static_cast<std::size_t>(label)].size());
-    const std::vector<std::string>& labels = padded[width];
+    std::size_t width = r.failed() ? labelNames[5].size() : 0;
+    for (const Label label : labels_) width = std::max(width, labelNames[static_cast<std::size_t>(label)].size());
     const std::string_view entry = r.entry ? std::string_view(r.entry->name) : "-";
     const std::string_view type = r.type ? r.type->fullName().string().view() : "not modelled";
+    const std::vector<std::string>& labels = paddedLabels(width);
+    auto labelLine = [&](Chars& line, Label label) {
+        line.put(labels[static_cast<std::size_t>(label)]);
+        switch (label) {
+        case Label::line: line.number(line_); break;
+        case Label::entry: line.put(entry); break;
+        case Label::address:
+            if (r.place && r.place->device) line.put(r.place->text());
+            else if (r.place) line.number(r.place->page).put(':').number(r.place->offset);
+            break;
+        case Label::type: line.put(type); break;
+        case Label::word:
+            if (r.failed()) line.put('-');
+            else line.hex4(r.word).put(' ').put(r.text.view());
+            break;
+        }
+        line.put('\n');
+    };
+    // The lines of a run of labels that depend on the entry alone, kept by
+    // entry for these labels at this width.
+    auto entryLines = [&](std::span<const Label> run) -> const std::string& {
+        struct Kept {
+            std::size_t width;
+            std::vector<Label> run;
+            std::vector<std::string> byEntry;
+        };
+        static const std::vector<Entry>& map = defaultMap();
+        static std::vector<Kept> kept;
+        auto at = std::find_if(kept.begin(), kept.end(),
+                               [&](const Kept& k) { return k.width == width && std::ranges::equal(k.run, run); });
+        if (at == kept.end()) {
+            at = kept.insert(kept.end(), {width, {run.begin(), run.end()}, std::vector<std::string>(map.size())});
+        }
+        std::string& lines = at->byEntry[static_cast<std::size_t>(r.entry - map.data())];
+        if (lines.empty()) {
+            Chars line(lines, 64);
+            for (const Label label : run) labelLine(line, label);
+        }
+        return lines;
+    };
+    Chars line(out, labels_.size() * (width + 3) + entry.size() + type.size() + 4 * 20 + 8 +
+                        (r.failed() ? width + 3 + r.error.size() : 0) + (view != nullptr ? view->most : 0));
     {
-        Chars line(out, labels_.size() * (width + 3) + entry.size() + type.size() + 4 * 20 + 8 +
-                            (r.failed() ? width + 3 + r.error.size() : 0));
-        for (const Label label : labels_) {
-            line.put(labels[static_cast<std::size_t>(label)]);
-            switch (label) {
-            case Label::line: line.number(line_); break;
-            case Label::entry: line.put(entry); break;
-            case Label::address:
-                if (r.place && r.place->device) line.put(r.place->text());
-                else if (r.place) line.number(r.place->page).put(':').number(r.place->offset);
-                break;
-            case Label::type: line.put(type); break;
-            case Label::word:
-                if (r.failed()) line.put('-');
-                else line.hex4(r.word).put(' ').put(r.text.view());
-                break;
+        std::size_t i = 0;
+        while (i < labels_.size()) {
+            const Label label = labels_[i];
+            if (label == Label::line || label == Label::word || !sameAsItsEntry(r)) {
+                labelLine(line, label);
+                ++i;
+                continue;
             }
-            line.put('\n');
+            std::size_t runEnd = i;
+            while (runEnd < labels_.size() && labels_[runEnd] != Label::line && labels_[runEnd] != Label::word) ++runEnd;
+            line.put(entryLines(labels_.subspan(i, runEnd - i)));
+            i = runEnd;
         }
         if (r.failed()) {
             line.put(labels[5]).put(r.error).put('\n');
@@ -232,7 +273,7 @@ void RecordPart::text(std::string& out) const {
         }
         if (view != nullptr && !view->rows.empty()) line.put('\n');
     }
-    if (view != nullptr) appendTable(out, *view, r);
+    if (view != nullptr) appendTable(line, *view, r);
 }
 
 Json RecordPart::json() const {

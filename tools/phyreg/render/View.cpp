@@ -81,7 +81,11 @@ View build(const QimType& type) {
     }
     std::vector<std::string> prefixes = alignedPrefixes(cells);
     view.heading = concat(prefixes[0], "text\n");
-    for (std::size_t i = 0; i < view.rows.size(); ++i) view.rows[i].prefix = std::move(prefixes[i + 1]);
+    view.most = view.heading.size();
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        view.rows[i].prefix = std::move(prefixes[i + 1]);
+        view.most += view.rows[i].prefix.size() + 32 + 1;
+    }
     return view;
 }
 

@@ -49,6 +49,9 @@ struct View {
     const ZovIvidov::RegisterLayout* layout;  // a register's (or Address's), or null
     std::string heading;  // the table's heading line
     std::vector<AttributeRow> rows;
+    // Room for a record's table, each row's text taken as 32 bytes at most
+    // (a longer one costs the room made again, no more).
+    std::size_t most = 0;
 
     static const View& of(const QimType& type);
 };
