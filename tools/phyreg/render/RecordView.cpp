@@ -129,12 +129,6 @@ namespace {
 void appendTable(Chars& line, const View& view, const Record& record) {
     if (view.rows.empty()) return;
     line.put(view.heading);
-    // The row's columns and its text; without text, its columns without the
-    // blanks after them.
-    auto put = [&](Chars& to, const AttributeRow& r) {
-        const std::string_view prefix = r.prefix, text = rowText(r, record);
-        to.put(text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix).put(text).put('\n');
-    };
     for (const AttributeRow& r : view.rows) {
         // A field's line is made the first time its number is shown, then
         // copied whole.
@@ -142,12 +136,12 @@ void appendTable(Chars& line, const View& view, const Record& record) {
             std::string& kept = r.lines[record.fields[r.index].number];
             if (kept.empty()) {
                 Chars made(kept, r.prefix.size() + 33);
-                put(made, r);
+                putRow(made, r, rowText(r, record));
             }
             line.put(kept);
             continue;
         }
-        put(line, r);
+        putRow(line, r, rowText(r, record));
     }
 }
 
@@ -254,10 +248,11 @@ void RecordPart::text(std::string& out) const {
     Chars line(out, labels_.size() * (width + 3) + entry.size() + type.size() + 4 * 20 + 8 +
                         (r.failed() ? width + 3 + r.error.size() : 0) + (view != nullptr ? view->most : 0));
     {
+        const bool asItsEntry = sameAsItsEntry(r);
         std::size_t i = 0;
         while (i < labels_.size()) {
             const Label label = labels_[i];
-            if (label == Label::line || label == Label::word || !sameAsItsEntry(r)) {
+            if (label == Label::line || label == Label::word || !asItsEntry) {
                 labelLine(line, label);
                 ++i;
                 continue;

@@ -160,32 +160,16 @@ Json attributeJson(const Json& head, const Reading& reading) {
     return withValueAndText(object, reading);
 }
 
+void putRow(Chars& line, const AttributeRow& row, std::string_view text) {
+    const std::string_view prefix = row.prefix;
+    line.put(text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix).put(text).put('\n');
+}
+
 void appendAttributeLines(std::string& out, const View& view, const std::vector<Reading>& readings) {
     if (view.rows.empty()) return;
-    // The row's columns and its text; without text, its columns without the
-    // blanks after them.
-    auto row = [&](std::size_t i) {
-        const std::string_view prefix = view.rows[i].prefix, text = readings[i].shown();
-        return std::pair{text.empty() ? prefix.substr(0, prefix.find_last_not_of(' ') + 1) : prefix, text};
-    };
-    // One resize and plain copies: this runs once a line of a dump.
-    std::size_t size = view.heading.size();
-    for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        size += row(i).first.size() + row(i).second.size() + 1;
-    }
-    std::size_t at = out.size();
-    out.resize(at + size);
-    auto copy = [&](std::string_view text) {
-        text.copy(out.data() + at, text.size());
-        at += text.size();
-    };
-    copy(view.heading);
-    for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        const auto [prefix, text] = row(i);
-        copy(prefix);
-        copy(text);
-        out[at++] = '\n';
-    }
+    Chars line(out, view.most);
+    line.put(view.heading);
+    for (std::size_t i = 0; i < view.rows.size(); ++i) putRow(line, view.rows[i], readings[i].shown());
 }
 
 Json attributesJson(const View& view, const std::vector<Reading>& readings) {

@@ -9,6 +9,7 @@
 
 #include "render/Document.h"
 #include <phyreg/Generic.h>
+#include <phyreg/Number.h>
 
 #include <ZovIvidov/Layout.h>
 
@@ -81,6 +82,9 @@ Json attributeJson(const Json& head, const Reading& reading);
 // The attribute table of a value, as a part of a document, or appended as
 // lines (nothing for a view without rows) or made a JSON array.
 std::unique_ptr<const Part> attributeTable(const View& view, std::vector<Reading> readings);
+// One row of a table: its columns and its text and a newline; without
+// text, its columns without the blanks after them.
+void putRow(Chars& line, const AttributeRow& row, std::string_view text);
 void appendAttributeLines(std::string& out, const View& view, const std::vector<Reading>& readings);
 Json attributesJson(const View& view, const std::vector<Reading>& readings);
 
