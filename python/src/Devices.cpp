@@ -335,8 +335,7 @@ place out of range RangeError before the PHY is touched.)")
             "identity",
             [](Session& s) {
                 std::optional<Identity> identity;
-                std::string why;
-                s.run([&] { identity = readIdentity(s.phy(), &why); });
+                s.run([&] { identity = readIdentity(s.phy()); });
                 return identityObject(identity);
             },
             "identity() -> Identity | None\n\nRegisters 2 and 3, read page-safe: the PHY's identifier and its "

@@ -51,17 +51,13 @@ others=$(grep -vE "$tolerated" <<< "$report" | grep -E '^[EWIXPO]: ' || true)
 say "the packages unpacked, and the README's consumers against them"
 root=$work/root
 for deb in "$work"/c/*.deb; do dpkg -x "$deb" "$root"; done
-bash "$tree/tests/install/package.sh" "$root" "$tree/README.md" g++
+bash "$tree/tests/install/package.sh" "$root" "$tree/README.md" g++ "$work/consumers"
 (
-  source "$tree/tests/install/readme_consumer.sh"
-  export PKG_CONFIG_SYSROOT_DIR=$root
   multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
-  export LD_LIBRARY_PATH=$root/usr/lib/$multiarch
-  generic_consumer "$root/usr" "$tree/README.md" g++ "" "$work/generic" >/dev/null
   # dpkg-shlibdeps, as the consumer's own package would run it (from its
   # package's directory): the library used, from its package, no warning.
   mkdir -p "$tree/debian/consumer/DEBIAN" "$tree/debian/consumer/usr/bin"
-  cp "$work/generic/pc/my_tool" "$tree/debian/consumer/usr/bin/"
+  cp "$work/consumers/generic/pc/my_tool" "$tree/debian/consumer/usr/bin/"
   depends=$(cd "$tree" && dpkg-shlibdeps -O -ldebian/libqim0/usr/lib/"$multiarch" \
     -ldebian/libzoderudadizeve0/usr/lib/"$multiarch" debian/consumer/usr/bin/my_tool 2>"$work/shlibdeps.err")
   [[ ! -s $work/shlibdeps.err ]] || { cat "$work/shlibdeps.err"; fail "dpkg-shlibdeps warns of the generic consumer"; }

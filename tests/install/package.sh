@@ -8,15 +8,21 @@
 # alone linked --as-needed; and the Python module, where Debian's python3
 # finds it, imports from there and decodes a word.
 #
-# usage: package.sh DESTDIR README CXX
+# usage: package.sh DESTDIR README CXX [BUILDS]
+#   BUILDS: a folder that keeps the consumers' builds (default: one removed at the end)
 set -euo pipefail
 destdir=$1
 readme=$2
 cxx=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/readme_consumer.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+if [[ -n ${4:-} ]]; then
+  work=$4
+  mkdir -p "$work"
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 fail() { echo "package: $*"; exit 1; }
 
 tool=$destdir/usr/bin/phyreg

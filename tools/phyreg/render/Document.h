@@ -119,6 +119,10 @@ struct Document {
 // Appends the document's tables to `out`.
 void renderText(const Document& document, std::string& out);
 Json toJson(const Document& document);
+// The text of a JSON value as the tool writes it: compact or indented, text
+// that is not UTF-8 (a string the library holds) as U+FFFD rather than an
+// exception.
+std::string jsonText(const Json& json, bool pretty = false);
 
 // Table rows with every column but the last padded to its width, two spaces
 // apart; the last column is appended by the caller.  `rows` holds the cells

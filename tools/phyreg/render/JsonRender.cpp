@@ -4,6 +4,10 @@
 
 namespace phyreg::cli {
 
+std::string jsonText(const Json& json, bool pretty) {
+    return json.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json toJson(const Document& document) {
     Json json = Json::object();
     for (const Document::Entry& entry : document.entries) {

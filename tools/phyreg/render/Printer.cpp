@@ -9,9 +9,7 @@ void Printer::emit(bool separated, const Text& text, const ToJson& json, const P
     if (json_ && !pretty_ && part != nullptr && part->appendCompactJson(out)) {
         out.push_back('\n');
     } else if (json_) {
-        // Text that is not UTF-8 (a string the library holds) becomes U+FFFD
-        // rather than an exception.
-        out.append(json().dump(pretty_ ? 2 : -1, ' ', false, Json::error_handler_t::replace)).push_back('\n');
+        out.append(jsonText(json(), pretty_)).push_back('\n');
     } else {
         if (separated && !first_) out.push_back('\n');
         text(out);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace phyreg::cli {
 
@@ -76,7 +75,7 @@ Json computedJson(const Record& record) {
     return computed;
 }
 
-std::string compact(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string compact(const Json& json) { return jsonText(json); }
 
 // A text JSON writes as it is between quotes: printable ASCII, no quote
 // and no backslash.
@@ -89,11 +88,17 @@ bool plain(std::string_view text) {
 
 // The view of a record's type, kept by map entry: a dump asks for the same
 // few over and over.
+// The index of a record's entry in the default map, for what is kept by
+// entry: a dump asks for the same few over and over.
+std::size_t entryIndex(const Record& r) {
+    static const std::vector<Entry>& map = defaultMap();
+    return static_cast<std::size_t>(r.entry - map.data());
+}
+
 const View& viewOf(const Record& r) {
     if (r.entry == nullptr || r.entry->type != r.type) return View::of(*r.type);
-    static const std::vector<Entry>& map = defaultMap();
-    static std::vector<const View*> byEntry(map.size());
-    const View*& view = byEntry[static_cast<std::size_t>(r.entry - map.data())];
+    static std::vector<const View*> byEntry(defaultMap().size());
+    const View*& view = byEntry[entryIndex(r)];
     if (view == nullptr) view = &View::of(*r.type);
     return *view;
 }
@@ -161,13 +166,6 @@ std::string fieldsSummary(const Record& r) {
     return text;
 }
 
-void appendRecordTable(std::string& out, const Record& record) {
-    if (record.type == nullptr || record.failed()) return;
-    const View& view = viewOf(record);
-    Chars line(out, view.most);
-    appendTable(line, view, record);
-}
-
 namespace {
 
 constexpr std::string_view labelNames[] = {"line", "entry", "address", "type", "word", "error"};
@@ -231,14 +229,13 @@ void RecordPart::text(std::string& out) const {
             std::vector<Label> run;
             std::vector<std::string> byEntry;
         };
-        static const std::vector<Entry>& map = defaultMap();
         static std::vector<Kept> kept;
         auto at = std::find_if(kept.begin(), kept.end(),
                                [&](const Kept& k) { return k.width == width && std::ranges::equal(k.run, run); });
         if (at == kept.end()) {
-            at = kept.insert(kept.end(), {width, {run.begin(), run.end()}, std::vector<std::string>(map.size())});
+            at = kept.insert(kept.end(), {width, {run.begin(), run.end()}, std::vector<std::string>(defaultMap().size())});
         }
-        std::string& lines = at->byEntry[static_cast<std::size_t>(r.entry - map.data())];
+        std::string& lines = at->byEntry[entryIndex(r)];
         if (lines.empty()) {
             Chars line(lines, 64);
             for (const Label label : run) labelLine(line, label);
@@ -282,16 +279,13 @@ Json RecordPart::json() const {
 // be read and one of a wide field take json().
 bool RecordPart::appendCompactJson(std::string& out) const {
     const Record& r = record_;
-    if (r.failed() || r.entry == nullptr || r.type != r.entry->type || !r.place || r.place->device ||
-        r.place->page != r.entry->page || r.place->offset != r.entry->offset) {
-        return false;
-    }
+    if (!sameAsItsEntry(r)) return false;
     struct Pieces {
         std::string head, middle;  // up to the word; from the word to the text
     };
-    static std::unordered_map<const Entry*, Pieces> kept;
-    auto at = kept.find(r.entry);
-    if (at == kept.end()) {
+    static std::vector<Pieces> kept(defaultMap().size());
+    Pieces* const at = &kept[entryIndex(r)];
+    if (at->head.empty()) {
         Json head = recordJson(r);
         for (const char* later : {"word", "access", "text", "fields", "computed"}) head.erase(later);
         Pieces pieces{compact(head), {}};
@@ -301,13 +295,13 @@ bool RecordPart::appendCompactJson(std::string& out) const {
         pieces.middle.front() = ',';
         pieces.middle.back() = ',';
         pieces.middle.append("\"text\":\"");
-        at = kept.emplace(r.entry, std::move(pieces)).first;
+        *at = std::move(pieces);
     }
     const View* view = r.type ? &viewOf(r) : nullptr;
     // Each field's object, made the first time its number is shown; each
     // computed value's object up to its value.
     std::array<const std::string*, 32> objects{};
-    std::size_t fields = 0, size = at->second.head.size() + at->second.middle.size() + 160;
+    std::size_t fields = 0, size = at->head.size() + at->middle.size() + 160;
     if (view != nullptr) {
         for (const AttributeRow& row : view->rows) {
             if (row.source == AttributeRow::Source::computed) {
@@ -331,7 +325,7 @@ bool RecordPart::appendCompactJson(std::string& out) const {
     }
     Chars json(out, size);
     if (line_ != 0) json.put("{\"line\":").number(line_).put(",\"register\":");
-    json.put(at->second.head).number(r.word).put(at->second.middle).put(r.text.view()).put("\",\"fields\":[");
+    json.put(at->head).number(r.word).put(at->middle).put(r.text.view()).put("\",\"fields\":[");
     for (std::size_t i = 0; i < fields; ++i) {
         if (i != 0) json.put(',');
         json.put(*objects[i]);

@@ -27,9 +27,6 @@ inline constexpr Label dumpLabels[] = {Label::line, Label::address, Label::entry
 // "text"}, a computed value {"id", "name", "type", "value", "text"}.
 Json recordJson(const Record& record);
 
-// The record's attribute table: a row for the word, each field and each
-// computed value; nothing for a place without a type.
-void appendRecordTable(std::string& out, const Record& record);
 // "speed='copperSpeed1000m' link=1 temperature=35 valid=True": the fields
 // whose bits are not zero, then the computed values; for a register that
 // could not be read, its message.
