@@ -168,7 +168,6 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
                 if (!added) {
                     throw Refused(concat(line.place().text(), " is given again (line ", decimal(at->second.line), ")"));
                 }
-                dump.format = line.format;
             } catch (const Refused& e) {
                 line.refusal = e.what();
             } catch (const Qim::Exception& e) {  // the library's refusal

@@ -195,10 +195,8 @@ namespace {
 // one written that reads back differently and that the PHY does not change
 // by itself; for a whole word also for the bits no field names.
 void compare(WriteResult& w) {
-    std::uint32_t named = 0;
     for (std::size_t i = 0; i < w.after.fields.size(); ++i) {
         const FieldValue &before = w.before.fields[i], &after = w.after.fields[i], &back = w.back.fields[i];
-        named |= after.layout->mask;
         const bool changed = before.number != after.number, differs = after.number != back.number;
         if (!changed && !differs) continue;
         w.shown.push_back(i);
@@ -212,6 +210,7 @@ void compare(WriteResult& w) {
         if (w.readBack != w.written) w.warnings.push_back({nullptr, hex(w.written, 4), hex(w.readBack, 4), 0});
         return;
     }
+    const std::uint32_t named = w.after.layout ? w.after.layout->namedBits() : 0;
     const std::uint32_t unnamed = (w.written ^ w.readBack) & w.bits & ~named & 0xffffu;
     if (w.whole && unnamed != 0) w.warnings.push_back({nullptr, hex(w.written, 4), hex(w.readBack, 4), unnamed});
 }

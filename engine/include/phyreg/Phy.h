@@ -56,9 +56,8 @@ public:
     // failure its own.
     std::vector<ZovIvidov::AccessResult> readWords(const std::vector<Place>& places);
     void writeWord(const Place& place, std::uint16_t word);
-    // Puts register 13 and the page register back as they were found, if
-    // they were changed: the first failure, or done; each also alone.
-    ZovIvidov::AccessResult restore() { return access_.restore(); }
+    // Put register 13 and the page register back as they were found, if
+    // they were changed: the failure, or done.
     ZovIvidov::AccessResult restoreMmdControl() { return access_.restoreMmdControl(); }
     ZovIvidov::AccessResult restorePage() { return access_.restorePage(); }
     // The page register as found; none before it was read.
