@@ -10,7 +10,8 @@
 //
 //   bench_phyreg_dump [benchmark flags]     runs both
 //   bench_phyreg_dump --write FILE MB       only writes a dump of MB megabytes
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
+#include <phyreg/Target.h>
 #include "Ratio.h"
 
 #include <fcntl.h>
@@ -32,7 +33,7 @@ extern char** environ;
 namespace {
 
 std::size_t writeDump(const std::string& path, std::size_t megabytes) {
-    const std::vector<phyreg::Entry>& places = phyreg::defaultMap();
+    const std::vector<phyreg::Target> places = phyreg::everyRegister(phyreg::builtin());
     std::mt19937 random(20261223);
     std::vector<std::vector<std::uint16_t>> words(places.size(), std::vector<std::uint16_t>(65536));
     for (auto& w : words) {
@@ -45,7 +46,7 @@ std::size_t writeDump(const std::string& path, std::size_t megabytes) {
     char line[64];
     for (std::size_t i = 0; written < megabytes * 1000 * 1000; ++i) {
         const std::size_t place = i % places.size();
-        const int n = std::snprintf(line, sizeof line, "%u:%u 0x%04x\n", places[place].page, places[place].offset,
+        const int n = std::snprintf(line, sizeof line, "%u:%u 0x%04x\n", places[place].place.page, places[place].place.offset,
                                     static_cast<unsigned>(words[place][(i / places.size()) % 65536]));
         std::fwrite(line, 1, static_cast<std::size_t>(n), file);
         written += static_cast<std::size_t>(n);

@@ -4,7 +4,7 @@
 #include <phyreg/Concat.h>
 #include <phyreg/Dump.h>
 #include <phyreg/Error.h>
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
 
@@ -60,24 +60,6 @@ std::string_view lineContent(std::string_view line) noexcept {
 Format recognise(std::string_view content) noexcept {
     const std::string_view first = content.substr(0, findBlank(content, 0, true));
     return first.ends_with(':') ? Format::mdio : Format::native;
-}
-
-std::string Place::text() const {
-    if (device) return concat(decimal(*device), ".", hex(offset, 4));
-    return concat(decimal(page), ":", decimal(offset));
-}
-
-void checkPlace(const Place& place) {
-    auto outside = [](std::string_view what, std::uint32_t n, std::string_view range) {
-        throw Refused(concat(what, " ", n > 0xffff ? hex(n) : decimal(n), " is out of range (0 to ", range, ")"));
-    };
-    if (place.device) {
-        if (*place.device > 31) outside("device", *place.device, "31");
-        if (place.offset > 0xffff) outside("register", place.offset, "0xffff");
-        return;
-    }
-    if (place.page > 255) outside("page", place.page, "255");
-    if (place.offset > 31) outside("register", place.offset, "31");
 }
 
 DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t page) {
@@ -190,24 +172,13 @@ const LoadedDump::Word* LoadedDump::at(const Place& place) const {
     return word == words.end() ? nullptr : &word->second;
 }
 
-void appendDumpLine(std::string& out, std::uint32_t page, std::uint32_t offset, std::uint16_t word) {
-    const Entry* entry = entryAt(page, offset);
-    out.append(concat(decimal(page), ":", decimal(offset), " ", hex(word, 4)));
-    if (entry != nullptr) out.append(concat("  # ", entry->name));
-    out.push_back('\n');
-}
-
 void appendMdioLine(std::string& out, std::uint32_t offset, std::uint16_t word) {
     out.append(concat(hex(offset, 4), ": ", hex(word, 4), "\n"));
 }
 
-void appendPlaceLine(std::string& out, const Place& place, std::uint16_t word) {
-    if (!place.device) {
-        appendDumpLine(out, place.page, place.offset, word);
-        return;
-    }
+void appendPlaceLine(std::string& out, const Place& place, std::uint16_t word, const Model* model) {
     out.append(concat(place.text(), " ", hex(word, 4)));
-    if (const Entry* entry = entryAt(place)) out.append(concat("  # ", entry->name));
+    if (const Description* d = model ? model->at(place) : nullptr) out.append(concat("  # ", d->name));
     out.push_back('\n');
 }
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <phyreg/Concat.h>
 #include <phyreg/DumpBus.h>
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
 #include <phyreg/Number.h>
 
 #include <ZovIvidov/Layout.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace phyreg {
 
@@ -40,8 +43,7 @@ private:
 
 }  // namespace
 
-DumpBus::DumpBus(Source& source, const DumpOptions& options)
-    : name_(source.name()), pagePlace_{0, halConstants().pageOffset} {
+DumpBus::DumpBus(Source& source, const DumpOptions& options) : name_(source.name()) {
     Hashed hashed(source);
     LoadedDump dump = LoadedDump::read(hashed, options, [](const DumpLine& line) {
         ZovIvidov::checkedRegisterWord(line.word);
@@ -52,19 +54,30 @@ DumpBus::DumpBus(Source& source, const DumpOptions& options)
     if (dump.words.empty()) throw Refused(concat(name_, ": the dump holds no register"));
     format_ = dump.format;
     // An mdio dump's lines are all on its page, the page register's too.
-    const std::uint32_t page = format_ == Format::mdio ? options.page.value_or(0) : 0;
-    pagePlace_ = {page, halConstants().pageOffset};
-    for (const auto& [place, word] : dump.words) {
-        if (place == pagePlace_) {
+    linePage_ = format_ == Format::mdio ? options.page.value_or(0) : 0;
+    read_ = std::move(dump.words);
+    use(builtin());
+}
+
+void DumpBus::use(const Model& model) {
+    model_ = &model;
+    pageRegister_ = model.pageRegister();
+    pagePlace_ = {linePage_, pageRegister_.value_or(0)};
+    words_.clear();
+    page_ = 0;
+    pageHeld_ = false;
+    for (const auto& [place, word] : read_) {
+        if (pageRegister_ && place == pagePlace_) {
             page_ = word.word;
             pageHeld_ = true;
         } else {
             words_.emplace(place, word.word);
         }
     }
-    read_ = std::move(dump.words);
     // Registers 13 and 14 as the dump has them: the control word, and the
     // address of the device it names.
+    control_ = 0;
+    std::fill(std::begin(address_), std::end(address_), std::uint16_t{0});
     const auto control = words_.find(Place{0, 13}), data = words_.find(Place{0, 14});
     if (control != words_.end()) control_ = control->second;
     if (data != words_.end() && control_ >> 14 == 0) address_[control_ & 0x1f] = data->second;
@@ -113,7 +126,7 @@ std::uint16_t& DumpBus::at(const Register& reg) {
             place = {(reg.number - first) / 32, (reg.number - first) % 32};  // a page's flat address
         }
     }
-    if (place == pagePlace_ || (!reg.device && reg.number == hal.pageOffset)) return page_;
+    if (pageRegister_ && (place == pagePlace_ || (!reg.device && reg.number == *pageRegister_))) return page_;
     const auto word = words_.find(place);
     if (word == words_.end()) throw Refused(concat(name_, ": the dump holds no register at ", place.text()));
     return word->second;
@@ -150,7 +163,7 @@ void DumpBus::write(Source& original, const UpdatedFile::Put& put) const {
     std::map<std::size_t, std::uint16_t> changed;
     for (const auto& [place, was] : read_) {
         std::uint16_t now = was.word;
-        if (place == pagePlace_) now = page_;
+        if (pageRegister_ && place == pagePlace_) now = page_;
         else if (place == Place{0, 13}) now = control_;
         else if (place == Place{0, 14}) now = control_ >> 14 == 0 ? address_[control_ & 0x1f] : was.word;
         else if (const auto w = words_.find(place); w != words_.end()) now = w->second;
@@ -191,10 +204,10 @@ void DumpBus::write(Source& original, const UpdatedFile::Put& put) const {
         }
     }
     if (!changing.empty()) put(withWord(changing, next->second));  // the last line, without a newline
-    if (!pageHeld_ && page_ != 0) {
+    if (pageRegister_ && !pageHeld_ && page_ != 0) {
         std::string added = endsLine ? "" : "\n";
         if (format_ == Format::mdio) appendMdioLine(added, pagePlace_.offset, page_);
-        else appendDumpLine(added, pagePlace_.page, pagePlace_.offset, page_);
+        else appendPlaceLine(added, pagePlace_, page_, model_);
         put(added);
     }
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "Enumerators.h"
+
 #include <phyreg/Generic.h>
 
 #include <phyreg/Concat.h>
@@ -7,6 +9,8 @@
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
 #include <phyreg/Suggest.h>
+
+#include <ZovIvidov/Layout.h>
 
 #include <Qim/Exception.h>
 
@@ -66,25 +70,16 @@ std::string inApostrophes(std::string_view name) {
 // An enumerator by name (bare or in apostrophes) or number; Refused naming
 // the type and every enumerator with its number when none is that.
 std::string enumeratorText(const QimType& type, std::string_view text) {
-    const bool quoted = text.size() >= 2 && text.starts_with('\'') && text.ends_with('\'');
-    const std::string_view name = quoted ? text.substr(1, text.size() - 2) : text;
-    const bool number = !quoted && looksLikeNumber(text);
-    const std::uint32_t n = number ? parseWord(text) : 0;
-    std::vector<std::pair<std::uint32_t, std::string_view>> byNumber;
-    std::vector<std::string_view> names;
+    const enumerators::Given g = enumerators::given(text);
+    std::vector<std::pair<std::uint32_t, std::string_view>> all;
     for (const Ptr<QimAttr>& a : type.attributes()) {
         const std::string_view enumerator = a->name().string().view();
-        if (number ? static_cast<std::uint32_t>(a->id()) == n : enumerator == name) return inApostrophes(enumerator);
-        byNumber.emplace_back(static_cast<std::uint32_t>(a->id()), enumerator);
-        names.push_back(enumerator);
+        if (g.number ? static_cast<std::uint32_t>(a->id()) == g.value : enumerator == g.name) {
+            return inApostrophes(enumerator);
+        }
+        all.emplace_back(static_cast<std::uint32_t>(a->id()), enumerator);
     }
-    std::sort(byNumber.begin(), byNumber.end());
-    std::string enumerators;
-    for (const auto& [value, enumerator] : byNumber) {
-        enumerators.append(enumerators.empty() ? "" : ", ").append(enumerator).append(" ").append(decimal(value));
-    }
-    throw UnknownName(concat(acceptedName(&type), " has no enumerator ", quote(name), ": ", enumerators,
-                         number ? "" : didYouMean(name, names)));
+    enumerators::refuse(acceptedName(&type), g, std::move(all));
 }
 
 std::string_view booleanText(std::string_view text) {
@@ -94,6 +89,27 @@ std::string_view booleanText(std::string_view text) {
 }
 
 }  // namespace
+
+namespace enumerators {
+
+Given given(std::string_view text) {
+    const bool quoted = text.size() >= 2 && text.starts_with('\'') && text.ends_with('\'');
+    const std::string_view name = quoted ? text.substr(1, text.size() - 2) : text;
+    const bool number = !quoted && looksLikeNumber(text);
+    return {name, number, number ? parseWord(text) : 0};
+}
+
+void refuse(std::string_view type, const Given& g, std::vector<std::pair<std::uint32_t, std::string_view>> all) {
+    std::vector<std::string_view> names;
+    for (const auto& [value, name] : all) names.push_back(name);
+    std::sort(all.begin(), all.end());
+    std::string list;
+    for (const auto& [value, name] : all) list.append(list.empty() ? "" : ", ").append(name).append(" ").append(decimal(value));
+    throw UnknownName(concat(type, " has no enumerator ", quote(g.name), ": ", list,
+                             g.number ? "" : didYouMean(g.name, names)));
+}
+
+}  // namespace enumerators
 
 std::vector<QimType*> libraryTypes() { return typesWhere(false); }
 
@@ -173,6 +189,22 @@ Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const QimAttr& attr) {
 void writeAttribute(const Ptr<GenericIf>& value, const Named& attr, std::string_view text) {
     using Op = GenericIf::AttributeOp;
     value->attributeOp(Op{attr.id, Op::writeOp}, nullptr, fromText(*attr.attr->type(), text));
+}
+
+Ptr<GenericIf> valueFromWord(const QimType& type, std::uint32_t word) { return fromWord(type, word); }
+
+Ptr<GenericIf> valueFromText(const QimType& type, std::string_view text) {
+    if (isNumberForm(type) && looksLikeNumber(text)) return valueFromWord(type, parseWord(text));
+    return fromText(type, text);
+}
+
+std::string tooWide(std::uint32_t word) {
+    try {
+        ZovIvidov::checkedRegisterWord(word);
+    } catch (const Qim::RangeException& e) {
+        return std::string(e.message().view());
+    }
+    return {};
 }
 
 std::optional<std::string> textOf(const Ptr<GenericIf>& result) {

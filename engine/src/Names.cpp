@@ -3,7 +3,7 @@
 
 #include <phyreg/Concat.h>
 #include <phyreg/Error.h>
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
 #include <phyreg/Suggest.h>
@@ -29,18 +29,14 @@ std::vector<QimType*> typesNamed(const std::vector<QimType*>& types, std::string
     return matches;
 }
 
-// The type at an entry that `name` names, or refused.
-const QimType& modelledType(const Entry& e, std::string_view name) {
-    if (e.type == nullptr) {
-        throw Refused(concat(name, " (page ", decimal(e.page), ", register ", decimal(e.offset),
-                             ") has no modelled register type"));
-    }
-    return *e.type;
-}
-
+// The type of the compiled family's register whose IEEE name is `name`;
+// refused for one of no type ("ADVERTISE (page 0, register 4) has no
+// modelled register type").
 const QimType* ieeeType(std::string_view name) {
-    for (const Entry& e : defaultMap()) {
-        if (!e.ieee.empty() && e.ieee == name) return &modelledType(e, e.ieee);
+    for (const Description* d : builtin().registers()) {
+        if (d->ieee.empty() || d->ieee != name) continue;
+        if (d->type == nullptr) wordDescription(builtin(), name);  // refused: a word alone
+        return d->type;
     }
     return nullptr;
 }
@@ -68,8 +64,8 @@ const QimType& findType(std::string_view name) {
     }
     std::vector<std::string_view> names;
     for (const QimType* type : libraryTypes()) names.push_back(acceptedName(type));
-    for (const Entry& e : defaultMap()) {
-        if (!e.ieee.empty()) names.push_back(e.ieee);
+    for (const Description* d : builtin().registers()) {
+        if (!d->ieee.empty()) names.push_back(d->ieee);
     }
     throw UnknownName(concat("unknown type: ", quote(name), didYouMean(name, names)));
 }
@@ -78,17 +74,6 @@ const QimType& numberFormType(std::string_view name) {
     const QimType& type = findType(name);
     if (!isNumberForm(type)) throw Refused(concat(type.fullName().string().view(), " has no value word"));
     return type;
-}
-
-const QimType& wordType(std::string_view name) {
-    try {
-        return numberFormType(name);
-    } catch (const Refused&) {
-        for (const Entry& e : defaultMap()) {
-            if (e.name == name) return modelledType(e, e.name);
-        }
-        throw;
-    }
 }
 
 const std::string& acceptedName(const QimType* type) {

@@ -6,6 +6,7 @@
 #include <phyreg/Quote.h>
 #include <phyreg/Signals.h>
 
+#include <ZovIvidov/HalConstants.h>
 #include <ZovIvidov/Layout.h>
 
 #include <Qim/Exception.h>
@@ -18,8 +19,8 @@
 
 namespace phyreg {
 
-Phy::Phy(Device& device, bool cl45, Trace trace)
-    : device_(device), trace_(std::move(trace)), access_(accessOver(cl45)) {}
+Phy::Phy(Device& device, const Model& model, bool cl45, Trace trace)
+    : device_(device), model_(model), trace_(std::move(trace)), access_(accessOver(cl45)) {}
 
 ZovIvidov::PageSafeAccess Phy::accessOver(bool cl45) {
     if (cl45) {
@@ -31,10 +32,12 @@ ZovIvidov::PageSafeAccess Phy::accessOver(bool cl45) {
                 return busWrite({static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(dev)}, word);
             });
     }
-    return ZovIvidov::PageSafeAccess([this](unsigned reg) { return busRead({static_cast<std::uint16_t>(reg), {}}); },
-                                     [this](unsigned reg, std::uint16_t word) {
-                                         return busWrite({static_cast<std::uint16_t>(reg), {}}, word);
-                                     });
+    auto read = [this](unsigned reg) { return busRead({static_cast<std::uint16_t>(reg), {}}); };
+    auto write = [this](unsigned reg, std::uint16_t word) { return busWrite({static_cast<std::uint16_t>(reg), {}}, word); };
+    if (!model_.paged()) return ZovIvidov::PageSafeAccess::unpaged(read, write);
+    ZovIvidov::HalConstants hal;
+    hal.pageOffsetIs(static_cast<Qim::U16>(*model_.pageRegister()));
+    return ZovIvidov::PageSafeAccess(read, write, hal);
 }
 
 int Phy::busRead(const Register& reg) {
@@ -130,25 +133,22 @@ bool onPhy(Phy& phy, const std::function<void()>& body, const std::function<void
     return putBack();
 }
 
-std::vector<Target> wholeMap() {
-    std::vector<Target> targets;
-    for (const Entry& e : defaultMap()) targets.push_back(targetOf(e));
-    return targets;
-}
-
-std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets, Decoder& decoder) {
+std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets) {
     std::vector<Place> places;
     for (const Target& t : targets) places.push_back(t.place);
     const std::vector<ZovIvidov::AccessResult> words = phy.readWords(places);
+    Decoder decoder(phy.model());
     std::vector<Record> records(targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) {
         if (words[i]) decoder.decode(records[i], targets[i].place, words[i].word());
-        else records[i] = failedRecord(targets[i], failureOf(words[i]));
+        else records[i] = failedRecord(phy.model(), targets[i], failureOf(words[i]));
     }
     return records;
 }
 
-std::string labelOf(const Target& target) { return target.entry ? target.entry->name : target.place.text(); }
+std::string labelOf(const Target& target) {
+    return target.description ? target.description->name : target.place.text();
+}
 
 std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
     const std::vector<ZovIvidov::AccessResult> words = phy.readWords({Place(0, 2), Place(0, 3)});
@@ -160,11 +160,13 @@ std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
     return Identity{std::uint32_t{words[0].word()} << 16 | words[1].word()};
 }
 
-std::optional<Identity> identityOf(const LoadedDump& dump) {
-    const LoadedDump::Word *high = dump.at(Place(0, 2)), *low = dump.at(Place(0, 3));
-    if (high == nullptr || low == nullptr) return std::nullopt;
-    return Identity{std::uint32_t{high->word} << 16 | low->word};
+std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words) {
+    const auto high = words.find(Place(0, 2)), low = words.find(Place(0, 3));
+    if (high == words.end() || low == words.end()) return std::nullopt;
+    return Identity{std::uint32_t{high->second.word} << 16 | low->second.word};
 }
+
+std::optional<Identity> identityOf(const LoadedDump& dump) { return identityOf(dump.words); }
 
 void checkWrite(const WriteRequest& request) {
     const std::string label = labelOf(request.target);
@@ -176,17 +178,17 @@ void checkWrite(const WriteRequest& request) {
         }
         return;
     }
-    const Entry* entry = request.target.entry;
-    if (entry == nullptr || entry->type == nullptr) {
+    const Description* d = request.target.description;
+    if (d == nullptr || !d->modelled()) {
         throw Refused(concat(label, " has no modelled register type: write its whole word, ", label, "=WORD"));
     }
     for (const Assignment& a : request.writes) {
-        const ZovIvidov::FieldLayout* field = entry->layout->field(a.attribute());
+        const Field* field = d->field(a.attribute());
         if (field == nullptr || !ZovIvidov::isReadOnly(field->access)) continue;
-        throw Refused(concat(entry->layout->shortName, " ", field->name, " is read-only (",
-                             ZovIvidov::accessName(field->access), "): nothing written"));
+        throw Refused(concat(d->shortName, " ", field->name, " is read-only (", ZovIvidov::accessName(field->access),
+                             "): nothing written"));
     }
-    assignToWord(*entry->type, 0, request.writes);
+    assignToWord(*d, 0, request.writes);
 }
 
 namespace {
@@ -200,31 +202,31 @@ void compare(WriteResult& w) {
         const bool changed = before.number != after.number, differs = after.number != back.number;
         if (!changed && !differs) continue;
         w.shown.push_back(i);
-        if (!w.dryRun && differs && (after.layout->mask & w.bits) != 0 &&
-            !ZovIvidov::changesByItself(after.layout->access)) {
-            w.warnings.push_back({after.layout, std::string(after.text()), std::string(back.text()), 0});
+        if (!w.dryRun && differs && (after.field->mask & w.bits) != 0 &&
+            !ZovIvidov::changesByItself(after.field->access)) {
+            w.warnings.push_back({after.field, std::string(after.text()), std::string(back.text()), 0});
         }
     }
     if (w.dryRun) return;
-    if (w.after.type == nullptr) {
+    if (!w.after.modelled()) {
         if (w.readBack != w.written) w.warnings.push_back({nullptr, hex(w.written, 4), hex(w.readBack, 4), 0});
         return;
     }
-    const std::uint32_t named = w.after.layout ? w.after.layout->namedBits() : 0;
+    const std::uint32_t named = w.after.description->namedBits();
     const std::uint32_t unnamed = (w.written ^ w.readBack) & w.bits & ~named & 0xffffu;
     if (w.whole && unnamed != 0) w.warnings.push_back({nullptr, hex(w.written, 4), hex(w.readBack, 4), unnamed});
 }
 
 }  // namespace
 
-WriteResult writeRegister(Phy& phy, const WriteRequest& request, Decoder& decoder) {
+WriteResult writeRegister(Phy& phy, const WriteRequest& request) {
+    Decoder decoder(phy.model());
     const Place& place = request.target.place;
     WriteResult w{request.target, request.word.has_value(), request.dryRun, 0, 0, 0, 0xffff, {}, {}, {}, {}, {}};
     w.old = phy.readWord(place);
     w.written = static_cast<std::uint16_t>(request.word.value_or(0));
     if (!request.word) {
-        w.written = static_cast<std::uint16_t>(
-            assignToWord(*request.target.entry->type, w.old, request.writes, &w.bits));
+        w.written = static_cast<std::uint16_t>(assignToWord(*request.target.description, w.old, request.writes, &w.bits));
     }
     w.readBack = w.written;
     if (!request.dryRun) {
@@ -258,7 +260,7 @@ std::string snapshotDate() {
 }
 
 std::string snapshotText(const Device& device, std::string_view date, const std::optional<Identity>& identity,
-                         const std::vector<Record>& records) {
+                         const std::vector<Record>& records, const Model& model) {
     std::string text = concat("# phyreg snapshot of ", quote(device.interface), ", PHY address ", decimal(device.phy),
                               ", ", date);
     if (identity) text.append(concat(", identifier ", hex(identity->identifier, 8)));
@@ -270,7 +272,7 @@ std::string snapshotText(const Device& device, std::string_view date, const std:
         if (!r.place) continue;
         std::string line;
         if (r.failed()) line = concat("# ", r.place->text(), " not read: ", r.error, "\n");
-        else appendPlaceLine(line, *r.place, static_cast<std::uint16_t>(r.word));
+        else appendPlaceLine(line, *r.place, static_cast<std::uint16_t>(r.word), &model);
         lines.emplace_back(*r.place, std::move(line));
     }
     if (identity) {
@@ -278,7 +280,7 @@ std::string snapshotText(const Device& device, std::string_view date, const std:
             const Place place(0, offset);
             if (std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.first == place; })) continue;
             std::string line;
-            appendPlaceLine(line, place, static_cast<std::uint16_t>(word));
+            appendPlaceLine(line, place, static_cast<std::uint16_t>(word), &model);
             lines.emplace_back(place, std::move(line));
         }
     }

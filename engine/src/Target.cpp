@@ -1,39 +1,57 @@
 // SPDX-License-Identifier: MIT
+#include "Places.h"
+
 #include <phyreg/Concat.h>
 #include <phyreg/Error.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Suggest.h>
 #include <phyreg/Target.h>
 
 namespace phyreg {
 
 namespace {
 
-Target at(const Place& place, std::string_view name) {
-    try {
-        checkPlace(place);
-    } catch (const Refused& e) {
-        throw Refused(concat(e.what(), ": ", quote(name)));
+// The register of the model at `place`, refused on a page a model without
+// pages lacks.
+Target at(const Model& model, const Place& place, std::string_view name) {
+    const Place checked = places::checked(place, name);
+    if (!checked.device && checked.page != 0 && !model.paged()) {
+        throw Refused(concat("page ", decimal(checked.page), " is not a page of model ", model.name(),
+                             ", which has no page register: ", quote(name)));
     }
-    return {place, entryAt(place)};
+    return {checked, model.at(checked)};
 }
 
-// One number of a place: a WORD; the place named in a refusal.
-std::uint32_t number(std::string_view part, std::string_view what, std::string_view name) {
-    if (part.empty()) throw Refused(concat("no ", what, " number: ", quote(name)));
-    try {
-        return parseWord(part);
-    } catch (const Refused& e) {
-        throw Refused(concat(e.what(), ": ", quote(name)));
+// The register a name names; refused with the nearest names of the model's
+// registers.
+Target named(const Model& model, std::string_view name) {
+    if (name.empty()) throw Refused("an empty NAME names no register");
+    if (const Description* d = model.named(name); d != nullptr && d->place() != nullptr) return targetOf(*d);
+    std::vector<std::string_view> names;
+    for (const Description* d : model.registers()) {
+        names.push_back(d->name);
+        if (!d->shortName.empty() && d->shortName != d->name) names.push_back(d->shortName);
+        if (!d->ieee.empty()) names.push_back(d->ieee);
+        for (const std::string& a : d->aliases) names.push_back(a);
     }
+    throw UnknownName(concat("no register of the map is named ", quote(name), didYouMean(name, names)));
 }
 
 }  // namespace
 
-Target targetOf(const Entry& entry) { return {Place(entry.page, entry.offset), &entry}; }
+Target targetOf(const Description& d) { return {*d.place(), &d}; }
 
-std::vector<Target> targetsNamed(std::string_view name) {
-    if (!looksLikeNumber(name)) return {targetOf(placedEntry(name))};
+std::vector<Target> everyRegister(const Model& model) {
+    std::vector<Target> targets;
+    for (const Description* d : model.registers()) {
+        if (d->place() != nullptr) targets.push_back(targetOf(*d));
+    }
+    return targets;
+}
+
+std::vector<Target> targetsNamed(const Model& model, std::string_view name) {
+    if (!looksLikeNumber(name)) return {named(model, name)};
     const std::size_t colon = name.find(':'), dot = name.find('.');
     if (colon == std::string_view::npos && dot != std::string_view::npos) {
         if (name.find('-') != std::string_view::npos) {
@@ -41,23 +59,21 @@ std::vector<Target> targetsNamed(std::string_view name) {
                                  "alone: ",
                                  quote(name)));
         }
-        return {at(Place::mmd(number(name.substr(0, dot), "device", name),
-                              number(name.substr(dot + 1), "register", name)),
-                   name)};
+        return {at(model, places::clause45(name, dot), name)};
     }
     if (colon == std::string_view::npos) {
         throw Refused(concat("expected NAME, PAGE:OFFSET, PAGE:FIRST-LAST or DEV.REG: ", quote(name)));
     }
-    const std::uint32_t page = number(name.substr(0, colon), "page", name);
+    const std::uint32_t page = places::number(name.substr(0, colon), "page", name);
     const std::string_view offsets = name.substr(colon + 1);
     const std::size_t dash = offsets.find('-');
-    const std::uint32_t first = number(offsets.substr(0, dash), "register", name);
+    const std::uint32_t first = places::number(offsets.substr(0, dash), "register", name);
     const std::uint32_t last =
-        dash == std::string_view::npos ? first : number(offsets.substr(dash + 1), "register", name);
+        dash == std::string_view::npos ? first : places::number(offsets.substr(dash + 1), "register", name);
     if (last < first) throw Refused(concat("a run of registers from ", decimal(first), " down to ", decimal(last),
                                            " is empty: ", quote(name)));
     std::vector<Target> targets;
-    for (std::uint32_t offset = first; offset <= last; ++offset) targets.push_back(at(Place(page, offset), name));
+    for (std::uint32_t offset = first; offset <= last; ++offset) targets.push_back(at(model, Place(page, offset), name));
     return targets;
 }
 

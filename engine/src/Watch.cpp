@@ -3,10 +3,9 @@
 
 namespace phyreg {
 
-std::vector<Difference> Watch::next(Phy& phy, Decoder& decoder,
-                                    const std::function<void(const std::string&)>& notPutBack) {
+std::vector<Difference> Watch::next(Phy& phy, const std::function<void(const std::string&)>& notPutBack) {
     std::vector<Record> now;
-    onPhy(phy, [&] { now = readRecords(phy, targets_, decoder); }, notPutBack);
+    onPhy(phy, [&] { now = readRecords(phy, targets_); }, notPutBack);
     std::vector<Difference> differences;
     for (std::size_t i = 0; i < now.size(); ++i) {
         const Place& place = targets_[i].place;

@@ -159,9 +159,9 @@ const char* const texts[] = {"0x8c00", "0", "Value('ZovIvidov::LedSetting', ** {
 bool byHand(const std::vector<std::string>& args, std::initializer_list<Place> places) {
     for (const std::string& a : args) {
         try {
-            for (const Target& t : targetsNamed(std::string_view(a).substr(0, a.find('=')))) {
+            for (const Target& t : targetsNamed(builtin(), std::string_view(a).substr(0, a.find('=')))) {
                 for (const Place& p : places) {
-                    if (t.place == p || (t.entry && Place(t.entry->page, t.entry->offset) == p)) return true;
+                    if (t.place == p || (t.description && *t.description->place() == p)) return true;
                 }
             }
         } catch (const Refused&) {  // not a register's name

@@ -19,6 +19,10 @@
 // A page written there by the caller stays selected (the cure for a PHY left
 // on another page).
 //
+// A PHY without pages (unpaged()) has no page register: every access is
+// made as it stands, touching no register but the one named (and 13 and
+// 14 for an MMD's register), and a place on a page other than 0 is refused.
+//
 // In Clause 45 form (clause45()), every place is reached at its flat
 // address, toCl45(): device 3, register 0x8000 + 32 * page + offset, and no
 // page is selected.
@@ -105,6 +109,8 @@ public:
 
     PageSafeAccess(Read read, Write write, const HalConstants& hal = HalConstants());
     static PageSafeAccess clause45(ReadCl45 read, WriteCl45 write);
+    // A PHY without pages, over the caller's Clause 22 access.
+    static PageSafeAccess unpaged(Read read, Write write);
 
     PageSafeAccess(PageSafeAccess&&) noexcept;
     PageSafeAccess& operator=(PageSafeAccess&&) = delete;
@@ -130,6 +136,8 @@ public:
     AccessResult restorePage();
 
     bool isClause45() const noexcept { return clause45_; }
+    // False for unpaged() and clause45(): no page is ever selected.
+    bool isPaged() const noexcept { return paged_; }
     // The page register's offset, HalConstants::pageOffset.
     unsigned pageOffset() const noexcept { return pageOffset_; }
     bool isPageRegister(const Clause22Address& where) const noexcept;
@@ -158,6 +166,7 @@ private:
     ReadCl45 read45_;
     WriteCl45 write45_;
     bool clause45_ = false;
+    bool paged_ = true;
     unsigned pageOffset_ = 22;
     std::optional<::Qim::U16> found_, selected_;
     std::optional<::Qim::U16> controlFound_;  // register 13 as found, once an MMD access read it

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The Python module `phyreg`: what its parts share.  A binding over the
-// engine (engine/include/phyreg) and the model's published layouts and map:
-// it converts, caches what it converted and maps failures to the module's
-// error classes; the engine and the model decide everything else.
+// engine (engine/include/phyreg) and its models' descriptions of registers
+// (phyreg/Model.h): it converts, caches what it converted and maps failures
+// to the module's error classes; the engine decides everything else.
 //
 // Register values and records, which a script makes by the million (a dump
 // line each), are types of the C API (Values.cpp, Dumps.cpp): a value is a
-// register type and a word, its fields read from the layout when asked; the
-// rest is pybind11.  Everything runs with the interpreter lock held, but a
+// register and a word, its fields read from the description when asked;
+// the rest is pybind11.  Everything runs with the interpreter lock held, but a
 // PHY's bus I/O (Devices.cpp).
 #pragma once
 
@@ -15,7 +15,7 @@
 
 #include <phyreg/Dump.h>
 #include <phyreg/Error.h>
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
 #include <phyreg/Record.h>
 #include <phyreg/Source.h>
 
@@ -91,10 +91,10 @@ PyObject* guarded(F&& f) noexcept {
 
 // Registers.cpp ------------------------------------------------------------
 
-// What the module keeps of a field: its layout, its name as a str, and for
-// an enumeration its IntEnum class with the member of each number.
+// What the module keeps of a field: its description, its name as a str,
+// and for an enumeration its IntEnum class with the member of each number.
 struct FieldInfo {
-    const ZovIvidov::FieldLayout* layout;
+    const Field* layout;
     py::object name;
     py::object enumeration;              // None for a flag or a number
     std::vector<py::object> members;     // by number; empty handle where no enumerator is
@@ -103,28 +103,28 @@ struct FieldInfo {
     PyObject* valueOf(std::uint32_t word) const;
 };
 
-// What the module keeps of a type of words (a register, Address, PortId),
-// made once per type and kept for the process's life.
+// What the module keeps of a register (or a word type: Address, PortId)
+// of a model, made once per description and kept for the process's life.
 struct WordType {
-    const QimType* type;
-    const ZovIvidov::RegisterLayout* layout;  // null for a type without one (PortId)
-    const Entry* entry;                       // where the map places it; null for none
-    std::string shortName;
-    std::vector<FieldInfo> fields;            // in row order
-    py::dict fieldIndex;                      // field name -> its index
-    py::dict computedIndex;                   // computed value's name -> its index in the layout
+    const Description* description;
+    std::vector<FieldInfo> fields;  // in row order
+    py::dict fieldIndex;            // field name -> its index
+    py::dict computedIndex;         // computed value's name -> its index
 
-    // `word` as a value of the type, or raised as the engine refuses it: a
-    // register's word wider than 16 bits, an Address above 21 bits.
+    const std::string& shortName() const { return description->shortName; }
+    // `word` as a value of the register, or raised as the engine refuses
+    // it: a register's word wider than 16 bits, an Address above 21 bits.
     void check(std::uint32_t word) const;
 };
 
-const WordType& wordTypeOf(const QimType& type);
-// The type a person names (see phyreg::wordType), cached by the name given;
-// raises UnknownNameError.
-const WordType& wordTypeNamed(py::handle name);
-// The Register object of a type (a new handle on the type's entry).
+const WordType& wordTypeOf(const Description& description);
+// The register a person names in `model` (see phyreg::wordDescription),
+// cached by the name given; raises UnknownNameError.
+const WordType& wordTypeNamed(py::handle name, const Model& model);
+// The Register object of a register.
 py::object registerObject(const WordType& type);
+// The MapEntry object of a register of a place; None for one of no place.
+py::object entryObject(const Description* description);
 py::object accessObject(ZovIvidov::Access access);
 void addRegisters(py::module_& m);
 

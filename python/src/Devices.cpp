@@ -39,11 +39,18 @@ Device openDevice(const std::string& argument, const DumpOptions& options) {
     }
 }
 
+// The model of a device's PHY: the compiled family's, a dump paged as it.
+std::shared_ptr<const Model> modelOf(Device& device) {
+    if (device.dump != nullptr) device.dump->use(builtin());
+    return builtinModel();
+}
+
 class Session {
 public:
     Session(const std::string& argument, const DumpOptions& options, bool cl45, bool dryRun, py::object trace)
         : device_(openDevice(argument, options)), cl45_(cl45), dryRun_(dryRun), trace_(std::move(trace)),
-          tracing_(!trace_.is_none()), phy_(device_, cl45, [this](const BusAccess& a) { traced(a); }) {}
+          tracing_(!trace_.is_none()), model_(modelOf(device_)),
+          phy_(device_, *model_, cl45, [this](const BusAccess& a) { traced(a); }) {}
 
     // Runs `body` on the PHY inside onPhy, the interpreter lock released;
     // a bus refusal, a page not put back and a trace's error are raised
@@ -74,7 +81,7 @@ public:
     }
 
     Phy& phy() { return phy_; }
-    Decoder& decoder() { return decoder_; }
+    const Model& model() const { return *model_; }
     Device& device() { return device_; }
     bool cl45() const { return cl45_; }
     bool dryRun() const { return dryRun_; }
@@ -95,7 +102,7 @@ private:
     py::object trace_;
     bool tracing_;
     std::optional<py::error_already_set> traceError_;  // the trace's first; no access is traced after it
-    Decoder decoder_;
+    std::shared_ptr<const Model> model_;
     std::mutex mutex_;
     std::atomic<std::thread::id> running_{};
     Phy phy_;
@@ -131,9 +138,9 @@ struct Snapshot {
 // The registers a name names: a map entry (by entry, type or IEEE name), a
 // place, a run of places or a Clause 45 register; UnknownNameError for a
 // name of no register, RangeError for a place out of range.
-std::vector<Target> targetsOf(py::handle name) {
+std::vector<Target> targetsOf(const Model& model, py::handle name) {
     const std::string_view given = utf8(name, "a register name");
-    return refusedAs(errors().unknownName, [&] { return targetsNamed(given); });
+    return refusedAs(errors().unknownName, [&] { return targetsNamed(model, given); });
 }
 
 py::object identityObject(const std::optional<Identity>& identity) {
@@ -143,7 +150,7 @@ py::object identityObject(const std::optional<Identity>& identity) {
 Written writtenOf(const WriteResult& w) {
     Written out{labelOf(w.target), w.whole, w.dryRun, recordObject(w.before), recordObject(w.after), py::none(), py::list(), py::list()};
     if (!w.dryRun) out.readBack = recordObject(w.back);
-    for (const std::size_t i : w.shown) out.changed.append(text(w.after.fields[i].layout->name));
+    for (const std::size_t i : w.shown) out.changed.append(text(w.after.fields[i].field->name));
     for (const WriteWarning& warning : w.warnings) {
         py::object field = warning.field ? py::object(text(warning.field->name)) : py::object(py::none());
         out.warnings.append(py::cast(Warning{field, warning.written, warning.readBack, warning.bits}));
@@ -154,7 +161,7 @@ Written writtenOf(const WriteResult& w) {
 // Phy.write: a whole word, or fields assigned in order, each field's value
 // read as replace() reads it and handed to the engine as a number.
 Written write(Session& s, py::handle name, py::handle word, const py::kwargs& fields) {
-    const std::vector<Target> targets = targetsOf(name);
+    const std::vector<Target> targets = targetsOf(s.model(), name);
     if (targets.size() != 1) {
         raise(errors().error, "write() takes one register; " + std::string(utf8(name, "a register name")) + " names " +
                                   std::to_string(targets.size()));
@@ -168,7 +175,8 @@ Written write(Session& s, py::handle name, py::handle word, const py::kwargs& fi
         request.word = wordArgument(word);
     } else {
         if (fields.size() == 0) throw py::type_error("write() takes a whole word or fields: write('BMCR', restartAneg=1)");
-        const WordType* type = target.entry && target.entry->type ? &wordTypeOf(*target.entry->type) : nullptr;
+        const WordType* type =
+            target.description && target.description->modelled() ? &wordTypeOf(*target.description) : nullptr;
         for (auto [key, value] : fields) {
             const std::string_view attribute = utf8(key, "a field name");
             std::string number;
@@ -186,7 +194,7 @@ Written write(Session& s, py::handle name, py::handle word, const py::kwargs& fi
     }
     checkWrite(request);  // refused before the PHY is touched
     WriteResult result;
-    s.run([&] { result = writeRegister(s.phy(), request, s.decoder()); });
+    s.run([&] { result = writeRegister(s.phy(), request); });
     return writtenOf(result);
 }
 
@@ -309,12 +317,12 @@ could not be put back AccessError naming it.)")
             [](Session& s, const py::args& names) -> py::object {
                 std::vector<Target> targets;
                 for (py::handle name : names) {
-                    for (const Target& t : targetsOf(name)) targets.push_back(t);
+                    for (const Target& t : targetsOf(s.model(), name)) targets.push_back(t);
                 }
                 const bool one = names.size() == 1 && targets.size() == 1;
-                if (targets.empty()) targets = wholeMap();
+                if (targets.empty()) targets = everyRegister(s.model());
                 std::vector<Record> records;
-                s.run([&] { records = readRecords(s.phy(), targets, s.decoder()); });
+                s.run([&] { records = readRecords(s.phy(), targets); });
                 if (one) return recordObject(records.front());
                 return recordList(records);
             },
@@ -355,9 +363,9 @@ its .warnings, never printed.)")
             "snapshot",
             [](Session& s, const py::args& names) {
                 const std::string date = snapshotDate();
-                std::vector<Target> targets = wholeMap();
+                std::vector<Target> targets = everyRegister(s.model());
                 for (py::handle name : names) {
-                    for (const Target& t : targetsOf(name)) {
+                    for (const Target& t : targetsOf(s.model(), name)) {
                         const bool known = std::any_of(targets.begin(), targets.end(),
                                                        [&](const Target& k) { return k.place == t.place; });
                         if (!known) targets.push_back(t);
@@ -367,10 +375,10 @@ its .warnings, never printed.)")
                 std::vector<Record> records;
                 s.run([&] {
                     identity = readIdentity(s.phy());
-                    records = readRecords(s.phy(), targets, s.decoder());
+                    records = readRecords(s.phy(), targets);
                 });
                 return Snapshot{s.device().interface, s.device().phy, date,
-                                snapshotText(s.device(), date, identity, records), identityObject(identity),
+                                snapshotText(s.device(), date, identity, records, s.model()), identityObject(identity),
                                 recordList(records)};
             },
             "snapshot(*names) -> Snapshot\n\nThe PHY's identity and every register of the map, and each place "

@@ -15,6 +15,7 @@
 #include <Qim/Exception.h>
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 
@@ -78,9 +79,9 @@ std::unique_ptr<Source> openSource(py::handle file) {
 // The dump being read, and what a line is decoded with; what the reader
 // learnt of the dump is kept once it is closed.
 struct Reading {
-    Reading(std::unique_ptr<Source> from, const DumpOptions& options)
+    Reading(std::unique_ptr<Source> from, const DumpOptions& options, const Model& model)
         : source(std::move(from)), reader(std::make_unique<DumpReader>(*source, options)), name(source->name()),
-          types(defaultMap().size()) {}
+          decoder(model) {}
 
     std::unique_ptr<Source> source;
     std::unique_ptr<DumpReader> reader;  // null once closed
@@ -90,13 +91,12 @@ struct Reading {
     Decoder decoder;
     Record record;
     DumpLine line;
-    std::vector<const WordType*> types;  // of each map entry, once met
+    std::unordered_map<const Description*, const WordType*> types;  // of each register, once met
 
     const WordType* typeOfRecord() {
-        if (record.type == nullptr) return nullptr;
-        if (record.entry == nullptr || record.entry->type != record.type) return &wordTypeOf(*record.type);
-        const WordType*& known = types[static_cast<std::size_t>(record.entry - defaultMap().data())];
-        if (known == nullptr) known = &wordTypeOf(*record.type);
+        if (!record.modelled()) return nullptr;
+        const WordType*& known = types[record.description];
+        if (known == nullptr) known = &wordTypeOf(*record.description);
         return known;
     }
 
@@ -271,7 +271,7 @@ std::map<Place, std::uint16_t> wordsOf(py::handle items) {
 
 void writeDump(py::handle items, py::handle file) {
     std::string out;
-    for (const auto& [place, word] : wordsOf(items)) appendPlaceLine(out, place, word);
+    for (const auto& [place, word] : wordsOf(items)) appendPlaceLine(out, place, word, &builtin());
     if (isPath(file)) {
         py::object opened = py::module_::import("builtins").attr("open")(file, "w", py::arg("encoding") = "utf-8");
         py::object closing = opened.attr("__exit__");
@@ -361,13 +361,12 @@ void addDumps(py::module_& m) {
         [](py::handle a, py::handle b, py::handle format, py::handle page) {
             const DumpOptions options = dumpOptions(format, page);
             const LoadedDump before = loaded(a, options), after = loaded(b, options);
-            Decoder decoder;
             py::list differences;
-            for (const Difference& d : diff(before, after, decoder)) {
+            for (const Difference& d : diff(before, after, builtin(), builtin())) {
                 Changed c{d.place, py::none(), py::none(), py::list()};
                 if (d.old) c.old = recordObject(*d.old);
                 if (d.now) c.now = recordObject(*d.now);
-                for (const std::size_t i : d.changed) c.changed.append(text(d.old->fields[i].layout->name));
+                for (const std::size_t i : d.changed) c.changed.append(text(d.old->fields[i].field->name));
                 differences.append(py::cast(std::move(c)));
             }
             return differences;
@@ -391,7 +390,7 @@ or that one dump holds only.  A dump with a refused line raises DumpError.)");
         "read",
         [](py::handle file, py::handle format, py::handle page) {
             const DumpOptions options = dumpOptions(format, page);
-            auto reading = std::make_unique<Reading>(openSource(file), options);
+            auto reading = std::make_unique<Reading>(openSource(file), options, builtin());
             ReaderObject* r = PyObject_New(ReaderObject, readerType);
             if (r == nullptr) throw py::error_already_set();
             r->reading = reading.release();

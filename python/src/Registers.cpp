@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// What the library publishes of its types, as Python objects: every type's
-// name, each register (and Address) with its fields as the layout gives
-// them, its enumerations as IntEnum classes, the access kinds as a StrEnum,
-// the default map, and Clause22Address.  Each type is converted once and
-// kept: a value then costs a shift and a mask a field.
+// What the models describe, as Python objects: every type's name, each
+// register (and Address) with its fields as its description gives them,
+// its enumerations as IntEnum classes, the access kinds as a StrEnum, the
+// map of the compiled family, and Clause22Address.  Each register is
+// converted once and kept: a value then costs a shift and a mask a field.
 #include "Binding.h"
 
 #include <phyreg/Generic.h>
@@ -23,9 +23,11 @@ namespace {
 // Kept for the process's life: Python objects in it are never released,
 // so nothing is torn down after the interpreter.
 struct Registry {
-    std::unordered_map<const QimType*, std::unique_ptr<WordType>> byType;
-    std::map<std::string, py::object, std::less<>> enumerations;  // by the enumeration's full name
-    py::dict byName;                                              // a name given -> its WordType's address
+    std::unordered_map<const Description*, std::unique_ptr<WordType>> byDescription;
+    // A compiled enumeration's class by its full name, a model file's by its field.
+    std::map<std::string, py::object, std::less<>> enumerations;
+    std::unordered_map<const Field*, py::object> fileEnumerations;
+    py::dict byName;  // a name given -> its WordType's address, in the compiled family
     py::object intEnum;
     std::vector<py::object> access;  // the Access members, by kind
 };
@@ -46,34 +48,38 @@ std::string qualifiedName(std::string_view fullName) {
     return name;
 }
 
-py::object enumerationOf(const ZovIvidov::FieldLayout& field) {
+// The IntEnum class of an enumeration: a compiled type's once for all the
+// registers that have it, a model file's field's its own.
+py::object enumerationOf(const Field& field) {
     Registry& r = registry();
-    if (const auto at = r.enumerations.find(field.type); at != r.enumerations.end()) return at->second;
+    const std::string_view full = field.layout ? field.layout->type : std::string_view(field.type);
+    if (field.layout) {
+        if (const auto at = r.enumerations.find(full); at != r.enumerations.end()) return at->second;
+    } else if (const auto at = r.fileEnumerations.find(&field); at != r.fileEnumerations.end()) {
+        return at->second;
+    }
     py::list members;
-    for (const ZovIvidov::EnumeratorLayout& e : field.enumerators) members.append(py::make_tuple(text(e.name), e.number));
-    const std::string qualified = qualifiedName(field.type);
-    const std::string_view shortName = std::string_view(field.type).substr(field.type.rfind("::") + 2);
+    for (const Enumerator& e : field.enumerators) members.append(py::make_tuple(text(e.name), e.number));
+    const std::string qualified = field.layout ? qualifiedName(full) : std::string(full);
+    const std::size_t colons = full.rfind("::");
+    const std::string_view shortName = colons == std::string_view::npos ? full : full.substr(colons + 2);
     py::object cls = r.intEnum(text(shortName), members, py::arg("module") = "phyreg",
                                py::arg("qualname") = qualified);
-    cls.attr("__doc__") = text(std::string("The enumerators of ") + std::string(field.type) + ", by name and number.");
-    return r.enumerations.emplace(std::string(field.type), cls).first->second;
+    cls.attr("__doc__") = text(std::string("The enumerators of ") + std::string(full) + ", by name and number.");
+    if (field.layout) return r.enumerations.emplace(std::string(full), cls).first->second;
+    return r.fileEnumerations.emplace(&field, cls).first->second;
 }
 
-std::unique_ptr<WordType> convert(const QimType& type) {
+std::unique_ptr<WordType> convert(const Description& d) {
     auto t = std::make_unique<WordType>();
-    t->type = &type;
-    t->layout = ZovIvidov::registerLayout(type);
-    t->entry = entryOf(type);
-    t->shortName = t->layout ? std::string(t->layout->shortName) : std::string(type.shortName().string().view());
-    if (t->layout == nullptr) return t;
-    for (const ZovIvidov::FieldLayout& f : t->layout->fields) {
-        FieldInfo info{&f, py::reinterpret_steal<py::object>(PyUnicode_InternFromString(std::string(f.name).c_str())),
-                       py::none(), {}};
+    t->description = &d;
+    for (const Field& f : d.fields) {
+        FieldInfo info{&f, py::reinterpret_steal<py::object>(PyUnicode_InternFromString(f.name.c_str())), py::none(), {}};
         if (!f.enumerators.empty()) {
             info.enumeration = enumerationOf(f);
             if (f.width() <= keptWidth) {
                 info.members.resize(std::size_t{1} << f.width());
-                for (const ZovIvidov::EnumeratorLayout& e : f.enumerators) {
+                for (const Enumerator& e : f.enumerators) {
                     info.members[e.number] = info.enumeration.attr(text(e.name));
                 }
             }
@@ -81,7 +87,7 @@ std::unique_ptr<WordType> convert(const QimType& type) {
         t->fieldIndex[info.name] = t->fields.size();
         t->fields.push_back(std::move(info));
     }
-    for (std::size_t i = 0; i < t->layout->methods.size(); ++i) t->computedIndex[text(t->layout->methods[i].name)] = i;
+    for (std::size_t i = 0; i < d.computed.size(); ++i) t->computedIndex[text(d.computed[i].name)] = i;
     return t;
 }
 
@@ -93,10 +99,10 @@ struct FieldHandle {
     const WordType* owner;
     std::size_t index;
     const FieldInfo& info() const { return owner->fields[index]; }
-    const ZovIvidov::FieldLayout& layout() const { return *info().layout; }
+    const Field& layout() const { return *info().layout; }
 };
 struct EntryHandle {
-    const Entry* entry;
+    const Description* entry;
 };
 
 // __eq__ of a class: `same` for two of it, NotImplemented against anything else.
@@ -110,16 +116,18 @@ auto equality(Same same) {
 
 py::object optional(std::string_view s) { return s.empty() ? py::object(py::none()) : py::object(text(s)); }
 
-py::object entryObject(const Entry* e) { return e ? py::cast(EntryHandle{e}) : py::object(py::none()); }
-
 }  // namespace
+
+py::object entryObject(const Description* d) {
+    return d && d->place() ? py::cast(EntryHandle{d}) : py::object(py::none());
+}
 
 PyObject* FieldInfo::valueOf(std::uint32_t word) const {
     const std::uint32_t number = layout->get(word);
     if (number < members.size()) {
         if (PyObject* member = members[number].ptr()) return Py_NewRef(member);
     } else if (!enumeration.is_none()) {
-        if (const ZovIvidov::EnumeratorLayout* e = layout->enumerator(number)) {
+        if (const Enumerator* e = layout->enumerator(number)) {
             return py::object(enumeration.attr(text(e->name))).release().ptr();
         }
     }
@@ -127,26 +135,30 @@ PyObject* FieldInfo::valueOf(std::uint32_t word) const {
 }
 
 void WordType::check(std::uint32_t word) const {
-    if (word <= 0xffff && entry != nullptr) return;  // every register takes every 16-bit word
-    valueFromWord(*type, word);
+    if (word <= 0xffff && description->place() != nullptr) return;  // every register takes every 16-bit word
+    description->checkWord(word);
 }
 
-const WordType& wordTypeOf(const QimType& type) {
-    auto& byType = registry().byType;
-    auto at = byType.find(&type);
-    if (at == byType.end()) at = byType.emplace(&type, convert(type)).first;
+const WordType& wordTypeOf(const Description& d) {
+    auto& byDescription = registry().byDescription;
+    auto at = byDescription.find(&d);
+    if (at == byDescription.end()) at = byDescription.emplace(&d, convert(d)).first;
     return *at->second;
 }
 
-const WordType& wordTypeNamed(py::handle name) {
+const WordType& wordTypeNamed(py::handle name, const Model& model) {
     Registry& r = registry();
-    if (PyObject* known = PyDict_GetItemWithError(r.byName.ptr(), name.ptr())) {
-        return *static_cast<const WordType*>(PyLong_AsVoidPtr(known));
+    const bool compiled = &model == &builtin();
+    if (compiled) {
+        if (PyObject* known = PyDict_GetItemWithError(r.byName.ptr(), name.ptr())) {
+            return *static_cast<const WordType*>(PyLong_AsVoidPtr(known));
+        }
+        if (PyErr_Occurred()) throw py::error_already_set();  // an unhashable name
     }
-    if (PyErr_Occurred()) throw py::error_already_set();  // an unhashable name
     const std::string_view given = utf8(name, "a type name");
-    const WordType& type = wordTypeOf(refusedAs(errors().unknownName, [&]() -> const QimType& { return wordType(given); }));
-    r.byName[name] = py::reinterpret_steal<py::object>(PyLong_FromVoidPtr(const_cast<WordType*>(&type)));
+    const WordType& type = wordTypeOf(
+        refusedAs(errors().unknownName, [&]() -> const Description& { return wordDescription(model, given); }));
+    if (compiled) r.byName[name] = py::reinterpret_steal<py::object>(PyLong_FromVoidPtr(const_cast<WordType*>(&type)));
     return type;
 }
 
@@ -196,20 +208,28 @@ void addRegisters(py::module_& m) {
         .def_property_readonly("width", [](const FieldHandle& f) { return f.layout().width(); }, "Its number of bits.")
         .def_property_readonly("access", [](const FieldHandle& f) { return accessObject(f.layout().access); },
                                "Its access kind, an Access.")
-        .def_property_readonly("type", [](const FieldHandle& f) { return text(f.layout().type); },
-                               "Its type's registered full name: 'Qim::U1', 'ZovIvidov::CopperStatus1::Speed'.")
+        .def_property_readonly(
+            "type",
+            [](const FieldHandle& f) {
+                const Field& l = f.layout();
+                return text(l.layout ? std::string(l.layout->type) : "Qim::U" + std::to_string(l.width()));
+            },
+            "Its type's registered full name: 'Qim::U1', 'ZovIvidov::CopperStatus1::Speed'; a model file's "
+            "enumeration its REGISTER::FIELD.")
+        .def_property_readonly("description", [](const FieldHandle& f) { return optional(f.layout().description); },
+                               "What it is, in a line; None where none is known.")
         .def_property_readonly(
             "enumerators",
             [](const FieldHandle& f) {
                 py::dict all;
-                for (const ZovIvidov::EnumeratorLayout& e : f.layout().enumerators) all[text(e.name)] = e.number;
+                for (const Enumerator& e : f.layout().enumerators) all[text(e.name)] = e.number;
                 return all;
             },
             "An enumeration's enumerators, name -> number, in declaration order; empty for a flag or a number.")
         .def_property_readonly("enum", [](const FieldHandle& f) { return f.info().enumeration; },
                                "The IntEnum class of an enumeration's values, or None.")
         .def("__repr__", [](const FieldHandle& f) {
-            const ZovIvidov::FieldLayout& l = f.layout();
+            const Field& l = f.layout();
             return py::str("Field({!r}, bits=({}, {}), access={})")
                 .format(f.info().name, l.hi, l.lo, text(ZovIvidov::accessName(l.access)));
         });
@@ -220,20 +240,37 @@ It takes a type's full or short name ("ZovIvidov::CopperStatus1",
 "CopperStatus1"), the IEEE 802.3 name of a register ("BMSR") or an entry of
 the map ("copperStatus1"); an unknown name raises UnknownNameError.  Calling
 it with a word gives that word's value: Register("BMSR")(0x796d).)")
-        .def(py::init([](py::handle name) { return RegisterHandle{&wordTypeNamed(name)}; }), py::arg("name"))
-        .def_property_readonly("name", [](const RegisterHandle& r) { return text(r.type->type->fullName().string().view()); },
-                               "The type's registered full name: 'ZovIvidov::CopperStatus1'.")
-        .def_property_readonly("short_name", [](const RegisterHandle& r) { return text(r.type->shortName); },
+        .def(py::init([](py::handle name) { return RegisterHandle{&wordTypeNamed(name, builtin())}; }), py::arg("name"))
+        .def_property_readonly("name", [](const RegisterHandle& r) { return text(r.type->description->typeName); },
+                               "The type's registered full name: 'ZovIvidov::CopperStatus1'; a model file's "
+                               "register's MODEL::NAME.")
+        .def_property_readonly("short_name", [](const RegisterHandle& r) { return text(r.type->shortName()); },
                                "Its short name: 'CopperStatus1'.")
         .def_property_readonly(
-            "width", [](const RegisterHandle& r) { return r.type->layout ? py::cast(r.type->layout->width) : py::none(); },
+            "width",
+            [](const RegisterHandle& r) {
+                const Description& d = *r.type->description;
+                return d.wordBits != 0 ? py::cast(d.width) : py::none();
+            },
             "The word's width in bits (16; Address 21); None for a type without a layout.")
         .def_property_readonly(
             "access",
             [](const RegisterHandle& r) {
-                return r.type->layout ? accessObject(r.type->layout->access) : py::object(py::none());
+                const Description& d = *r.type->description;
+                return d.access ? accessObject(*d.access) : py::object(py::none());
             },
             "The word's access kind: RO when every field is read only, RW otherwise; None without a layout.")
+        .def_property_readonly("description", [](const RegisterHandle& r) { return optional(r.type->description->description); },
+                               "What it is, in a line; None where none is known.")
+        .def_property_readonly("ieee", [](const RegisterHandle& r) { return optional(r.type->description->ieee); },
+                               "The name IEEE 802.3 gives it ('BMSR'), or None.")
+        .def_property_readonly(
+            "reset",
+            [](const RegisterHandle& r) {
+                const std::optional<std::uint16_t>& reset = r.type->description->reset;
+                return reset ? py::cast(*reset) : py::none();
+            },
+            "Its word after a reset, where known; else None.")
         .def_property_readonly(
             "fields",
             [](const RegisterHandle& r) {
@@ -246,14 +283,12 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
             "computed",
             [](const RegisterHandle& r) {
                 py::list names;
-                if (r.type->layout) {
-                    for (const ZovIvidov::MethodLayout& m : r.type->layout->methods) names.append(text(m.name));
-                }
+                for (const Computed& c : r.type->description->computed) names.append(text(c.name));
                 return names;
             },
             "The names of its computed values (Temperature: temperature, valid), read as attributes of a value.")
-        .def_property_readonly("entry", [](const RegisterHandle& r) { return entryObject(r.type->entry); },
-                               "Where the default map places it, a MapEntry; None for none.")
+        .def_property_readonly("entry", [](const RegisterHandle& r) { return entryObject(r.type->description); },
+                               "Where its model places it, a MapEntry; None for none.")
         .def(
             "__call__",
             [](const RegisterHandle& r, py::handle word) {
@@ -267,35 +302,59 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
         .def("__eq__", equality<RegisterHandle>([](const RegisterHandle& a, const RegisterHandle& b) { return a.type == b.type; }))
         .def("__hash__", [](const RegisterHandle& r) { return std::hash<const void*>()(r.type); })
         .def("__repr__", [](const RegisterHandle& r) {
-            return py::str("Register({!r})").format(text(r.type->type->fullName().string().view()));
+            return py::str("Register({!r})").format(text(r.type->description->typeName));
         });
 
-    py::class_<EntryHandle>(m, "MapEntry", "An entry of the default register map: a place and what lives there.")
+    // The place of an entry: its Clause 22 one, else its Clause 45 one.
+    auto placeOf = [](const EntryHandle& e) -> const Place& {
+        for (const Place& p : e.entry->places) {
+            if (!p.device) return p;
+        }
+        return e.entry->places.front();
+    };
+    py::class_<EntryHandle>(m, "MapEntry", "A register of a model at its place: where it lives and what lives there.")
         .def_property_readonly("name", [](const EntryHandle& e) { return text(e.entry->name); },
                                "The entry's name: 'copperStatus1'.")
-        .def_property_readonly("page", [](const EntryHandle& e) { return e.entry->page; }, "Its page.")
-        .def_property_readonly("offset", [](const EntryHandle& e) { return e.entry->offset; }, "Its register on the page.")
-        .def_property_readonly("cl45", [](const EntryHandle& e) { return e.entry->cl45; },
-                               "The place's Clause 45 address (toCl45): 0x38011.")
+        .def_property_readonly(
+            "page",
+            [placeOf](const EntryHandle& e) {
+                const Place& p = placeOf(e);
+                return p.device ? py::none() : py::object(py::int_(p.page));
+            },
+            "Its page; None for a register of a Clause 45 device only.")
+        .def_property_readonly("offset", [placeOf](const EntryHandle& e) { return placeOf(e).offset; },
+                               "Its register on the page, or the Clause 45 device's register.")
+        .def_property_readonly("place", [placeOf](const EntryHandle& e) { return text(placeOf(e).text()); },
+                               "Its place as the tool writes it: '0:17', '7.0x003c'.")
+        .def_property_readonly(
+            "cl45",
+            [](const EntryHandle& e) {
+                const Place* p = e.entry->clause45();
+                return p ? py::cast(std::uint32_t{*p->device} << 16 | p->offset) : py::none();
+            },
+            "Its Clause 45 address, device and register in one number (the compiled family's toCl45: 0x38011); None "
+            "for a register of no Clause 45 place.")
         .def_property_readonly("ieee", [](const EntryHandle& e) { return optional(e.entry->ieee); },
                                "The name IEEE 802.3 gives the register ('BMSR'), or None.")
         .def_property_readonly(
             "type",
             [](const EntryHandle& e) {
-                return e.entry->type ? registerObject(wordTypeOf(*e.entry->type)) : py::object(py::none());
+                return e.entry->modelled() ? registerObject(wordTypeOf(*e.entry)) : py::object(py::none());
             },
             "The Register that lives there, or None where the map models none.")
         .def("__eq__", equality<EntryHandle>([](const EntryHandle& a, const EntryHandle& b) { return a.entry == b.entry; }))
         .def("__hash__", [](const EntryHandle& e) { return std::hash<const void*>()(e.entry); })
         .def("__repr__", [](const EntryHandle& e) {
-            return py::str("MapEntry({!r}, page={}, offset={})").format(text(e.entry->name), e.entry->page, e.entry->offset);
+            const Place* p = e.entry->place();
+            if (p->device) return py::str("MapEntry({!r}, device={}, register={})").format(text(e.entry->name), *p->device, p->offset);
+            return py::str("MapEntry({!r}, page={}, offset={})").format(text(e.entry->name), p->page, p->offset);
         });
 
     m.def(
         "map",
         [] {
             py::list entries;
-            for (const Entry& e : defaultMap()) entries.append(py::cast(EntryHandle{&e}));
+            for (const Description* d : builtin().registers()) entries.append(entryObject(d));
             return entries;
         },
         "map() -> list[MapEntry]\n\nThe default register map in table order, as `phyreg map` lists it.");

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Register values and records: types of the C API, for a script makes them
-// by the million.  A value is its type and its word: a field is read from
-// the layout when asked, an enumeration's number as its IntEnum member; a
-// computed value (a temperature) is the engine's decoder's.  A record is
-// what the engine's record says of a place: entry, place, word or error.
+// by the million.  A value is its register and its word: a field is read
+// from the description when asked, an enumeration's number as its IntEnum
+// member; a computed value (a temperature) is read by the description's
+// reader.  A record is what the engine's record says of a place: its
+// register, place, word or error.
 #include "Binding.h"
 
 #include <phyreg/Assign.h>
@@ -29,8 +30,8 @@ struct ValueObject {
 
 struct RecordObject {
     PyObject_HEAD
-    const Entry* entry;    // null: a place the map has no entry for
-    const WordType* type;  // null: no type there
+    const Description* entry;  // null: a place the model has no register at
+    const WordType* type;      // null: no type there
     std::uint32_t page, offset, word;
     std::int32_t device;  // a Clause 45 device's register: `offset` is its register; -1 on Clause 22
     bool placed;
@@ -40,12 +41,6 @@ struct RecordObject {
 
 ValueObject* asValue(PyObject* self) { return reinterpret_cast<ValueObject*>(self); }
 RecordObject* asRecord(PyObject* self) { return reinterpret_cast<RecordObject*>(self); }
-
-// The decoder of computed values, used with the interpreter lock held.
-Decoder& decoder() {
-    static Decoder* const kept = new Decoder;
-    return *kept;
-}
 
 py::object typed(const Typed& value) {
     return std::visit(
@@ -59,13 +54,7 @@ py::object typed(const Typed& value) {
 }
 
 PyObject* computed(const ValueObject& v, std::size_t index) {
-    Record record;
-    decoder().decode(record, *v.type->type, v.word);
-    const ZovIvidov::MethodLayout* method = &v.type->layout->methods[index];
-    for (const ComputedValue& c : record.computed) {
-        if (c.layout == method) return typed(c.value).release().ptr();
-    }
-    Py_RETURN_NONE;
+    return typed(v.type->description->computed[index].read(v.word)).release().ptr();
 }
 
 // A dict made with room for `size` items where the interpreter offers it
@@ -131,7 +120,7 @@ PyObject* valueReplace(PyObject* self, PyObject* args, PyObject* kwargs) {
                 // itself, a computed value refused, an unknown name).
                 const std::string_view attribute = utf8(name, "a field name");
                 const std::string assignment = std::string(attribute) + "=" + valueText(value);
-                word = assignToWord(*v.type->type, word, {Assignment{assignment, attribute.size()}});
+                word = assignToWord(*v.type->description, word, {Assignment{assignment, attribute.size()}});
             }
         }
         return newValue(*v.type, word);
@@ -162,7 +151,7 @@ PyObject* valueStr(PyObject* self) {
 PyObject* valueRepr(PyObject* self) {
     return guarded([&] {
         const ValueObject& v = *asValue(self);
-        return text(v.type->shortName + "(" + hex(v.word, 4) + ")").release().ptr();
+        return text(v.type->shortName() + "(" + hex(v.word, 4) + ")").release().ptr();
     });
 }
 
@@ -289,7 +278,7 @@ PyObject* recordRepr(PyObject* self) {
 }
 
 PyGetSetDef recordProperties[] = {
-    {"name", recordName, nullptr, "The map entry's name ('copperStatus1'), or None for a place the map lacks.",
+    {"name", recordName, nullptr, "The register's name ('copperStatus1'), or None for a place its model lacks.",
      nullptr},
     {"page", recordPage, nullptr, "The page it was read at, or None (also for a Clause 45 register).", nullptr},
     {"offset", recordOffset, nullptr, "The register on the page, or the Clause 45 device's register; or None.",
@@ -321,7 +310,7 @@ PyType_Spec recordSpec = {"phyreg.Record", sizeof(RecordObject), 0, Py_TPFLAGS_D
 PyObject* decode(PyObject*, PyObject* const* args, Py_ssize_t n) {
     if (n != 2) return PyErr_Format(PyExc_TypeError, "decode() takes 2 arguments (%zd given)", n);
     return guarded([&] {
-        const WordType& type = wordTypeNamed(args[0]);
+        const WordType& type = wordTypeNamed(args[0], builtin());
         const std::uint32_t word = wordArgument(args[1]);
         type.check(word);
         return newValue(type, word);
@@ -358,7 +347,7 @@ PyObject* newRecord(const Record& record, const WordType* type, std::size_t line
         Py_XDECREF(error);
         throw py::error_already_set();
     }
-    r->entry = record.entry;
+    r->entry = record.description;
     r->type = type;
     r->placed = record.place.has_value();
     r->page = record.place ? record.place->page : 0;
@@ -371,27 +360,28 @@ PyObject* newRecord(const Record& record, const WordType* type, std::size_t line
 }
 
 py::object recordObject(const Record& record) {
-    return py::reinterpret_steal<py::object>(newRecord(record, record.type ? &wordTypeOf(*record.type) : nullptr));
+    return py::reinterpret_steal<py::object>(
+        newRecord(record, record.modelled() ? &wordTypeOf(*record.description) : nullptr));
 }
 
 std::uint32_t fieldNumber(const FieldInfo& field, py::handle value) {
-    const ZovIvidov::FieldLayout& f = *field.layout;
+    const Field& f = *field.layout;
     if (PyLong_Check(value.ptr())) {
         int overflow = 0;
         const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
         if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
         if (overflow != 0 || n < 0 || n > 0xffffffffLL || !f.holds(static_cast<std::uint32_t>(n))) {
-            Qim::throwRangeException(f.rangeMessage);
+            Qim::throwRangeException(f.rangeMessage.c_str());
         }
         return static_cast<std::uint32_t>(n);
     }
     if (!PyUnicode_Check(value.ptr())) {
-        throw py::type_error(std::string(f.name) + " takes an int or a str, not " + Py_TYPE(value.ptr())->tp_name);
+        throw py::type_error(f.name + " takes an int or a str, not " + Py_TYPE(value.ptr())->tp_name);
     }
     const std::string_view given = utf8(value, "a value");
     if (!f.enumerators.empty()) {
         try {
-            return enumeratorNumber(f, given);
+            return phyreg::fieldNumber(f, given);
         } catch (const Qim::Exception& e) {
             raise(errors().unknownName, e.message().view());
         } catch (const Refused& e) {
@@ -399,7 +389,7 @@ std::uint32_t fieldNumber(const FieldInfo& field, py::handle value) {
         }
     }
     const std::uint32_t n = refusedAs(errors().range, [&] { return parseWord(given); });
-    if (!f.holds(n)) Qim::throwRangeException(f.rangeMessage);
+    if (!f.holds(n)) Qim::throwRangeException(f.rangeMessage.c_str());
     return n;
 }
 

@@ -70,15 +70,22 @@ PageSafeAccess::PageSafeAccess(Read read, Write write, const HalConstants& hal)
     : read_(std::move(read)), write_(std::move(write)), pageOffset_(hal.pageOffset()) {}
 
 PageSafeAccess::PageSafeAccess(ReadCl45 read, WriteCl45 write)
-    : read45_(std::move(read)), write45_(std::move(write)), clause45_(true) {}
+    : read45_(std::move(read)), write45_(std::move(write)), clause45_(true), paged_(false) {}
 
 PageSafeAccess PageSafeAccess::clause45(ReadCl45 read, WriteCl45 write) {
     return PageSafeAccess(std::move(read), std::move(write));
 }
 
+PageSafeAccess PageSafeAccess::unpaged(Read read, Write write) {
+    PageSafeAccess access(std::move(read), std::move(write));
+    access.paged_ = false;
+    return access;
+}
+
 PageSafeAccess::PageSafeAccess(PageSafeAccess&& other) noexcept
     : read_(std::move(other.read_)), write_(std::move(other.write_)), read45_(std::move(other.read45_)),
-      write45_(std::move(other.write45_)), clause45_(other.clause45_), pageOffset_(other.pageOffset_),
+      write45_(std::move(other.write45_)), clause45_(other.clause45_), paged_(other.paged_),
+      pageOffset_(other.pageOffset_),
       found_(other.found_), selected_(other.selected_), controlFound_(other.controlFound_),
       controlChanged_(other.controlChanged_), restoreTried_(other.restoreTried_) {
     other.restoreTried_ = true;  // nothing left to put back there
@@ -93,7 +100,7 @@ PageSafeAccess::~PageSafeAccess() {
 }
 
 bool PageSafeAccess::isPageRegister(const Clause22Address& where) const noexcept {
-    return !clause45_ && where.offset() == pageOffset_;
+    return paged_ && where.offset() == pageOffset_;
 }
 
 AccessResult PageSafeAccess::busRead(unsigned reg) {
@@ -125,7 +132,17 @@ AccessResult PageSafeAccess::page() {
     return r;
 }
 
+namespace {
+
+AccessResult noSuchPage(const Clause22Address& where) {
+    return AccessResult::failed(std::make_exception_ptr(::Qim::RangeException(
+        ::Qim::format("a PHY without pages has no page %u", static_cast<unsigned>(where.page())))));
+}
+
+}  // namespace
+
 AccessResult PageSafeAccess::select(const Clause22Address& where) {
+    if (!clause45_ && !paged_) return where.page() == 0 ? AccessResult::done(0) : noSuchPage(where);
     if (clause45_ || isPageRegister(where)) return AccessResult::done(0);
     AccessResult now = page();
     if (!now || now.word() == where.page()) return now;
@@ -165,11 +182,11 @@ std::vector<AccessResult> PageSafeAccess::read(std::span<const Clause22Address> 
     // Each page's turn: the page selected now first, the others as they come.
     std::vector<unsigned> pages;
     AccessResult unknownPage = AccessResult::done(0);  // a failure to read the page register
-    if (!clause45_ && !places.empty()) {
+    if (paged_ && !places.empty()) {
         unknownPage = page();
         if (unknownPage) pages.push_back(unknownPage.word());
     }
-    auto paged = [&](const Clause22Address& p) { return !clause45_ && !isPageRegister(p); };
+    auto paged = [&](const Clause22Address& p) { return paged_ && !isPageRegister(p); };
     for (const Clause22Address& p : places) {
         if (paged(p) && std::find(pages.begin(), pages.end(), p.page()) == pages.end()) pages.push_back(p.page());
     }
@@ -265,7 +282,7 @@ AccessResult PageSafeAccess::restoreMmdControl() {
 
 AccessResult PageSafeAccess::restorePage() {
     AccessResult r = AccessResult::done(found_.value_or(0));
-    if (!clause45_ && found_ && selected_ != found_) {
+    if (paged_ && found_ && selected_ != found_) {
         r = busWrite(pageOffset_, *found_);
         if (r) selected_ = found_;
     }

@@ -13,7 +13,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
-# list_of LIBRARY: the list of lib<name>.so.0 (or its real file) is lib<name>.symbols.
+# list_of LIBRARY: the list of lib<name>.so.N (or its real file) is lib<name>.symbols.
 list_of() { local base; base=$(basename "$1"); echo "$here/${base%%.so*}.symbols"; }
 exported() { nm -D --defined-only "$1" | awk '{ print $NF }' | c++filt | LC_ALL=C sort; }
 listed() { grep -v '^#' "$1"; }
@@ -51,10 +51,10 @@ MESSAGE
       cmake --build "$build" --target qim ZodErudadIzeve phyreg_engine >"$log" 2>&1 ||
       { cat "$log" >&2; echo "abi: building the libraries failed" >&2; exit 1; }
     for name in libqim libZodErudadIzeve libphyreg; do
-      lib=$(find "$build" -maxdepth 3 -name "$name.so.0" | head -n 1)
-      [[ -n $lib ]] || { echo "abi: no $name.so.0 in $build" >&2; exit 1; }
+      lib=$(find "$build" -maxdepth 3 -name "$name.so.[0-9]" | sort -V | tail -n 1)
+      [[ -n $lib ]] || { echo "abi: no $name.so.N in $build" >&2; exit 1; }
       {
-        echo "# What $name.so.0 exports, demangled and sorted: held by the test abi.$name (docs/abi.md);"
+        echo "# What $(basename "$lib") exports, demangled and sorted: held by the test abi.$name (docs/abi.md);"
         echo "# written by tests/abi/symbols.sh update."
         exported "$lib"
       } > "$(list_of "$lib")"

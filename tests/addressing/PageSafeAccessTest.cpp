@@ -33,6 +33,11 @@ public:
                               [this](unsigned reg, Qim::U16 word) { return write(reg, word); });
     }
 
+    PageSafeAccess unpaged() {
+        return PageSafeAccess::unpaged([this](unsigned reg) { return read(reg); },
+                                       [this](unsigned reg, Qim::U16 word) { return write(reg, word); });
+    }
+
     void failAt(std::size_t access, Failure how) {
         failAt_ = access;
         how_ = how;
@@ -271,4 +276,34 @@ TEST(PageSafeAccess, Clause45ReachesTheFlatAddressAndSelectsNoPage) {
         EXPECT_TRUE(access.restore());
     }
     EXPECT_EQ(log, (Log{"r 3.32851", "w 3.32987 7", "r 7.60"}));  // 0x8053 and 0x80db
+}
+
+// A PHY without pages: nothing but the register named (and 13 and 14 for
+// an MMD's register) is touched, register 22 an ordinary one, and no place
+// on another page than 0 is reached.
+TEST(PageSafeAccess, UnpagedTouchesNoRegisterButTheOneNamed) {
+    FakePhy phy(0, {{{0, 1}, 0x796d}, {{0, 13}, 0x0003}, {{0, 14}, 0x0000}, {{0, 17}, 0x8c00}});
+    {
+        PageSafeAccess access = phy.unpaged();
+        EXPECT_FALSE(access.isPaged());
+        EXPECT_EQ(access.read(Clause22Address(0, 17)).value(), 0x8c00);
+        const Clause22Address places[] = {{0, 1}, {0, 22}};
+        const std::vector<AccessResult> words = access.read(places);
+        EXPECT_EQ(words[0].value(), 0x796d);
+        EXPECT_EQ(words[1].value(), 0);  // the fake's page, read as any register
+        EXPECT_TRUE(access.readMmd(7, 60));
+        const AccessResult paged = access.read(Clause22Address(2, 19));
+        ASSERT_FALSE(paged);
+        try {
+            paged.value();
+            ADD_FAILURE() << "accepted";
+        } catch (const Qim::RangeException& e) {
+            EXPECT_STREQ(e.message().charPtr(), "a PHY without pages has no page 2");
+        }
+        EXPECT_TRUE(access.restore());
+        EXPECT_FALSE(access.pageFound());
+    }
+    EXPECT_EQ(phy.log(), (Log{"r 17 -> 0x8c00", "r 1 -> 0x796d", "r 22 -> 0x0000", "r 13 -> 0x0003",
+                              "w 13 <- 0x0007", "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x003c",
+                              "w 13 <- 0x0003"}));
 }

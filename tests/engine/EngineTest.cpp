@@ -6,6 +6,7 @@
 #include <phyreg/Dump.h>
 #include <phyreg/DumpBus.h>
 #include <phyreg/Error.h>
+#include <phyreg/Model.h>
 #include <phyreg/Names.h>
 #include <phyreg/Phy.h>
 #include <phyreg/Record.h>
@@ -62,6 +63,9 @@ std::string refusalOf(const auto& f) {
     }
     return "accepted";
 }
+
+// A register of the compiled family at its place.
+Target registerNamed(std::string_view name) { return targetOf(*builtin().named(name)); }
 
 // What `f` gives, as text, or its refusal.
 std::string outcome(const auto& f) {
@@ -134,48 +138,51 @@ TEST(EngineDump, RecognisedFormatAndAWholeDumpByPlace) {
     EXPECT_EQ(refusalOf([] { formatNamed("xml"); }), "unknown format: xml (native or mdio)");
 
     std::string out;
-    appendDumpLine(out, 2, 19, 0x84);
-    appendDumpLine(out, 9, 1, 1);
+    appendPlaceLine(out, {2, 19}, 0x84, &builtin());
+    appendPlaceLine(out, {9, 1}, 1, &builtin());
+    appendPlaceLine(out, Place::mmd(3, 0x8053), 0x84, &builtin());
+    appendPlaceLine(out, {2, 19}, 0x84, nullptr);
     appendMdioLine(out, 0x13, 0x84);
-    EXPECT_EQ(out, "2:19 0x0084  # macStatus\n9:1 0x0001\n0x0013: 0x0084\n");
+    EXPECT_EQ(out, "2:19 0x0084  # macStatus\n9:1 0x0001\n3.0x8053 0x0084  # macStatus\n2:19 0x0084\n0x0013: 0x0084\n");
 }
 
 TEST(EngineRecord, AWordDecodedByPlaceAndByType) {
-    Decoder decoder;
+    Decoder decoder(builtin());
     const Record status = decoder.decode(Place{0, 17}, 0x8c00);
-    ASSERT_NE(status.entry, nullptr);
-    EXPECT_EQ(status.entry->name, "copperStatus1");
-    EXPECT_EQ(status.type, &findType("CopperStatus1"));
-    EXPECT_EQ(status.text, "35840");
+    ASSERT_NE(status.description, nullptr);
+    EXPECT_EQ(status.description->name, "copperStatus1");
+    EXPECT_EQ(status.description->type, &findType("CopperStatus1"));
+    EXPECT_EQ(status.modelName(), "builtin");
     const FieldValue* speed = status.field("speed");
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->number, 2u);
     EXPECT_EQ(speed->enumerator(), "copperSpeed1000m");
     EXPECT_EQ(speed->text(), "'copperSpeed1000m'");
-    EXPECT_EQ(speed->layout->access, ZovIvidov::Access::ro);
+    EXPECT_EQ(speed->field->access, ZovIvidov::Access::ro);
     EXPECT_EQ(status.field("link")->text(), "1");
     EXPECT_EQ(status.field("jabber")->number, 0u);
 
-    const Record temperature = decoder.decode(findType("Temperature"), 0x1f3c);
-    EXPECT_EQ(temperature.entry->name, "temperature");
+    const Record temperature = decoder.decode(*builtin().named("Temperature"), 0x1f3c);
+    EXPECT_EQ(temperature.description->name, "temperature");
     ASSERT_EQ(temperature.computed.size(), 2u);
     EXPECT_EQ(temperature.computed[0].text, "35");
     EXPECT_EQ(std::get<long long>(temperature.computed[0].value), 35);
     EXPECT_EQ(std::get<bool>(temperature.computed[1].value), true);
 
     const Record unmodelled = decoder.decode(Place{0, 22}, 6);
-    EXPECT_EQ(unmodelled.entry->name, "pageReg");
-    EXPECT_EQ(unmodelled.type, nullptr);
+    EXPECT_EQ(unmodelled.description->name, "pageReg");
+    EXPECT_FALSE(unmodelled.modelled());
     EXPECT_TRUE(unmodelled.fields.empty());
-    EXPECT_EQ(decoder.decode(Place{9, 1}, 1).entry, nullptr);
+    EXPECT_EQ(decoder.decode(Place{9, 1}, 1).description, nullptr);
+    EXPECT_EQ(decoder.decode(Place::mmd(3, 0x8011), 0x8c00).description, status.description);  // its flat address
 
-    const Record address = decoder.decode(findType("Address"), 0x51234);
-    EXPECT_EQ(address.entry, nullptr);
+    const Record address = decoder.decode(*builtin().named("Address"), 0x51234);
+    EXPECT_FALSE(address.place);
     EXPECT_EQ(address.field("address")->text(), "4660");  // a 16-bit field, its text made when asked
 
     EXPECT_EQ(refusalOf([&] { decoder.decode(Place{0, 17}, 0x18c00); }),
               "register word 0x18c00 is wider than 16 bits (PHY management registers are 16 bits)");
-    EXPECT_EQ(refusalOf([&] { decoder.decode(findType("Address"), 0x200000); }),
+    EXPECT_EQ(refusalOf([&] { decoder.decode(*builtin().named("Address"), 0x200000); }),
               "Address::value < 0 or > 0x1fffff not allowed");
 }
 
@@ -192,19 +199,19 @@ TEST(EngineNames, AWordByItsTypeOrItsEntry) {
         {"nope", "unknown type: nope"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(outcome([&] { return std::string(wordType(c.first).fullName().charPtr()); }), c.second) << c.first;
+        EXPECT_EQ(outcome([&] { return wordDescription(builtin(), c.first).typeName; }), c.second) << c.first;
     }
 }
 
 TEST(EngineAssign, ARefusalHoldsTheLibrarysCause) {
-    const QimType& bmcr = findType("BMCR");
+    const Description& bmcr = *builtin().named("BMCR");
     const struct {
         const char* assignment;
         const char* message;
         const char* cause;
     } cases[] = {
         {"duplex=2", "duplex=2: U1::value < 0 or > 0x01 not allowed", "U1::value < 0 or > 0x01 not allowed"},
-        {"nope=1", "nope=1: CopperControl has no field nope", "no such attribute: nope"},
+        {"nope=1", "nope=1: CopperControl has no field nope", "none"},
         {"value=0x10000",
          "value=0x10000: register word 0x10000 is wider than 16 bits (PHY management registers are 16 bits)",
          "register word 0x10000 is wider than 16 bits"},
@@ -221,33 +228,32 @@ TEST(EngineAssign, ARefusalHoldsTheLibrarysCause) {
         }
     }
     try {
-        checkWrite({targetOf(placedEntry("BMCR")), 0x10000u, {}, false});
+        checkWrite({targetOf(bmcr), 0x10000u, {}, false});
         ADD_FAILURE() << "accepted";
     } catch (const Refused& e) {
         EXPECT_EQ(libraryCause(e), "register word 0x10000 is wider than 16 bits");
     }
 
-    const ZovIvidov::FieldLayout& speed = *ZovIvidov::registerLayout(findType("CopperStatus1"))->field("speed");
+    const Field& speed = *builtin().named("CopperStatus1")->field("speed");
     for (const auto& c : {std::pair{"copperSpeed100m", "1"}, {"'copperSpeed10m'", "0"}, {"2", "2"},
                           {"copperSpeedFast", "CopperStatus1::Speed has no enumerator copperSpeedFast: copperSpeed10m 0, "
                                               "copperSpeed100m 1, copperSpeed1000m 2, copperSpeedInvalid 3"},
                           {"9", "CopperStatus1::Speed has no enumerator 9: copperSpeed10m 0, copperSpeed100m 1, "
                                 "copperSpeed1000m 2, copperSpeedInvalid 3"}}) {
-        EXPECT_EQ(outcome([&] { return std::to_string(enumeratorNumber(speed, c.first)); }), c.second) << c.first;
+        EXPECT_EQ(outcome([&] { return std::to_string(fieldNumber(speed, c.first)); }), c.second) << c.first;
     }
 }
 
 TEST(EngineDiff, ChangedFieldsAndPlacesInOneDumpOnly) {
     TextSource a("0:0 0x1140\n0:1 0x796d\n0:17 0x8c00\n", "a"), b("0:0 0x1140\n0:17 0x4c00\n0:22 2\n", "b");
     const LoadedDump before = LoadedDump::read(a, {}), after = LoadedDump::read(b, {});
-    Decoder decoder;
-    const std::vector<Difference> d = diff(before, after, decoder);
+    const std::vector<Difference> d = diff(before, after, builtin(), builtin());
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].place, (Place{0, 1}));
     EXPECT_TRUE(d[0].old && !d[0].now);
     EXPECT_EQ(d[1].place, (Place{0, 17}));
     ASSERT_EQ(d[1].changed.size(), 1u);
-    EXPECT_EQ(d[1].old->fields[d[1].changed[0]].layout->name, "speed");
+    EXPECT_EQ(d[1].old->fields[d[1].changed[0]].field->name, "speed");
     EXPECT_EQ(d[1].now->fields[d[1].changed[0]].enumerator(), "copperSpeed100m");
     EXPECT_TRUE(!d[2].old && d[2].now);
 }
@@ -288,15 +294,14 @@ TEST(EngineDevice, ReadsAPageAtATimeEachFailureItsOwn) {
     FakeDevice fake;
     fake.bus().fails = {2, 21};
     std::vector<std::string> traced;
-    Phy phy(fake.device, false, [&](const BusAccess& a) {
+    Phy phy(fake.device, builtin(), false, [&](const BusAccess& a) {
         traced.push_back(std::string(a.write ? "w " : "r ") + a.reg.text() + (a.failed ? " failed" : ""));
     });
-    Decoder decoder;
     std::vector<Record> records;
     std::vector<std::string> notPutBack;
-    const std::vector<Target> entries = {targetOf(placedEntry("BMSR")), targetOf(placedEntry("macSpecificControl2")),
-                                         targetOf(placedEntry("macStatus"))};
-    EXPECT_TRUE(onPhy(phy, [&] { records = readRecords(phy, entries, decoder); },
+    const std::vector<Target> entries = {registerNamed("BMSR"), registerNamed("macSpecificControl2"),
+                                         registerNamed("macStatus")};
+    EXPECT_TRUE(onPhy(phy, [&] { records = readRecords(phy, entries); },
                       [&](const std::string& m) { notPutBack.push_back(m); }));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].word, 0x796du);
@@ -325,19 +330,18 @@ TEST(EngineDevice, WriteReadsBackAndWarnsOnlyOfWhatThePhyDoesNotDoByItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteRequest request{targetOf(placedEntry("BMCR")), c.word, {}, c.dryRun};
+        WriteRequest request{registerNamed("BMCR"), c.word, {}, c.dryRun};
         for (const std::string_view a : c.writes) request.writes.push_back(*Assignment::parse(a));
         FakeDevice fake;
-        Phy phy(fake.device, false);
-        Decoder decoder;
+        Phy phy(fake.device, builtin(), false);
         checkWrite(request);
         WriteResult w;
-        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, request, decoder); }, [](const std::string&) {}));
+        ASSERT_TRUE(onPhy(phy, [&] { w = writeRegister(phy, request); }, [](const std::string&) {}));
         EXPECT_EQ(w.old, 0x1140);
         EXPECT_EQ(w.written, c.written);
         EXPECT_EQ(w.readBack, c.back);
         std::vector<std::string> shown;
-        for (const std::size_t i : w.shown) shown.emplace_back(w.after.fields[i].layout->name);
+        for (const std::size_t i : w.shown) shown.emplace_back(w.after.fields[i].field->name);
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(w.warnings.empty());  // reset clears itself, and a dry run reads nothing back
         if (c.dryRun) {
@@ -351,12 +355,12 @@ TEST(EngineDevice, RefusedBeforeTheBusIsTouched) {
         WriteRequest request;
         const char* message;
     } cases[] = {
-        {{targetOf(placedEntry("BMSR")), {}, {*Assignment::parse("linkStatusLl=0")}, false},
+        {{registerNamed("BMSR"), {}, {*Assignment::parse("linkStatusLl=0")}, false},
          "CopperStatus linkStatusLl is read-only (LL): nothing written"},
-        {{targetOf(placedEntry("BMCR")), 0x10000u, {}, false}, "register word 0x10000 is wider than 16 bits (copperControl=WORD)"},
-        {{targetOf(placedEntry("pageReg")), {}, {*Assignment::parse("page=1")}, false},
+        {{registerNamed("BMCR"), 0x10000u, {}, false}, "register word 0x10000 is wider than 16 bits (copperControl=WORD)"},
+        {{registerNamed("pageReg"), {}, {*Assignment::parse("page=1")}, false},
          "pageReg has no modelled register type: write its whole word, pageReg=WORD"},
-        {{targetOf(placedEntry("BMCR")), {}, {*Assignment::parse("duplex=2")}, false},
+        {{registerNamed("BMCR"), {}, {*Assignment::parse("duplex=2")}, false},
          "duplex=2: U1::value < 0 or > 0x01 not allowed"},
     };
     for (const auto& c : cases) EXPECT_EQ(refusalOf([&] { checkWrite(c.request); }), c.message);
@@ -377,15 +381,14 @@ TEST(EngineDevice, APageNotPutBackIsSaidAndASnapshotNotesWhatItCouldNotRead) {
         Bus& bus_;
     };
     Device stuck{"stuck", 1, std::make_unique<StuckPage>(*fake.device.bus), nullptr, "", nullptr};
-    Phy phy(stuck, false);
-    Decoder decoder;
+    Phy phy(stuck, builtin(), false);
     std::vector<Record> records;
     std::vector<std::string> said;
-    EXPECT_FALSE(onPhy(phy, [&] { records = readRecords(phy, {targetOf(placedEntry("macStatus")), targetOf(placedEntry("BMSR"))}, decoder); },
+    EXPECT_FALSE(onPhy(phy, [&] { records = readRecords(phy, {registerNamed("macStatus"), registerNamed("BMSR")}); },
                        [&](const std::string& m) { said.push_back(m); }));
     EXPECT_EQ(said, (std::vector<std::string>{"the page register was not put back to 0x0006: fake: page stuck"}));
-    records.push_back(failedRecord(targetOf(placedEntry("temperature")), "fake: no answer"));
-    EXPECT_EQ(snapshotText(stuck, "2026-12-25T00:00:00Z", std::nullopt, records),
+    records.push_back(failedRecord(builtin(), registerNamed("temperature"), "fake: no answer"));
+    EXPECT_EQ(snapshotText(stuck, "2026-12-25T00:00:00Z", std::nullopt, records, builtin()),
               "# phyreg snapshot of stuck, PHY address 1, 2026-12-25T00:00:00Z\n"
               "0:1 0x796d  # copperStatus\n"
               "2:19 0x0084  # macStatus\n"
@@ -410,7 +413,9 @@ TEST(EngineTarget, NamesOfRegistersPlacesRunsAndClause45Registers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> places;
-        for (const Target& t : targetsNamed(c.name)) places.push_back(t.place.text() + " " + (t.entry ? t.entry->name : "-"));
+        for (const Target& t : targetsNamed(builtin(), c.name)) {
+            places.push_back(t.place.text() + " " + (t.description ? t.description->name : "-"));
+        }
         EXPECT_EQ(places, c.places);
     }
     const struct {
@@ -429,7 +434,7 @@ TEST(EngineTarget, NamesOfRegistersPlacesRunsAndClause45Registers) {
         {"0:1x", "junk at column 1 in number 1x: 0:1x"},
         {"17", "expected NAME, PAGE:OFFSET, PAGE:FIRST-LAST or DEV.REG: 17"},
     };
-    for (const auto& r : refused) EXPECT_EQ(refusalOf([&] { targetsNamed(r.name); }), r.refusal);
+    for (const auto& r : refused) EXPECT_EQ(refusalOf([&] { targetsNamed(builtin(), r.name); }), r.refusal);
 }
 
 // Registers 2 and 3 split as IEEE 802.3 22.2.4.3.1 has it; a dump without
@@ -443,14 +448,14 @@ TEST(EngineDevice, IdentityOfAPhyAndOfADump) {
     EXPECT_EQ(identityOf(dump)->identifier, 0x12345678u);
     TextSource again("0:2 0x1234\n0:3 0x5678\n", "id.dump");
     Device device{"id.dump", 0, std::make_unique<DumpBus>(again, DumpOptions{}), nullptr, "", nullptr};
-    Phy phy(device, false);
+    Phy phy(device, builtin(), false);
     std::optional<Identity> read;
     onPhy(phy, [&] { read = readIdentity(phy); }, [](const std::string&) {});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->identifier, 0x12345678u);
 
     FakeDevice fake;  // no registers 2 and 3
-    Phy other(fake.device, false);
+    Phy other(fake.device, builtin(), false);
     std::string why;
     EXPECT_FALSE(readIdentity(other, &why));
     EXPECT_FALSE(why.empty());
@@ -462,10 +467,9 @@ TEST(EngineDevice, IdentityOfAPhyAndOfADump) {
 // later ones only what changed, with the fields that did.
 TEST(EngineDevice, WatchGivesTheChangesOfEachReading) {
     FakeDevice fake;
-    Phy phy(fake.device, false);
-    Decoder decoder;
-    Watch watch({targetOf(placedEntry("BMSR")), targetOf(placedEntry("macStatus"))});
-    auto next = [&] { return watch.next(phy, decoder, [](const std::string& m) { ADD_FAILURE() << m; }); };
+    Phy phy(fake.device, builtin(), false);
+    Watch watch({registerNamed("BMSR"), registerNamed("macStatus")});
+    auto next = [&] { return watch.next(phy, [](const std::string& m) { ADD_FAILURE() << m; }); };
     const std::vector<Difference> first = next();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_FALSE(first[0].old);
@@ -475,7 +479,7 @@ TEST(EngineDevice, WatchGivesTheChangesOfEachReading) {
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].place, (Place{0, 1}));
     ASSERT_EQ(down[0].changed.size(), 1u);
-    EXPECT_EQ(down[0].now->fields[down[0].changed[0]].layout->name, std::string_view("linkStatusLl"));
+    EXPECT_EQ(down[0].now->fields[down[0].changed[0]].field->name, std::string_view("linkStatusLl"));
     fake.bus().fails = {2, 19};  // and a register that can no longer be read is a change too
     const std::vector<Difference> failing = next();
     ASSERT_EQ(failing.size(), 1u);

@@ -32,13 +32,13 @@ if [[ -f $page.gz ]]; then page_text=$(zcat "$page.gz"); else page_text=$(cat "$
 [[ $page_text == "$(cat "$(dirname "$readme")/docs/phyreg.1")" ]] ||
   fail "usr/share/man/man1/phyreg.1 is not the committed docs/phyreg.1"
 python=$destdir/usr/lib/python3/dist-packages
-for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim,phyreg}.so.0 "$python"/phyreg/__init__*.so; do
+for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim}.so.0 "$destdir"/usr/lib*/{,*/}libphyreg.so.1 "$python"/phyreg/__init__*.so; do
   [[ -e $file ]] || continue
   readelf -d "$file" | grep -qE '\((RPATH|RUNPATH)\)' && fail "$file has a run path: $(readelf -d "$file" | grep PATH)"
 done
 # libm only where the linker keeps libraries a program takes nothing from.
 needed=$(readelf -d "$tool" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | grep -vx 'libm\.so\.6' | sort | tr '\n' ' ')
-[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libphyreg.so.0 libqim.so.0 libstdc++.so.6 " ]] ||
+[[ $needed == "libZodErudadIzeve.so.0 libc.so.6 libgcc_s.so.1 libphyreg.so.1 libqim.so.0 libstdc++.so.6 " ]] ||
   fail "phyreg needs: $needed"
 
 pc=$(find "$destdir/usr" -name ZodErudadIzeve.pc)

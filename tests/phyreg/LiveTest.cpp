@@ -479,7 +479,7 @@ TEST(PhyregKernel, WatchPrintsTheChanges) {
 
     const Outcome json = run({"-j", "watch", "lo/1", "BMSR", "--count", "2", "--interval", "0"}, flapping);
     EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
-    EXPECT_NE(json.out.find("\"old\":{\"entry\":\"copperStatus\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"old\":{\"model\":\"builtin\",\"entry\":\"copperStatus\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"changed\":[\"linkStatusLl\"]"), std::string::npos) << json.out;
 
     const Outcome steady = run({"watch", "lo/1", "BMSR", "--count", "3", "--interval", "0"});

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
-// ATTR=VALUE assignments, as a person writes them: each written through the
-// generic layer in turn, a refused one named in front of the reason.  A
-// VALUE is read as libraryText (Generic.h) reads a TEXT.
+// ATTR=VALUE assignments, as a person writes them, each in turn, a refused
+// one named in front of the reason: into a register's word by its
+// description (Model.h), or into any value of the library through the
+// generic layer.  A VALUE is read as libraryText (Generic.h) reads a TEXT:
+// a number as a WORD, an enumerator by name (bare or quoted) or number.
 #pragma once
 
 #include <phyreg/Export.h>
 #include <phyreg/Generic.h>
-
-#include <ZovIvidov/Layout.h>
+#include <phyreg/Model.h>
 
 #include <cstdint>
 #include <optional>
@@ -30,18 +31,22 @@ struct Assignment {
     std::string_view value() const { return text.substr(eq + 1); }
 };
 
-// Writes each assignment into `value`, of `type`, in turn; Refused naming
-// the one refused ("speed=9: ...").  Returns the bits of the word the
-// assigned attributes view, as the library's layout of a register gives them.
-PHYREG_API std::uint32_t assignAll(const QimType& type, const Ptr<GenericIf>& value,
-                                   const std::vector<Assignment>& writes);
-// The word of a register of `type` after the assignments, from `word`;
-// `bits` gets the bits they view.
-PHYREG_API std::uint32_t assignToWord(const QimType& type, std::uint32_t word, const std::vector<Assignment>& writes,
-                                      std::uint32_t* bits = nullptr);
-// The number of the enumerator `name` names in an enumeration field, read
-// as a VALUE is: bare, quoted or by its number; refused as the library
-// refuses a name its enumeration lacks (Qim::RangeException "Speed").
-PHYREG_API std::uint32_t enumeratorNumber(const ZovIvidov::FieldLayout& field, std::string_view name);
+// The word of the register `description` after the assignments, from
+// `word`: `value` is the whole word, any other name a field; a computed
+// value is read-only.  Refused naming the one refused ("speed=9: ...");
+// `bits` gets the bits the assignments wrote.
+PHYREG_API std::uint32_t assignToWord(const Description& description, std::uint32_t word,
+                                      const std::vector<Assignment>& writes, std::uint32_t* bits = nullptr);
+// The word a TEXT gives a register: a WORD, or for a compiled type any
+// text of it its factory reads; refused as the register refuses the word.
+PHYREG_API std::uint32_t wordOfText(const Description& description, std::string_view text);
+// The number a VALUE gives a field: a WORD, or an enumerator by name (bare
+// or quoted) or number; refused as the field's type refuses it (the
+// library's range error, or "CopperStatus1::Speed has no enumerator 5: ...").
+PHYREG_API std::uint32_t fieldNumber(const Field& field, std::string_view value);
+
+// Writes each assignment into `value`, of `type`, in turn, through the
+// generic layer; refused as above.
+PHYREG_API void assignAll(const QimType& type, const Ptr<GenericIf>& value, const std::vector<Assignment>& writes);
 
 }  // namespace phyreg

@@ -19,9 +19,12 @@ struct Difference {
     std::vector<std::size_t> changed;  // the fields of both whose number differs
 };
 
-// In the order of places.
-PHYREG_API std::vector<Difference> diff(const LoadedDump& a, const LoadedDump& b, Decoder& decoder);
-// The fields whose number differs between two records of one place.
+// In the order of places; each dump's words decoded by its own model (two
+// PHYs may be of two models).
+PHYREG_API std::vector<Difference> diff(const LoadedDump& a, const LoadedDump& b, const Model& modelOfA,
+                                        const Model& modelOfB);
+// The fields whose number differs between two records of one place, of
+// one register.
 PHYREG_API std::vector<std::size_t> changedFields(const Record& old, const Record& now);
 
 }  // namespace phyreg

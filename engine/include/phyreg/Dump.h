@@ -14,6 +14,7 @@
 #pragma once
 
 #include <phyreg/Export.h>
+#include <phyreg/Place.h>
 #include <phyreg/Source.h>
 
 #include <cstddef>
@@ -29,6 +30,8 @@
 
 namespace phyreg {
 
+class Model;
+
 enum class Format { native, mdio };
 
 struct DumpOptions {
@@ -43,34 +46,6 @@ PHYREG_API std::string_view formatKeyword(Format format) noexcept;
 // The format a person names; Refused for another name ("unknown format:
 // xml (native or mdio)").
 PHYREG_API Format formatNamed(std::string_view name);
-
-// A register's place: a Clause 22 page and offset, or a Clause 45 device's
-// register.  Clause 22 places come first in order, page by page.
-struct PHYREG_API Place {
-    std::uint32_t page = 0, offset = 0;   // Clause 22; for Clause 45, `offset` is the device's register
-    std::optional<std::uint32_t> device;  // a Clause 45 device (0-31)
-
-    constexpr Place() noexcept = default;
-    constexpr Place(std::uint32_t page, std::uint32_t offset, std::optional<std::uint32_t> device = {}) noexcept
-        : page(page), offset(offset), device(device) {}
-    // A Clause 45 device's register.
-    static constexpr Place mmd(std::uint32_t device, std::uint32_t reg) noexcept { return {0, reg, device}; }
-
-    bool clause45() const noexcept { return device.has_value(); }
-    // "2:19", or "7.0x003c" for a Clause 45 device's register.
-    std::string text() const;
-    friend constexpr bool operator==(const Place&, const Place&) = default;
-    friend constexpr auto operator<=>(const Place& a, const Place& b) {
-        if (auto c = a.device <=> b.device; c != 0) return c;
-        if (auto c = a.page <=> b.page; c != 0) return c;
-        return a.offset <=> b.offset;
-    }
-};
-
-// The ranges of a place: pages 0-255 of registers 0-31; devices 0-31 of
-// registers 0-0xffff.  Refused naming the place otherwise ("page 256 is out
-// of range (0 to 255)").
-PHYREG_API void checkPlace(const Place& place);
 
 // A line of a dump that holds a register, or one that was refused.
 struct DumpLine {
@@ -151,14 +126,11 @@ struct PHYREG_API LoadedDump {
     const Word* at(const Place& place) const;
 };
 
-// "2:19 0x0000  # macStatus": a line of the native format, the entry of
-// the default map at the place as a comment.
-PHYREG_API void appendDumpLine(std::string& out, std::uint32_t page, std::uint32_t offset, std::uint16_t word);
+// "2:19 0x0000  # macStatus": a line of the native format at any place
+// ("7.0x003c 0x0006" for a Clause 45 device's register), the register of
+// `model` there named in a comment (none without a model).
+PHYREG_API void appendPlaceLine(std::string& out, const Place& place, std::uint16_t word, const Model* model);
 // "0x0013: 0x0000": a line of the mdio format.
 PHYREG_API void appendMdioLine(std::string& out, std::uint32_t offset, std::uint16_t word);
-// A line of the native format at any place: appendDumpLine's, or
-// "7.0x003c 0x0006" for a Clause 45 device's register (with its entry as a
-// comment when it is a map entry's flat address).
-PHYREG_API void appendPlaceLine(std::string& out, const Place& place, std::uint16_t word);
 
 }  // namespace phyreg

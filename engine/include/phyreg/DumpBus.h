@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// A register dump standing for a paged PHY, so that the device commands
-// work offline on a dump from a field report.  The PHY starts on the page
-// of the dump's 0:PAGEREG line (an mdio dump's PAGEREG line; 0 without
-// one); a Clause 22 access to the page register (HalConstants::pageOffset)
-// reads or selects the page, any other one reaches PAGE:OFFSET of the page
-// selected; a Clause 45 access to the converted device (3), register
+// A register dump standing for a PHY, so that the device commands work
+// offline on a dump from a field report.  A PHY of a paged model (the
+// compiled family's until use() says otherwise) starts on the page of the
+// dump's 0:PAGEREG line (an mdio dump's PAGEREG line; 0 without one); a
+// Clause 22 access to the page register (the model's, HalConstants::pageOffset
+// for the compiled family) reads or selects the page, any other one reaches
+// PAGE:OFFSET of the page selected.  Without pages every Clause 22 access
+// reaches 0:OFFSET.  A Clause 45 access to the converted device (3), register
 // 0x8000 + 32 * page + offset, reaches PAGE:OFFSET directly.  An access to
 // a place the dump does not hold is refused naming it.  A dump's Clause 45
 // registers (`DEV.REG WORD` lines) answer a Clause 45 access to them, and,
@@ -20,10 +22,13 @@
 #include <phyreg/Export.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace phyreg {
+
+class Model;
 
 // A dump refused as a PHY: the first refused lines (keptRefusals), how
 // many there are, and "FILE: 2 lines refused; the dump is not used".
@@ -44,6 +49,12 @@ class PHYREG_API DumpBus : public Bus {
 public:
     // Reads the dump whole; refused (DumpRefused) when a line of it is.
     DumpBus(Source& source, const DumpOptions& options);
+
+    // Paged as `model` is, its registers named in a page line a save adds;
+    // before any access.
+    void use(const Model& model);
+    // Every word as the dump holds it, by place.
+    const std::map<Place, LoadedDump::Word>& words() const noexcept { return read_; }
 
     std::uint16_t read(unsigned phy, const Register& reg) override;
     void write(unsigned phy, const Register& reg, std::uint16_t word) override;
@@ -71,7 +82,10 @@ private:
     std::string name_;
     std::uint64_t readSize_ = 0, readHash_ = 0;  // the text read: its length and hash
     Format format_ = Format::native;
+    std::uint32_t linePage_ = 0;              // the page of an mdio dump's lines
     std::map<Place, LoadedDump::Word> read_;  // every word as read, and its line
+    const Model* model_ = nullptr;
+    std::optional<std::uint32_t> pageRegister_;  // none: a PHY without pages
     Place pagePlace_;                       // 0:PAGEREG, or PAGEREG on an mdio dump's page
     std::map<Place, std::uint16_t> words_;  // the page register's place left out
     std::uint16_t page_ = 0;

@@ -83,6 +83,14 @@ PHYREG_API Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const QimAt
 // has a descriptor and a type.
 PHYREG_API void writeAttribute(const Ptr<GenericIf>& value, const Named& attr, std::string_view text);
 
+// A value of `type` from a WORD, or from a TEXT (a number read as a WORD,
+// anything else as libraryText reads it): refused as the type refuses it.
+PHYREG_API Ptr<GenericIf> valueFromWord(const QimType& type, std::uint32_t word);
+PHYREG_API Ptr<GenericIf> valueFromText(const QimType& type, std::string_view text);
+// "register word 0x12345 is wider than 16 bits": the refusal of every word
+// that cannot be a register's, as the library words it.
+PHYREG_API std::string tooWide(std::uint32_t word);
+
 // The library's text of a result; none for no result.
 PHYREG_API std::optional<std::string> textOf(const Ptr<GenericIf>& result);
 // The number of a number-form value, read through its value attribute.

@@ -18,12 +18,6 @@ namespace phyreg {
 PHYREG_API const QimType& findType(std::string_view name);
 // findType, refused unless the type is number-form.
 PHYREG_API const QimType& numberFormType(std::string_view name);
-// The type of a word as a person names it: a TYPE as numberFormType takes
-// it, or an entry of the map (copperStatus1).  Refused as numberFormType
-// refuses a name that is neither, and for an entry where the map models
-// no type ("copperAdv (page 0, register 4) has no modelled register type").
-PHYREG_API const QimType& wordType(std::string_view name);
-
 // The shortest name findType takes for `type` (the short name of a
 // framework type, which findType explains); "-" for none.
 PHYREG_API const std::string& acceptedName(const QimType* type);

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A device's PHY, reached page-safe by the library's PageSafeAccess
 // (ZovIvidov/PageSafeAccess.h) over the device's bus, which decides the
-// accesses: on Clause 22 a register on another page than the one selected
+// accesses, paged by the PHY's model (Model.h): on Clause 22 a register of
+// a paged model on another page than the one selected
 // is reached by reading the page register, selecting the page, making the
 // access and putting the page register back as it was found, also when the
 // access fails; accesses to one page select it once.  The page register
 // itself is on every page: it is read and written as it stands, and a page
 // written there stays selected.  With Clause 45 every register is reached
 // at the flat address its place converts to (toCl45), and no page is
-// selected.
+// selected.  A model without pages touches no register but the one named
+// (and registers 13 and 14 for a Clause 45 register over Clause 22).
 //
 // Reads give records (Record.h), a write its words, records and warnings;
 // every access can be traced as it is made.
@@ -18,7 +20,7 @@
 #include <phyreg/Bus.h>
 #include <phyreg/Device.h>
 #include <phyreg/Export.h>
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
 #include <phyreg/Record.h>
 #include <phyreg/Target.h>
 
@@ -44,7 +46,7 @@ using Trace = std::function<void(const BusAccess&)>;
 
 class PHYREG_API Phy {
 public:
-    Phy(Device& device, bool cl45, Trace trace = {});
+    Phy(Device& device, const Model& model, bool cl45, Trace trace = {});
     Phy(const Phy&) = delete;
     Phy& operator=(const Phy&) = delete;
 
@@ -65,6 +67,7 @@ public:
     // Register 13 as found; none before an MMD access over Clause 22 read it.
     std::optional<std::uint16_t> mmdControlFound() const noexcept { return access_.mmdControlFound(); }
     const Device& device() const noexcept { return device_; }
+    const Model& model() const noexcept { return model_; }
 
 private:
     int busRead(const Register& reg);
@@ -72,6 +75,7 @@ private:
     ZovIvidov::PageSafeAccess accessOver(bool cl45);
 
     Device& device_;
+    const Model& model_;
     Trace trace_;
     ZovIvidov::PageSafeAccess access_;
 };
@@ -91,10 +95,9 @@ PHYREG_API bool onPhy(Phy& phy, const std::function<void()>& body,
                       const std::function<void(const std::string&)>& notPutBack);
 
 // The records of `targets`, read page-safe (without putting the page back:
-// see onPhy); one that could not be read has its error.
-PHYREG_API std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets, Decoder& decoder);
-// Every entry of the default map, in table order.
-PHYREG_API std::vector<Target> wholeMap();
+// see onPhy) and decoded by the PHY's model; one that could not be read has
+// its error.
+PHYREG_API std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets);
 
 // A change of one register: a whole word, or assignments to its fields.
 struct WriteRequest {
@@ -107,7 +110,7 @@ struct WriteRequest {
 // A field written that reads back differently, or bits no field names, or
 // the word of a register without a type.
 struct WriteWarning {
-    const ZovIvidov::FieldLayout* field;  // null: `bits` unnamed, or the whole word of no type
+    const Field* field;                   // null: `bits` unnamed, or the whole word of no type
     std::string written, readBack;        // texts of the field's values; hexadecimal words otherwise
     std::uint32_t bits;                   // the unnamed bits that differ; 0 for a field or no type
 };
@@ -122,7 +125,7 @@ struct WriteResult {
     std::vector<WriteWarning> warnings;
 };
 
-// The name a register is known by in messages: its map entry, or its place.
+// The name a register is known by in messages: its name, or its place.
 PHYREG_API std::string labelOf(const Target& target);
 
 // Refuses, before any bus is touched, what a request can never do: a word
@@ -135,7 +138,7 @@ PHYREG_API void checkWrite(const WriteRequest& request);
 // then says what changed and what reads back differently.  A field it did
 // not write, and bits the PHY changes by itself (LH, LL, RC, SC), are no
 // warning.
-PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request, Decoder& decoder);
+PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request);
 
 // The time a snapshot is dated, ISO 8601 in UTC: now, or
 // SOURCE_DATE_EPOCH when it is set.
@@ -154,12 +157,14 @@ struct Identity {
 PHYREG_API std::optional<Identity> readIdentity(Phy& phy, std::string* error = nullptr);
 // The identity a dump holds, in its 0:2 and 0:3 lines; none without them.
 PHYREG_API std::optional<Identity> identityOf(const LoadedDump& dump);
+PHYREG_API std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words);
 
 // A snapshot as a dump of the native format: a comment naming the device,
 // the PHY address, the date and the identifier when there is one, the
-// identifier's registers, then a line a record read and a comment for each
-// that could not be.
+// identifier's registers, then a line a record read (its register named by
+// `model`) and a comment for each that could not be.
 PHYREG_API std::string snapshotText(const Device& device, std::string_view date,
-                                    const std::optional<Identity>& identity, const std::vector<Record>& records);
+                                    const std::optional<Identity>& identity, const std::vector<Record>& records,
+                                    const Model& model);
 
 }  // namespace phyreg

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// A register as a person names it wherever the tool takes a NAME: an entry
-// of the map (copperStatus1, the type that lives there, CopperStatus1, or
-// its IEEE name, BMSR), a Clause 22 place (PAGE:OFFSET, page 0-255,
-// register 0-31), a run of them (PAGE:FIRST-LAST), or a Clause 45
+// A register as a person names it wherever the tool takes a NAME: a
+// register of the model (its name, copperStatus1; its type, CopperStatus1;
+// its IEEE name, BMSR; an alias), a Clause 22 place (PAGE:OFFSET, page
+// 0-255, register 0-31), a run of them (PAGE:FIRST-LAST), or a Clause 45
 // device's register (DEV.REG: 7.60, 3.0x8000; device 0-31, register
-// 0-0xffff).  Each number is a WORD (Number.h).  A place of the map, also
-// a map entry's flat Clause 45 address (3.0x8000 and up, as toCl45 gives
-// it), is that entry.
+// 0-0xffff).  Each number is a WORD (Number.h).  A place of one of the
+// model's registers is that register.  A model without pages has no place
+// on a page other than 0.
 #pragma once
 
-#include <phyreg/Dump.h>
 #include <phyreg/Export.h>
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
+#include <phyreg/Place.h>
 
 #include <string_view>
 #include <vector>
@@ -20,11 +20,14 @@ namespace phyreg {
 
 struct Target {
     Place place;
-    const Entry* entry;  // the map's entry there, or null
+    const Description* description;  // the model's register there, or null
 };
 
 // The registers `name` names, in order; Refused for a name that names none.
-PHYREG_API std::vector<Target> targetsNamed(std::string_view name);
-PHYREG_API Target targetOf(const Entry& entry);
+PHYREG_API std::vector<Target> targetsNamed(const Model& model, std::string_view name);
+// A register at its place.
+PHYREG_API Target targetOf(const Description& description);
+// Every register of the model that has a place, in the model's order.
+PHYREG_API std::vector<Target> everyRegister(const Model& model);
 
 }  // namespace phyreg

@@ -22,8 +22,7 @@ public:
     // One reading, page-safe (see onPhy): the places whose word changed, or
     // that could or could not be read when the reading before could not or
     // could; the first reading gives every place, as new.
-    std::vector<Difference> next(Phy& phy, Decoder& decoder,
-                                 const std::function<void(const std::string&)>& notPutBack);
+    std::vector<Difference> next(Phy& phy, const std::function<void(const std::string&)>& notPutBack);
 
 private:
     std::vector<Target> targets_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Devices.h"
 #include "cli/DumpMessages.h"
+#include "cli/Models.h"
 
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
@@ -32,27 +33,31 @@ Device openDevice(Context& c, std::string_view argument, bool toSave) {
     }
 }
 
-PhyOf::PhyOf(Context& c, Device& device) : Phy(device, c.settings.cl45, traceOn(c)) {}
+const Model& deviceModel(Context& c, Device& device) {
+    const Model& model = modelFor(c, device.dump ? identityOf(device.dump->words()) : std::nullopt);
+    if (device.dump != nullptr) device.dump->use(model);
+    return model;
+}
+
+PhyOf::PhyOf(Context& c, Device& device, const Model& model) : Phy(device, model, c.settings.cl45, traceOn(c)) {}
 
 bool onPhy(Context& c, Phy& phy, const std::function<void()>& body) {
     return phyreg::onPhy(phy, body, [&c](const std::string& message) { c.io.error(message); });
 }
 
-std::vector<Target> namedTargets(const Context& c, std::size_t first) {
+std::vector<Target> namedTargets(const Context& c, const Model& model, std::size_t first) {
     std::vector<Target> targets;
     for (std::size_t i = first; i < c.arguments.size(); ++i) {
-        for (const Target& t : targetsNamed(c.arguments[i])) targets.push_back(t);
+        for (const Target& t : targetsNamed(model, c.arguments[i])) targets.push_back(t);
     }
     return targets;
 }
 
-DeviceReading readDevice(Context& c, Device& device, const std::vector<Target>& targets, bool identity) {
-    PhyOf phy(c, device);
-    Decoder decoder;
+DeviceReading readDevice(Context& c, Phy& phy, const std::vector<Target>& targets, bool identity) {
     DeviceReading reading;
     reading.complete = onPhy(c, phy, [&] {
         if (identity) reading.identity = readIdentity(phy);  // first: which PHY this is
-        reading.records = readRecords(phy, targets, decoder);
+        reading.records = readRecords(phy, targets);
     });
     for (const Record& r : reading.records) {
         if (r.failed()) c.io.error(r.error);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What the device commands (read, write, snapshot) share: the device
-// opened as the options say, its PHY reached page-safe with --cl45 and
-// --trace as given, and the engine's failures said on standard error.
+// What the device commands (read, write, snapshot, id, watch) share: the
+// device opened as the options say, its model chosen (cli/Models.h), its
+// PHY reached page-safe as the model pages it, with --cl45 and --trace as
+// given, and the engine's failures said on standard error.
 #pragma once
 
 #include "cli/Commands.h"
@@ -21,19 +22,23 @@ namespace phyreg::cli {
 // with `toSave`); a dump with refused lines has them said (DumpMessages.h)
 // before its refusal is raised.
 Device openDevice(Context& context, std::string_view argument, bool toSave = false);
+// The model of the device's PHY (cli/Models.h): --model's, or the one
+// that claims the identifier of registers 2 and 3, read as they stand (a
+// dump's 0:2 and 0:3 lines); a dump is paged as that model is.
+const Model& deviceModel(Context& context, Device& device);
 // The PHY of a device, every access traced on standard error with --trace
 // ("trace: read  phy 0 reg 22: 0x0006").
 class PhyOf : public Phy {
 public:
-    PhyOf(Context& context, Device& device);
+    PhyOf(Context& context, Device& device, const Model& model);
 };
 // Runs `body` on the PHY and puts the page register back as found (see
 // phyreg::onPhy); a failure to put it back is said on standard error, and
 // the result is then false.
 bool onPhy(Context& context, Phy& phy, const std::function<void()>& body);
 
-// The registers that the arguments from `first` on name, in order.
-std::vector<Target> namedTargets(const Context& context, std::size_t first);
+// The registers that the arguments from `first` on name in `model`, in order.
+std::vector<Target> namedTargets(const Context& context, const Model& model, std::size_t first);
 
 // One reading of a device's registers in one page-safe session: the
 // identity first when asked for, then the records; each record that could
@@ -43,6 +48,6 @@ struct DeviceReading {
     std::vector<Record> records;
     bool complete;  // every register read, and the page put back
 };
-DeviceReading readDevice(Context& context, Device& device, const std::vector<Target>& targets, bool identity);
+DeviceReading readDevice(Context& context, Phy& phy, const std::vector<Target>& targets, bool identity);
 
 }  // namespace phyreg::cli

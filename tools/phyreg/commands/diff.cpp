@@ -3,11 +3,11 @@
 #include "cli/Commands.h"
 #include "cli/DumpMessages.h"
 #include "cli/Errors.h"
+#include "cli/Models.h"
 #include "render/RecordView.h"
 
 #include <phyreg/Concat.h>
 #include <phyreg/Diff.h>
-#include <phyreg/Names.h>
 #include <phyreg/Number.h>
 #include <phyreg/Phy.h>
 
@@ -37,7 +37,8 @@ public:
 
     void text(std::string& out) const override {
         const Record& any = d_.old ? *d_.old : *d_.now;
-        const std::string lead = concat(d_.place.text(), " ", acceptedName(any.type), " ");
+        const std::string_view type = any.modelled() ? std::string_view(any.description->shortName) : "-";
+        const std::string lead = concat(d_.place.text(), " ", type, " ");
         auto line = [&](std::string_view what, std::string_view before, std::string_view after) {
             out.append(lead).append(what).append(" ").append(before).append(after.empty() ? "" : " -> ");
             out.append(after).push_back('\n');
@@ -47,14 +48,14 @@ public:
             return;
         }
         for (const std::size_t i : d_.changed) {
-            line(d_.old->fields[i].layout->name, d_.old->fields[i].text(), d_.now->fields[i].text());
+            line(d_.old->fields[i].field->name, d_.old->fields[i].text(), d_.now->fields[i].text());
         }
         if (d_.changed.empty()) line("word", hex(d_.old->word, 4), hex(d_.now->word, 4));
     }
 
     Json json() const override {
         Json changed = Json::array();
-        for (const std::size_t i : d_.changed) changed.push_back(d_.old->fields[i].layout->name);
+        for (const std::size_t i : d_.changed) changed.push_back(d_.old->fields[i].field->name);
         return {{"address", jsonOf(placeCell(d_.place))},
                 {"old", d_.old ? recordJson(*d_.old) : Json(nullptr)},
                 {"new", d_.now ? recordJson(*d_.now) : Json(nullptr)},
@@ -102,9 +103,8 @@ int runDiff(Context& c) {
         return trouble;
     }
     if (a.refused != 0 || b.refused != 0) return trouble;  // nothing compared with a broken dump
-    Decoder decoder;
-    const std::vector<Difference> differences = diff(a, b, decoder);
     const std::optional<Identity> first = identityOf(a), second = identityOf(b);
+    const std::vector<Difference> differences = diff(a, b, modelFor(c, first), modelFor(c, second));
     if (first && second && first->identifier != second->identifier) c.printer.printLines(OtherPhy(*first, *second));
     for (const Difference& d : differences) c.printer.printLines(Change(d, a, b));
     return differences.empty() ? same : different;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// dump: each line of a register dump decoded as the register the default
-// map places there, and printed as soon as it is read.
+// dump: each line of a register dump decoded as the register the model
+// places there, and printed as soon as it is read.
 #include "cli/Commands.h"
 #include "cli/DumpMessages.h"
+#include "cli/Models.h"
 #include "render/RecordView.h"
 
 #include <phyreg/Concat.h>
@@ -19,7 +20,7 @@ int runDump(Context& c) {
     const auto source = c.io.open(c.arguments.empty() ? "-" : c.arguments[0]);
     DumpReader reader(*source, c.settings.dump);
     reader.onWaiting([&c] { c.io.out().flush(); });
-    Decoder decoder;
+    Decoder decoder(modelFor(c, std::nullopt));
     Record record;
     Refusals refusals(c, reader.name());
     bool told = false;

@@ -10,7 +10,7 @@ namespace phyreg::cli {
 
 int runId(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
-    PhyOf phy(c, device);
+    PhyOf phy(c, device, deviceModel(c, device));
     std::optional<Identity> identity;
     std::string error;
     const bool restored = onPhy(c, phy, [&] { identity = readIdentity(phy, &error); });

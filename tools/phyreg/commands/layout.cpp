@@ -1,26 +1,27 @@
 // SPDX-License-Identifier: MIT
-// layout: the bit diagram of a register (or an Address) from its layout as
-// the library publishes it, each field with its access kind.
+// layout: the bit diagram of a register (or an Address) from its
+// description, each field with its access kind and, where one is known,
+// what it is.
 #include "cli/Commands.h"
 #include "cli/Errors.h"
+#include "cli/Models.h"
 #include "render/View.h"
 
 #include <phyreg/Concat.h>
-#include <phyreg/Names.h>
-
-#include <ZovIvidov/Layout.h>
 
 namespace phyreg::cli {
 
 int runLayout(Context& c) {
-    const QimType& type = numberFormType(c.arguments[0]);
-    const ZovIvidov::RegisterLayout* layout = ZovIvidov::registerLayout(type);
-    if (layout == nullptr) throw Refused(concat(type.fullName().string().view(), " has no fields"));
-    Diagram diagram{"layout", (layout->width + 3) / 4 * 4, {}};
-    for (const ZovIvidov::FieldLayout& f : layout->fields) {
-        diagram.fields.push_back({std::string(f.name), f.mask, std::string(ZovIvidov::accessName(f.access))});
+    const Description& d = wordDescription(chosenModel(c), c.arguments[0]);
+    if (d.layout == nullptr && d.fields.empty() && d.type != nullptr) throw Refused(concat(d.typeName, " has no fields"));
+    Diagram diagram{"layout", (d.width + 3) / 4 * 4, {}};
+    for (const Field& f : d.fields) {
+        diagram.fields.push_back({f.name, f.mask, std::string(ZovIvidov::accessName(f.access)), f.description});
     }
-    c.printer.print(Document().add(typeScalar(type)).add(std::move(diagram)));
+    Document document;
+    document.add(typeScalar(d.typeName));
+    if (!d.description.empty()) document.add(Scalar{"description", "description", textCell(d.description)});
+    c.printer.print(document.add(std::move(diagram)));
     return 0;
 }
 

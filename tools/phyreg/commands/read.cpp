@@ -7,7 +7,6 @@
 #include "render/RecordView.h"
 
 #include <phyreg/Concat.h>
-#include <phyreg/Names.h>
 #include <phyreg/Number.h>
 #include <phyreg/Target.h>
 
@@ -41,9 +40,10 @@ public:
                      {"fields", "fields"}},
                     {}};
         for (const Record& r : records_) {
-            table.rows.push_back({textCell(r.entry->name), placeCell(*r.place),
-                                  r.failed() ? noneCell() : wordCell(r.word), textCell(acceptedName(r.type)),
-                                  r.type || r.failed() ? textCell(fieldsSummary(r)) : noneCell("")});
+            table.rows.push_back({textCell(r.description->name), placeCell(*r.place),
+                                  r.failed() ? noneCell() : wordCell(r.word),
+                                  textCell(r.modelled() ? r.description->shortName : "-"),
+                                  r.modelled() || r.failed() ? textCell(fieldsSummary(r)) : noneCell("")});
         }
         renderText(document.add(std::move(table)), out);
     }
@@ -67,11 +67,13 @@ private:
 }  // namespace
 
 int runRead(Context& c) {
-    std::vector<Target> targets = namedTargets(c, 1);
-    const bool all = targets.empty();
-    if (all) targets = wholeMap();
     Device device = openDevice(c, c.arguments[0]);
-    const DeviceReading reading = readDevice(c, device, targets, all);
+    const Model& model = deviceModel(c, device);
+    std::vector<Target> targets = namedTargets(c, model, 1);
+    const bool all = targets.empty();
+    if (all) targets = everyRegister(model);
+    PhyOf phy(c, device, model);
+    const DeviceReading reading = readDevice(c, phy, targets, all);
     c.printer.print(Registers(device, reading.identity, reading.records, all));
     return reading.complete ? 0 : 1;
 }

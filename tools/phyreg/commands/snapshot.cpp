@@ -30,17 +30,19 @@ private:
 
 int runSnapshot(Context& c) {
     const std::string date = snapshotDate();
-    std::vector<Target> targets = wholeMap();
-    for (const Target& t : namedTargets(c, 1)) {
+    Device device = openDevice(c, c.arguments[0]);
+    const Model& model = deviceModel(c, device);
+    std::vector<Target> targets = everyRegister(model);
+    for (const Target& t : namedTargets(c, model, 1)) {
         const bool known =
             std::any_of(targets.begin(), targets.end(), [&](const Target& k) { return k.place == t.place; });
         if (!known) targets.push_back(t);
     }
-    Device device = openDevice(c, c.arguments[0]);
-    const DeviceReading reading = readDevice(c, device, targets, true);
+    PhyOf phy(c, device, model);
+    const DeviceReading reading = readDevice(c, phy, targets, true);
     const int status = reading.complete ? 0 : 1;
     if (!c.settings.json && !c.settings.pretty) {
-        c.io.out().write(snapshotText(device, date, reading.identity, reading.records));
+        c.io.out().write(snapshotText(device, date, reading.identity, reading.records, model));
         return status;
     }
     Json registers = Json::array();

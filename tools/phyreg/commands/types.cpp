@@ -3,15 +3,15 @@
 // 802.3 defines with its IEEE name.
 #include "cli/Commands.h"
 
-#include <phyreg/Map.h>
+#include <phyreg/Model.h>
 
 namespace phyreg::cli {
 
 int runTypes(Context& context) {
     Table table{"types", {{"name", ""}, {"ieee", ""}}, {}};
     for (const QimType* type : libraryTypes()) {
-        const Entry* entry = entryOf(*type);
-        table.rows.push_back({textCell(type->fullName().charPtr()), ieeeCell(entry ? entry->ieee : "")});
+        const Description* d = builtin().named(type->fullName().string().view());
+        table.rows.push_back({textCell(type->fullName().charPtr()), ieeeCell(d ? std::string_view(d->ieee) : "")});
     }
     context.printer.print(Document().add(std::move(table)));
     return 0;

@@ -43,7 +43,7 @@ public:
 
     void text(std::string& out) const override {
         const Record& now = *d_.now;
-        out.append(concat(time_, " ", d_.place.text(), " ", now.entry ? std::string_view(now.entry->name) : "-"));
+        out.append(concat(time_, " ", d_.place.text(), " ", now.description ? std::string_view(now.description->name) : "-"));
         auto word = [](const Record& r) { return r.failed() ? std::string("-") : hex(r.word, 4); };
         if (!d_.old) {
             out.append(" ").append(word(now));
@@ -55,7 +55,7 @@ public:
             out.append(concat(" ", word(*d_.old), " -> ", word(now)));
             const char* between = " ";
             for (const std::size_t i : d_.changed) {
-                out.append(concat(between, d_.old->fields[i].layout->name, " ", d_.old->fields[i].text(), " -> ",
+                out.append(concat(between, d_.old->fields[i].field->name, " ", d_.old->fields[i].text(), " -> ",
                                   now.fields[i].text()));
                 between = ", ";
             }
@@ -66,7 +66,7 @@ public:
 
     Json json() const override {
         Json changed = Json::array();
-        for (const std::size_t i : d_.changed) changed.push_back(d_.now->fields[i].layout->name);
+        for (const std::size_t i : d_.changed) changed.push_back(d_.now->fields[i].field->name);
         return {{"time", time_},
                 {"address", jsonOf(placeCell(d_.place))},
                 {"old", d_.old ? recordJson(*d_.old) : Json(nullptr)},
@@ -82,17 +82,17 @@ private:
 }  // namespace
 
 int runWatch(Context& c) {
-    std::vector<Target> targets = namedTargets(c, 1);
-    if (targets.empty()) targets = wholeMap();
     Device device = openDevice(c, c.arguments[0]);
-    PhyOf phy(c, device);
-    Decoder decoder;
+    const Model& model = deviceModel(c, device);
+    std::vector<Target> targets = namedTargets(c, model, 1);
+    if (targets.empty()) targets = everyRegister(model);
+    PhyOf phy(c, device, model);
     Watch watch(std::move(targets));
     bool restored = true;
     for (std::uint64_t n = 0; c.settings.count == 0 || n < c.settings.count; ++n) {
         if (n != 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.settings.interval));
         const std::vector<Difference> changes =
-            watch.next(phy, decoder, [&](const std::string& message) {
+            watch.next(phy, [&](const std::string& message) {
                 c.io.error(message);
                 restored = false;
             });

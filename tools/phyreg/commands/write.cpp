@@ -42,22 +42,23 @@ public:
     void text(std::string& out) const override {
         const bool dry = w_.dryRun;
         Document document;
-        const QimType* type = w_.after.type;
-        document.add(Scalar{"entry", "entry", w_.target.entry ? textCell(w_.target.entry->name) : noneCell()});
+        const bool modelled = w_.after.modelled();
+        const Description* d = w_.target.description;
+        document.add(Scalar{"entry", "entry", d ? textCell(d->name) : noneCell()});
         document.add(Scalar{"address", "address", placeCell(w_.target.place)});
-        document.add(Scalar{"type", "type", type ? textCell(type->fullName().charPtr()) : noneCell("not modelled")});
+        document.add(Scalar{"type", "type", modelled ? textCell(d->typeName) : noneCell("not modelled")});
         document.add(Scalar{"old", "old", wordCell(w_.old)});
         document.add(Scalar{"written", dry ? "would write" : "written", wordCell(w_.written)});
         if (!dry) document.add(Scalar{"readBack", "read back", wordCell(w_.readBack)});
-        if (type != nullptr) {
+        if (modelled) {
             std::vector<Column> columns = {{"id", "id"},     {"name", "name"},
                                            {"bits", "bits"}, {"old", "old"},
                                            {"written", dry ? "would write" : "written"}};
             if (!dry) columns.push_back({"readBack", "read back"});
             Table fields{"fields", std::move(columns), {}};
             for (const std::size_t i : w_.shown) {
-                const ZovIvidov::FieldLayout& f = *w_.after.fields[i].layout;
-                std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(f.id)), textCell(std::string(f.name)),
+                const Field& f = *w_.after.fields[i].field;
+                std::vector<Cell> cells = {numberCell(static_cast<std::uint64_t>(f.id)), textCell(f.name),
                                            bitsCell(f.mask), textCell(std::string(w_.before.fields[i].text())),
                                            textCell(std::string(w_.after.fields[i].text()))};
                 if (!dry) cells.push_back(textCell(std::string(w_.back.fields[i].text())));
@@ -70,7 +71,7 @@ public:
 
     Json json() const override {
         Json changed = Json::array(), warnings = Json::array();
-        for (const std::size_t i : w_.shown) changed.push_back(w_.after.fields[i].layout->name);
+        for (const std::size_t i : w_.shown) changed.push_back(w_.after.fields[i].field->name);
         for (const WriteWarning& warning : w_.warnings) warnings.push_back(warningText(w_, warning));
         return {{"old", recordJson(w_.before)},
                 {"written", recordJson(w_.after)},
@@ -97,20 +98,23 @@ int runWrite(Context& c) {
         throw UsageError("--save writes back the file of a file:DUMP device");
     }
     const std::string name = whole ? target.substr(0, eq) : target;
-    const std::vector<Target> targets = targetsNamed(name);
+    const std::vector<Assignment> writes = whole ? std::vector<Assignment>() : assignmentArguments(c.arguments, 2);
+    const std::optional<std::uint32_t> word = whole ? std::optional(parseWord(target.substr(eq + 1))) : std::nullopt;
+    if (word && *word > 0xffff) {  // what no model changes, refused before the device is opened
+        throw Refused(concat(tooWide(*word), " (", quote(name), "=WORD)"));
+    }
+    Device device = openDevice(c, c.arguments[0], c.settings.save && !c.settings.dryRun);
+    const Model& model = deviceModel(c, device);
+    const std::vector<Target> targets = targetsNamed(model, name);
     if (targets.size() != 1) {
         throw Refused(concat("write takes one register; ", quote(name), " names ", decimal(targets.size())));
     }
-    WriteRequest request{targets.front(), {}, {}, c.settings.dryRun};
-    if (whole) request.word = parseWord(target.substr(eq + 1));
-    else request.writes = assignmentArguments(c.arguments, 2);
+    const WriteRequest request{targets.front(), word, writes, c.settings.dryRun};
     checkWrite(request);  // refused before the PHY is touched
 
-    Device device = openDevice(c, c.arguments[0], c.settings.save && !c.settings.dryRun);
-    PhyOf phy(c, device);
-    Decoder decoder;
+    PhyOf phy(c, device, model);
     WriteResult result;
-    const bool restored = onPhy(c, phy, [&] { result = writeRegister(phy, request, decoder); });
+    const bool restored = onPhy(c, phy, [&] { result = writeRegister(phy, request); });
     if (device.updated && restored) device.save();
     c.printer.print(Written(result));
     for (const WriteWarning& w : result.warnings) c.io.error(warningText(result, w));

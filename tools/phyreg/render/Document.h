@@ -84,6 +84,7 @@ struct Diagram {
         std::string name;
         std::uint32_t mask;
         std::string access;  // its access kind: RW, RO, LH, LL, RC or SC
+        std::string description;  // what it is, in a line; empty where none is known
     };
     std::string_view key;
     unsigned width;  // bits drawn, a multiple of 4

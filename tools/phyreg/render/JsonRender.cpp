@@ -24,7 +24,10 @@ Json toJson(const Document& document) {
         } else if (const auto* d = std::get_if<Diagram>(&entry)) {
             Json fields = Json::array();
             for (const Diagram::Field& f : d->fields) {
-                fields.push_back({{"name", f.name}, {"bits", jsonOf(bitsCell(f.mask))}, {"access", f.access}});
+                fields.push_back({{"name", f.name},
+                                  {"bits", jsonOf(bitsCell(f.mask))},
+                                  {"access", f.access},
+                                  {"description", f.description.empty() ? Json(nullptr) : Json(f.description)}});
             }
             json[std::string(d->key)] = {{"width", d->width}, {"fields", std::move(fields)}};
         } else if (const auto* p = std::get_if<std::unique_ptr<const Part>>(&entry)) {

@@ -1,172 +1,207 @@
 // SPDX-License-Identifier: MIT
 #include "render/RecordView.h"
 
+#include "render/JsonOut.h"
 #include "render/View.h"
 
-#include <phyreg/Names.h>
 #include <phyreg/Number.h>
 
 #include <algorithm>
-#include <array>
+#include <bit>
+#include <unordered_map>
 
 namespace phyreg::cli {
 
 namespace {
 
-Json typedJson(const Typed& value) {
-    struct Visit {
-        Json operator()(std::monostate) const { return nullptr; }
-        Json operator()(long long n) const { return n; }
-        Json operator()(bool b) const { return b; }
-        Json operator()(const std::string& s) const { return s; }
+// What is kept of each register for its records at its place: a dump
+// prints millions of them.
+struct Kept {
+    std::string head;  // the JSON members up to the word
+    struct Lines {
+        std::size_t width;
+        std::vector<Label> run;
+        std::string text;
     };
-    return std::visit(Visit{}, value);
+    std::vector<Lines> labels;  // the entry, address and type lines, by run of labels and width
+};
+
+Kept& keptOf(const Description& d) {
+    static std::unordered_map<const Description*, Kept> kept;  // nodes: they stay put
+    return kept[&d];
 }
 
-// A field's typed value: an enumerator's name, or its number.
-Json fieldValue(const FieldValue& f) {
-    if (!f.layout->enumerators.empty()) {
-        const std::string_view name = f.enumerator();
-        return name.empty() ? Json(f.number) : Json(name);
-    }
-    return f.number;
+// A record of a register at its place, whose lines and members up to the
+// word are the same every time.
+bool atItsPlace(const Record& r) {
+    return !r.failed() && r.description != nullptr && r.place && r.description->place() != nullptr &&
+           *r.place == *r.description->place();
 }
 
-// The text shown in the row, from the record.
-std::string_view rowText(const AttributeRow& row, const Record& record) {
+template <class Out>
+void writePlace(Out& o, const std::optional<Place>& place) {
+    if (!place) return o.null();
+    o.object([&] {
+        if (place->device) {
+            o.key("device");
+            o.number(std::uint64_t{*place->device});
+            o.key("register");
+        } else {
+            o.key("page");
+            o.number(std::uint64_t{place->page});
+            o.key("offset");
+        }
+        o.number(std::uint64_t{place->offset});
+    });
+}
+
+template <class Out>
+void writeBits(Out& o, std::uint32_t mask) {
+    if (mask == 0) return o.null();
+    o.object([&] {
+        o.key("hi");
+        o.number(std::uint64_t{31u - static_cast<unsigned>(std::countl_zero(mask))});
+        o.key("lo");
+        o.number(std::uint64_t{static_cast<unsigned>(std::countr_zero(mask))});
+        o.key("mask");
+        o.number(std::uint64_t{mask});
+    });
+}
+
+template <class Out>
+void writeTyped(Out& o, const Typed& value) {
+    if (const auto* n = std::get_if<long long>(&value)) return o.number(*n);
+    if (const auto* b = std::get_if<bool>(&value)) return o.boolean(*b);
+    if (const auto* s = std::get_if<std::string>(&value)) return o.string(*s);
+    o.null();
+}
+
+// {"id", "name", "type", "bits", "access"} of a row, then "value".
+template <class Out>
+void writeRowHead(Out& o, const AttributeRow& row, bool bitsAndAccess) {
+    o.key("id");
+    o.number(static_cast<long long>(row.id));
+    o.key("name");
+    o.string(row.name);
+    o.key("type");
+    if (row.type.empty()) o.null();
+    else o.string(row.type);
+    if (!bitsAndAccess) return;
+    o.key("bits");
+    writeBits(o, row.mask);
+    o.key("access");
+    if (row.access) o.string(ZovIvidov::accessName(*row.access));
+    else o.null();
+}
+
+template <class Out>
+void writeField(Out& o, const AttributeRow& row, const FieldValue& f) {
+    o.object([&] {
+        writeRowHead(o, row, true);
+        o.key("value");
+        const std::string_view enumerator = f.field->enumerators.empty() ? std::string_view() : f.enumerator();
+        if (!enumerator.empty()) o.string(enumerator);
+        else o.number(std::uint64_t{f.number});
+        o.key("text");
+        o.string(f.text());
+    });
+}
+
+// The one writer of a record's JSON.
+template <class Out>
+void writeRecord(Out& o, const Record& r) {
+    const Description* d = r.description;
+    const View* view = r.modelled() ? &View::of(*d) : nullptr;
+    o.object([&] {
+        auto head = [&](auto& h) {
+            h.key("model");
+            h.string(r.modelName());
+            h.key("entry");
+            if (d != nullptr && !d->name.empty()) h.string(d->name);
+            else h.null();
+            h.key("address");
+            writePlace(h, r.place);
+            h.key("type");
+            if (r.modelled()) h.string(d->typeName);
+            else h.null();
+        };
+        if (atItsPlace(r)) o.keptMembers(keptOf(*d).head, head);
+        else head(o);
+        o.key("word");
+        if (r.failed()) {
+            o.null();
+            o.key("error");
+            o.string(r.error);
+            return;
+        }
+        o.number(std::uint64_t{r.word});
+        o.key("access");
+        if (view != nullptr && d->access) o.string(ZovIvidov::accessName(*d->access));
+        else o.null();
+        o.key("text");
+        o.decimalText(r.word);
+        o.key("fields");
+        o.array([&] {
+            if (view == nullptr) return;
+            for (const AttributeRow& row : view->rows) {
+                if (row.source != AttributeRow::Source::field) continue;
+                const FieldValue& f = r.fields[row.index];
+                if (f.number < row.objects.size()) o.keptValue(row.objects[f.number], [&](auto& k) { writeField(k, row, f); });
+                else writeField(o, row, f);
+            }
+        });
+        o.key("computed");
+        o.array([&] {
+            if (view == nullptr) return;
+            for (const AttributeRow& row : view->rows) {
+                if (row.source != AttributeRow::Source::computed) continue;
+                const ComputedValue& c = r.computed[row.index];
+                o.object([&] {
+                    writeRowHead(o, row, false);
+                    o.key("value");
+                    writeTyped(o, c.value);
+                    o.key("text");
+                    o.string(c.text);
+                });
+            }
+        });
+    });
+}
+
+// The text shown in a row of a field or a computed value.
+std::string_view shownText(const AttributeRow& row, const Record& record) {
     switch (row.source) {
-    case AttributeRow::Source::word: return record.text.view();
     case AttributeRow::Source::field: return record.fields[row.index].text();
     case AttributeRow::Source::computed: return record.computed[row.index].text;
+    case AttributeRow::Source::word:
     case AttributeRow::Source::none: break;
     }
     return "-";
 }
-
-// {"page", "offset"}, or {"device", "register"} for a Clause 45 place.
-Json placeJson(const std::optional<Place>& place) {
-    if (!place) return nullptr;
-    if (place->device) return {{"device", *place->device}, {"register", place->offset}};
-    return {{"page", place->page}, {"offset", place->offset}};
-}
-
-// A field of the record: {"id", "name", "type", "bits", "access", "value",
-// "text"}.
-Json fieldJson(const AttributeRow& row, const Record& record) {
-    const FieldValue& f = record.fields[row.index];
-    return {{"id", row.head["id"]},     {"name", row.head["name"]},     {"type", row.head["type"]},
-            {"bits", row.head["bits"]}, {"access", row.head["access"]}, {"value", fieldValue(f)},
-            {"text", f.text()}};
-}
-
-// The record's computed values: [{"id", "name", "type", "value", "text"}].
-Json computedJson(const Record& record) {
-    Json computed = Json::array();
-    if (record.type == nullptr) return computed;
-    for (const AttributeRow& row : View::of(*record.type).rows) {
-        if (row.source != AttributeRow::Source::computed) continue;
-        const ComputedValue& c = record.computed[row.index];
-        computed.push_back({{"id", row.head["id"]},
-                            {"name", row.head["name"]},
-                            {"type", row.head["type"]},
-                            {"value", typedJson(c.value)},
-                            {"text", c.text}});
-    }
-    return computed;
-}
-
-std::string compact(const Json& json) { return jsonText(json); }
-
-// A text JSON writes as it is between quotes: printable ASCII, no quote
-// and no backslash.
-bool plain(std::string_view text) {
-    for (const char c : text) {
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
-    }
-    return true;
-}
-
-// The view of a record's type, kept by map entry: a dump asks for the same
-// few over and over.
-// The index of a record's entry in the default map, for what is kept by
-// entry: a dump asks for the same few over and over.
-std::size_t entryIndex(const Record& r) {
-    static const std::vector<Entry>& map = defaultMap();
-    return static_cast<std::size_t>(r.entry - map.data());
-}
-
-const View& viewOf(const Record& r) {
-    if (r.entry == nullptr || r.entry->type != r.type) return View::of(*r.type);
-    static std::vector<const View*> byEntry(defaultMap().size());
-    const View*& view = byEntry[entryIndex(r)];
-    if (view == nullptr) view = &View::of(*r.type);
-    return *view;
-}
-
-}  // namespace
-
-Json recordJson(const Record& record) {
-    Json json = Json::object();
-    json["entry"] = record.entry ? Json(record.entry->name) : Json(nullptr);
-    json["address"] = placeJson(record.place);
-    json["type"] = record.type ? Json(record.type->fullName().charPtr()) : Json(nullptr);
-    if (record.failed()) {
-        json["word"] = nullptr;
-        json["error"] = record.error;
-        return json;
-    }
-    json["word"] = record.word;
-    json["access"] = record.layout ? Json(ZovIvidov::accessName(record.layout->access)) : Json(nullptr);
-    json["text"] = record.text.view();
-    json["fields"] = Json::array();
-    if (record.type != nullptr) {
-        for (const AttributeRow& row : View::of(*record.type).rows) {
-            if (row.source == AttributeRow::Source::field) json["fields"].push_back(fieldJson(row, record));
-        }
-    }
-    json["computed"] = computedJson(record);
-    return json;
-}
-
-namespace {
 
 // The record's table into `line`, whose room is best made for view.most.
 void appendTable(Chars& line, const View& view, const Record& record) {
     if (view.rows.empty()) return;
     line.put(view.heading);
     for (const AttributeRow& r : view.rows) {
+        if (r.source == AttributeRow::Source::word) {
+            line.put(r.prefix).number(record.word).put('\n');
+            continue;
+        }
         // A field's line is made the first time its number is shown, then
         // copied whole.
         if (r.source == AttributeRow::Source::field && !r.lines.empty()) {
             std::string& kept = r.lines[record.fields[r.index].number];
             if (kept.empty()) {
                 Chars made(kept, r.prefix.size() + 33);
-                putRow(made, r, rowText(r, record));
+                putRow(made, r, record.fields[r.index].text());
             }
             line.put(kept);
             continue;
         }
-        putRow(line, r, rowText(r, record));
+        putRow(line, r, shownText(r, record));
     }
 }
-
-}  // namespace
-
-std::string fieldsSummary(const Record& r) {
-    if (r.failed()) return r.error;
-    std::string text;
-    auto add = [&](std::string_view name, std::string_view value) {
-        if (!text.empty()) text.push_back(' ');
-        text.append(name).append("=").append(value);
-    };
-    for (const FieldValue& f : r.fields) {
-        if (f.number != 0) add(f.layout->name, f.text());
-    }
-    for (const ComputedValue& v : r.computed) add(v.layout->name, v.text);
-    return text;
-}
-
-namespace {
 
 constexpr std::string_view labelNames[] = {"line", "entry", "address", "type", "word", "error"};
 
@@ -186,23 +221,90 @@ const std::vector<std::string>& paddedLabels(std::size_t width) {
     return padded[width];
 }
 
-// The entry, address and type lines are the same for every record of a
-// place of the map decoded as its type: made once for each entry and set
-// of labels (a dump prints millions of them).
-bool sameAsItsEntry(const Record& r) {
-    return !r.failed() && r.entry != nullptr && r.type == r.entry->type && r.place && !r.place->device &&
-           r.place->page == r.entry->page && r.place->offset == r.entry->offset;
+}  // namespace
+
+std::string rowText(const AttributeRow& row, const Record& record) {
+    if (row.source == AttributeRow::Source::word) return decimal(record.word);
+    return std::string(shownText(row, record));
 }
+
+Json rowValue(const AttributeRow& row, const Record& record) {
+    Json value;
+    JsonTree tree(value);
+    switch (row.source) {
+    case AttributeRow::Source::word: tree.number(std::uint64_t{record.word}); break;
+    case AttributeRow::Source::field: {
+        const FieldValue& f = record.fields[row.index];
+        const std::string_view enumerator = f.field->enumerators.empty() ? std::string_view() : f.enumerator();
+        if (!enumerator.empty()) tree.string(enumerator);
+        else tree.number(std::uint64_t{f.number});
+        break;
+    }
+    case AttributeRow::Source::computed: writeTyped(tree, record.computed[row.index].value); break;
+    case AttributeRow::Source::none: break;
+    }
+    return value;
+}
+
+namespace {
+
+class RecordAttributes : public Part {
+public:
+    explicit RecordAttributes(Record record) : record_(std::move(record)), view_(View::of(*record_.description)) {}
+
+    std::string_view key() const override { return "attributes"; }
+    void text(std::string& out) const override {
+        Chars line(out, view_.most);
+        appendTable(line, view_, record_);
+    }
+    Json json() const override {
+        Json rows = Json::array();
+        for (const AttributeRow& row : view_.rows) {
+            rows.push_back(attributeJson(row.head, rowValue(row, record_), rowText(row, record_)));
+        }
+        return rows;
+    }
+
+private:
+    Record record_;
+    const View& view_;
+};
 
 }  // namespace
 
+std::unique_ptr<const Part> recordAttributes(Record record) {
+    return std::make_unique<RecordAttributes>(std::move(record));
+}
+
+Json recordJson(const Record& record) {
+    Json json;
+    JsonTree tree(json);
+    writeRecord(tree, record);
+    return json;
+}
+
+std::string fieldsSummary(const Record& r) {
+    if (r.failed()) return r.error;
+    std::string text;
+    auto add = [&](std::string_view name, std::string_view value) {
+        if (!text.empty()) text.push_back(' ');
+        text.append(name).append("=").append(value);
+    };
+    for (const FieldValue& f : r.fields) {
+        if (f.number != 0) add(f.field->name, f.text());
+    }
+    for (const ComputedValue& v : r.computed) add(v.computed->name, v.text);
+    return text;
+}
+
 void RecordPart::text(std::string& out) const {
     const Record& r = record_;
-    const View* view = r.type != nullptr && !r.failed() ? &viewOf(r) : nullptr;
+    const View* view = r.modelled() && !r.failed() ? &View::of(*r.description) : nullptr;
     std::size_t width = r.failed() ? labelNames[5].size() : 0;
     for (const Label label : labels_) width = std::max(width, labelNames[static_cast<std::size_t>(label)].size());
-    const std::string_view entry = r.entry ? std::string_view(r.entry->name) : "-";
-    const std::string_view type = r.type ? r.type->fullName().string().view() : "not modelled";
+    const std::string_view entry =
+        r.description && !r.description->name.empty() ? std::string_view(r.description->name) : "-";
+    const std::string_view type = r.modelled() ? std::string_view(r.description->typeName) : "not modelled";
     const std::vector<std::string>& labels = paddedLabels(width);
     auto labelLine = [&](Chars& line, Label label) {
         line.put(labels[static_cast<std::size_t>(label)]);
@@ -216,138 +318,77 @@ void RecordPart::text(std::string& out) const {
         case Label::type: line.put(type); break;
         case Label::word:
             if (r.failed()) line.put('-');
-            else line.hex4(r.word).put(' ').put(r.text.view());
+            else line.hex4(r.word).put(' ').number(r.word);
             break;
         }
         line.put('\n');
     };
-    // The lines of a run of labels that depend on the entry alone, kept by
-    // entry for these labels at this width.
-    auto entryLines = [&](std::span<const Label> run) -> const std::string& {
-        struct Kept {
-            std::size_t width;
-            std::vector<Label> run;
-            std::vector<std::string> byEntry;
-        };
-        static std::vector<Kept> kept;
-        auto at = std::find_if(kept.begin(), kept.end(),
-                               [&](const Kept& k) { return k.width == width && std::ranges::equal(k.run, run); });
-        if (at == kept.end()) {
-            at = kept.insert(kept.end(), {width, {run.begin(), run.end()}, std::vector<std::string>(defaultMap().size())});
-        }
-        std::string& lines = at->byEntry[entryIndex(r)];
-        if (lines.empty()) {
-            Chars line(lines, 64);
+    // The lines of a run of labels that depend on the register alone, kept
+    // for it for these labels at this width.
+    auto keptLines = [&](std::span<const Label> run) -> const std::string& {
+        std::vector<Kept::Lines>& all = keptOf(*r.description).labels;
+        auto at = std::find_if(all.begin(), all.end(),
+                               [&](const Kept::Lines& k) { return k.width == width && std::ranges::equal(k.run, run); });
+        if (at == all.end()) {
+            at = all.insert(all.end(), {width, {run.begin(), run.end()}, {}});
+            Chars line(at->text, 64);
             for (const Label label : run) labelLine(line, label);
         }
-        return lines;
+        return at->text;
     };
     Chars line(out, labels_.size() * (width + 3) + entry.size() + type.size() + 4 * 20 + 8 +
                         (r.failed() ? width + 3 + r.error.size() : 0) + (view != nullptr ? view->most : 0));
-    {
-        const bool asItsEntry = sameAsItsEntry(r);
-        std::size_t i = 0;
-        while (i < labels_.size()) {
-            const Label label = labels_[i];
-            if (label == Label::line || label == Label::word || !asItsEntry) {
-                labelLine(line, label);
-                ++i;
-                continue;
-            }
-            std::size_t runEnd = i;
-            while (runEnd < labels_.size() && labels_[runEnd] != Label::line && labels_[runEnd] != Label::word) ++runEnd;
-            line.put(entryLines(labels_.subspan(i, runEnd - i)));
-            i = runEnd;
+    const bool kept = atItsPlace(r);
+    std::size_t i = 0;
+    while (i < labels_.size()) {
+        const Label label = labels_[i];
+        if (label == Label::line || label == Label::word || !kept) {
+            labelLine(line, label);
+            ++i;
+            continue;
         }
-        if (r.failed()) {
-            line.put(labels[5]).put(r.error).put('\n');
-            return;
-        }
-        if (view != nullptr && !view->rows.empty()) line.put('\n');
+        std::size_t runEnd = i;
+        while (runEnd < labels_.size() && labels_[runEnd] != Label::line && labels_[runEnd] != Label::word) ++runEnd;
+        line.put(keptLines(labels_.subspan(i, runEnd - i)));
+        i = runEnd;
     }
-    if (view != nullptr) appendTable(line, *view, r);
+    if (r.failed()) {
+        line.put(labels[5]).put(r.error).put('\n');
+        return;
+    }
+    if (view == nullptr || view->rows.empty()) return;
+    line.put('\n');
+    appendTable(line, *view, r);
 }
 
 Json RecordPart::json() const {
-    if (line_ == 0) return recordJson(record_);
-    return {{"line", line_}, {"register", recordJson(record_)}};
+    Json json;
+    JsonTree tree(json);
+    if (line_ == 0) {
+        writeRecord(tree, record_);
+    } else {
+        tree.object([&] {
+            tree.key("line");
+            tree.number(std::uint64_t{line_});
+            tree.key("register");
+            writeRecord(tree, record_);
+        });
+    }
+    return json;
 }
 
-// As json() writes it, from pieces made by the same JSON writer once and
-// kept: each entry's members up to the word, and each field's object by
-// number.  A record of a place without its entry's type, one that could not
-// be read and one of a wide field take json().
 bool RecordPart::appendCompactJson(std::string& out) const {
-    const Record& r = record_;
-    if (!sameAsItsEntry(r)) return false;
-    struct Pieces {
-        std::string head, middle;  // up to the word; from the word to the text
-    };
-    static std::vector<Pieces> kept(defaultMap().size());
-    Pieces* const at = &kept[entryIndex(r)];
-    if (at->head.empty()) {
-        Json head = recordJson(r);
-        for (const char* later : {"word", "access", "text", "fields", "computed"}) head.erase(later);
-        Pieces pieces{compact(head), {}};
-        pieces.head.back() = ',';  // the object goes on
-        pieces.head.append("\"word\":");
-        pieces.middle = compact(Json{{"access", r.layout ? Json(ZovIvidov::accessName(r.layout->access)) : Json()}});
-        pieces.middle.front() = ',';
-        pieces.middle.back() = ',';
-        pieces.middle.append("\"text\":\"");
-        *at = std::move(pieces);
+    JsonText text(out, 1024);
+    if (line_ == 0) {
+        writeRecord(text, record_);
+    } else {
+        text.object([&] {
+            text.key("line");
+            text.number(std::uint64_t{line_});
+            text.key("register");
+            writeRecord(text, record_);
+        });
     }
-    const View* view = r.type ? &viewOf(r) : nullptr;
-    // Each field's object, made the first time its number is shown; each
-    // computed value's object up to its value.
-    std::array<const std::string*, 32> objects{};
-    std::size_t fields = 0, size = at->head.size() + at->middle.size() + 160;
-    if (view != nullptr) {
-        for (const AttributeRow& row : view->rows) {
-            if (row.source == AttributeRow::Source::computed) {
-                if (row.objectHead.empty()) {
-                    row.objectHead = compact(Json{{"id", row.head["id"]}, {"name", row.head["name"]},
-                                                  {"type", row.head["type"]}, {"value", nullptr}});
-                    row.objectHead.resize(row.objectHead.size() - 5);  // without null}
-                }
-                const ComputedValue& c = r.computed[row.index];
-                if (!std::holds_alternative<long long>(c.value) && !std::holds_alternative<bool>(c.value)) return false;
-                if (!plain(c.text)) return false;
-                size += row.objectHead.size() + c.text.size() + 40;
-            }
-            if (row.source != AttributeRow::Source::field) continue;
-            if (row.objects.empty() || fields == objects.size()) return false;
-            std::string& kept = row.objects[r.fields[row.index].number];
-            if (kept.empty()) kept = compact(fieldJson(row, r));
-            objects[fields++] = &kept;
-            size += kept.size() + 1;
-        }
-    }
-    Chars json(out, size);
-    if (line_ != 0) json.put("{\"line\":").number(line_).put(",\"register\":");
-    json.put(at->head).number(r.word).put(at->middle).put(r.text.view()).put("\",\"fields\":[");
-    for (std::size_t i = 0; i < fields; ++i) {
-        if (i != 0) json.put(',');
-        json.put(*objects[i]);
-    }
-    json.put("],\"computed\":[");
-    bool first = true;
-    for (const AttributeRow& row : view ? std::span<const AttributeRow>(view->rows) : std::span<const AttributeRow>()) {
-        if (row.source != AttributeRow::Source::computed) continue;
-        if (!first) json.put(',');
-        first = false;
-        const ComputedValue& c = r.computed[row.index];
-        json.put(row.objectHead);
-        if (const auto* n = std::get_if<long long>(&c.value)) {
-            if (*n < 0) json.put('-');
-            json.number(*n < 0 ? 0 - static_cast<unsigned long long>(*n) : static_cast<unsigned long long>(*n));
-        } else {
-            json.put(std::get<bool>(c.value) ? "true" : "false");
-        }
-        json.put(",\"text\":\"").put(c.text).put("\"}");
-    }
-    json.put("]}");
-    if (line_ != 0) json.put('}');
     return true;
 }
 

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The engine's record of a register (phyreg/Record.h) as the tool prints
-// it: the same JSON object in every command, and in text a few labelled
-// lines (those the command names) above the attribute table that decode
-// shows.
+// it: the same JSON object in every command, written by one function, and
+// in text a few labelled lines (those the command names) above the
+// attribute table that decode shows, both from the register's description.
 #pragma once
 
 #include "render/Document.h"
 
 #include <phyreg/Record.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -21,7 +22,7 @@ inline constexpr Label decodeLabels[] = {Label::type, Label::word};
 inline constexpr Label readLabels[] = {Label::entry, Label::address, Label::type, Label::word};
 inline constexpr Label dumpLabels[] = {Label::line, Label::address, Label::entry, Label::type, Label::word};
 
-// {"entry", "address", "type", "word", "access", "text", "fields",
+// {"model", "entry", "address", "type", "word", "access", "text", "fields",
 // "computed"}, and "error" for a register that could not be read (its word
 // null).  A field is {"id", "name", "type", "bits", "access", "value",
 // "text"}, a computed value {"id", "name", "type", "value", "text"}.
@@ -31,6 +32,15 @@ Json recordJson(const Record& record);
 // whose bits are not zero, then the computed values; for a register that
 // could not be read, its message.
 std::string fieldsSummary(const Record& record);
+
+struct AttributeRow;
+// A row's text in a record of its register, and its value as JSON carries
+// it: the word, a field's enumerator's name or number, a computed value.
+std::string rowText(const AttributeRow& row, const Record& record);
+Json rowValue(const AttributeRow& row, const Record& record);
+// A record's attribute table as a part of a document ("attributes"): in
+// text the table decode shows; in JSON an attribute object a row.
+std::unique_ptr<const Part> recordAttributes(Record record);
 
 // A record as a part of a document: in text the labels asked for and the
 // table; in JSON the record, or, with `line`, {"line", "register"}.

@@ -71,7 +71,10 @@ void renderDiagram(const Diagram& diagram, std::string& out) {
         const std::string digits = decimal(bit);
         header.replace(column(bit) + 3 - digits.size(), digits.size(), digits);
     }
+    const bool described = std::any_of(diagram.fields.begin(), diagram.fields.end(),
+                                       [](const Diagram::Field& f) { return !f.description.empty(); });
     header.append("  access");
+    if (described) header.append("  description");
     std::vector<std::string> lines{header};
     std::uint32_t named = 0;
     for (const Diagram::Field& f : diagram.fields) {
@@ -83,7 +86,9 @@ void renderDiagram(const Diagram& diagram, std::string& out) {
             span.back() = ']';
             row.replace(start, span.size(), span);
         }
-        row.append("  ").append(f.access);
+        row.append("  ");
+        if (described) pad(row, f.access, std::string_view("access").size() + 2);
+        row.append(described ? f.description : f.access);
         named |= f.mask;
         lines.push_back(row);
     }

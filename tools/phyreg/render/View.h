@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
-// A type seen through the generic layer, once: one row per attribute
-// (methods with parameters left out) with its id, name, kind, type, and the
-// bits and access kind that the library's layout gives a register's word
-// and fields, and the table columns and JSON members those make.  Reading
-// a value then costs one generic read (or call) and one strRep per
-// attribute.
+// What a table of attributes shows, made once: one row per attribute with
+// its id, name, kind, type, bits and access kind, and the table columns and
+// JSON members those make.  A register's rows come from its description
+// (phyreg/Model.h): its word, its fields and its computed values, which a
+// record of it holds.  Any other value of the library is seen through the
+// generic layer: its attributes read (or methods called) one by one.
 #pragma once
 
 #include "render/Document.h"
 #include <phyreg/Generic.h>
+#include <phyreg/Model.h>
 #include <phyreg/Number.h>
-
-#include <ZovIvidov/Layout.h>
 
 #include <Qim/String8.h>
 
@@ -23,31 +22,34 @@
 namespace phyreg::cli {
 
 struct AttributeRow {
-    Named named;
-    Kind kind;
-    bool call;             // a method, called rather than read
+    int id;
+    std::string name;
     std::string kindName;  // word, field, attribute, method or enumerator
+    std::string type;      // its type as a person names it: "U1", "CopperStatus1::Speed"
     std::uint32_t mask;    // the bits it views; 0 for none
-    const ZovIvidov::FieldLayout* field;   // a register's field, or null
-    std::optional<ZovIvidov::Access> access;  // a field's or a register word's
-    // Where a record of the type keeps this row's value: its word, one of
-    // its fields or one of its computed values (phyreg/Record.h).
+    std::optional<Access> access;  // a field's or a register word's
+    // Where a record keeps this row's value: its word, one of its fields or
+    // one of its computed values (phyreg/Record.h); none for a value read
+    // through the generic layer.
     enum class Source { word, field, computed, none } source;
     std::size_t index;  // of the field or computed value
-    std::string prefix;    // the table columns before the text
-    Json head;             // {"id", "name", "kind", "type", "bits", "access"}
-    // A field's whole line by number (prefix, text, newline), made the first
-    // time the number is shown: a dump shows the same few over and over.
+    // Reading it through the generic layer (a view of a type, not of a
+    // description).
+    Named named;
+    Kind kind;
+    bool call;          // a method, called rather than read
+    std::string prefix;  // the table columns before the text
+    Json head;           // {"id", "name", "kind", "type", "bits", "access"}
+    // A field's whole line by number (prefix, text, newline) and its object
+    // in a record's compact JSON, each made the first time the number is
+    // shown: a dump shows the same few over and over.
     mutable std::vector<std::string> lines;
-    // And its object in a record's compact JSON (render/RecordView.h); a
-    // computed value's object up to its value.
     mutable std::vector<std::string> objects;
-    mutable std::string objectHead;
 };
 
 struct View {
-    const QimType* type;
-    const ZovIvidov::RegisterLayout* layout;  // a register's (or Address's), or null
+    const QimType* type = nullptr;               // a view through the generic layer
+    const Description* description = nullptr;    // or of a register's description
     std::string heading;  // the table's heading line
     std::vector<AttributeRow> rows;
     // Room for a record's table, each row's text taken as 32 bytes at most
@@ -55,9 +57,13 @@ struct View {
     std::size_t most = 0;
 
     static const View& of(const QimType& type);
+    static const View& of(const Description& description);
+    // The row named `name`, or null.
+    const AttributeRow* row(std::string_view name) const noexcept;
 };
 
-// One attribute of one value: the result (null for none) and its text.
+// One attribute of one value read through the generic layer: the result
+// (null for none) and its text.
 struct Reading {
     Ptr<GenericIf> result;
     Qim::String8 text;
@@ -65,34 +71,22 @@ struct Reading {
     std::string_view shown() const { return result ? text.view() : "-"; }
 };
 
-// Every row of the view read from `value`: attributes read, methods
+// Every row of a view of a type read from `value`: attributes read, methods
 // called, enumerators made.
 std::vector<Reading> readAll(const View& view, const Ptr<GenericIf>& value);
-// The same into `readings`, whose room is kept.
-void readAll(const View& view, const Ptr<GenericIf>& value, std::vector<Reading>& readings);
-
-// The word of a number-form value, from its readings.
-std::uint32_t wordIn(const View& view, const std::vector<Reading>& readings);
 // {"value", "text"} of a reading.
 Json valueAndText(const Reading& reading);
 // Its text shown, and {"value", "text"} in JSON.
 Cell readingCell(const Reading& reading);
 // The attribute object {"id", "name", "kind", "type", "bits", "access", "value", "text"}.
-Json attributeJson(const Json& head, const Reading& reading);
-// The attribute table of a value, as a part of a document, or appended as
-// lines (nothing for a view without rows) or made a JSON array.
-std::unique_ptr<const Part> attributeTable(const View& view, std::vector<Reading> readings);
+Json attributeJson(const Json& head, const Json& value, const Json& text);
 // One row of a table: its columns and its text and a newline; without
 // text, its columns without the blanks after them.
 void putRow(Chars& line, const AttributeRow& row, std::string_view text);
-void appendAttributeLines(std::string& out, const View& view, const std::vector<Reading>& readings);
-Json attributesJson(const View& view, const std::vector<Reading>& readings);
-
-// The type, the word (number-form types) or the text, and the attribute
-// table, added to `document`.
-void addDescription(Document& document, const Ptr<GenericIf>& value);
+// The type, the text and the attribute table of a value read through the
+// generic layer.
 Document describe(const Ptr<GenericIf>& value);
-// {"type", "type", the type's full name}.
-Scalar typeScalar(const QimType& type);
+// {"type", "type", a type's full name}.
+Scalar typeScalar(std::string_view fullName);
 
 }  // namespace phyreg::cli
