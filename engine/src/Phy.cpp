@@ -160,6 +160,22 @@ std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
     return Identity{std::uint32_t{words[0].word()} << 16 | words[1].word()};
 }
 
+std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& trace) {
+    if (device.dump != nullptr) return identityOf(device.dump->words());
+    std::uint16_t words[2] = {};
+    for (const std::uint16_t reg : {2, 3}) {
+        const Register r{reg, cl45 ? std::optional<std::uint16_t>(1) : std::nullopt};
+        try {
+            words[reg - 2] = device.bus->read(device.phy, r);
+            if (trace) trace({false, device.phy, r, words[reg - 2], false});
+        } catch (const Refused&) {
+            if (trace) trace({false, device.phy, r, 0, true});
+            return std::nullopt;
+        }
+    }
+    return Identity{std::uint32_t{words[0]} << 16 | words[1]};
+}
+
 std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words) {
     const auto high = words.find(Place(0, 2)), low = words.find(Place(0, 3));
     if (high == words.end() || low == words.end()) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <phyreg/Signals.h>
 #include <phyreg/Source.h>
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -79,6 +81,54 @@ std::unique_ptr<Source> SystemEnvironment::open(std::string_view name) {
         throw Refused(failure(quote(path), error));
     }
     return std::make_unique<FileSource>(fd, quote(path));
+}
+
+std::vector<std::string> Environment::modelFolders() { return {}; }
+
+std::vector<std::string> Environment::modelFilesIn(std::string_view) { return {}; }
+
+std::vector<std::string> SystemEnvironment::modelFolders() {
+    std::vector<std::string> folders;
+    if (const char* given = std::getenv("PHYREG_MODELS")) {
+        const std::string_view all(given);
+        for (std::size_t at = 0; at <= all.size();) {
+            const std::size_t colon = std::min(all.find(':', at), all.size());
+            if (colon > at) folders.emplace_back(all.substr(at, colon - at));
+            at = colon + 1;
+        }
+    }
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (config != nullptr && *config == '/') folders.push_back(concat(config, "/phyreg/models"));
+    else if (home != nullptr && *home == '/') folders.push_back(concat(home, "/.config/phyreg/models"));
+    folders.emplace_back("/etc/phyreg/models");
+    if (std::string installed = installedModelFolder(); !installed.empty()) folders.push_back(std::move(installed));
+    return folders;
+}
+
+std::vector<std::string> SystemEnvironment::modelFilesIn(std::string_view folder) {
+    std::vector<std::string> files;
+    DIR* dir = ::opendir(std::string(folder).c_str());
+    if (dir == nullptr) return files;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with('.') || !(name.ends_with(".yaml") || name.ends_with(".yml"))) continue;
+        const std::string path = concat(folder, folder.ends_with('/') ? "" : "/", name);
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) files.push_back(path);
+    }
+    ::closedir(dir);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string installedModelFolder() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<const void*>(&installedModelFolder), &info) == 0 || info.dli_fname == nullptr) return {};
+    const std::string library(info.dli_fname);
+    const std::size_t slash = library.rfind('/');
+    if (slash == std::string::npos) return {};
+    return concat(library.substr(0, slash), "/", PHYREG_MODELS_FROM_LIBRARY);
 }
 
 std::unique_ptr<KernelBus> SystemEnvironment::interface(std::string_view name) {

@@ -179,8 +179,12 @@ public:
         return text;
     }
 
+    std::vector<std::string> modelFolders() override { return folders; }
+    std::vector<std::string> modelFilesIn(std::string_view folder) override { return files_.modelFilesIn(folder); }
+
     std::string errors;
     bool echo = false;  // messages also on standard error as they come, for a process that is to die
+    std::vector<std::string> folders;  // the model folders searched
 
 private:
     int fd_;
@@ -190,16 +194,27 @@ private:
 
 struct Outcome {
     int status;
-    std::string out, errors;
+    std::string out, errors;  // the note of a PHY no model claims left out
     std::vector<std::string> requests;
+    std::string note;
 };
+
+// The folders of model files the next run searches.
+std::vector<std::string> modelFolders;
 
 Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy(), bool echo = false) {
     phy = std::move(start);
     TestIo io;
     io.echo = echo;
+    io.folders = modelFolders;
     const int status = runTool(words, io);
-    return {status, io.output(), io.errors, phy.requests};
+    Outcome outcome{status, io.output(), io.errors, phy.requests, ""};
+    const std::string note = "phyreg: note: no model claims this PHY";
+    if (outcome.errors.starts_with(note)) {
+        outcome.note = outcome.errors.substr(0, outcome.errors.find('\n') + 1);
+        outcome.errors.erase(0, outcome.note.size());
+    }
+    return outcome;
 }
 
 using Requests = std::vector<std::string>;
@@ -441,10 +456,11 @@ TEST(PhyregKernel, Identity) {
     EXPECT_EQ(whole.requests[2], "SIOCGMIIREG lo id 0x0001 reg 0x0002");
     EXPECT_EQ(whole.requests[3], "SIOCGMIIREG lo id 0x0001 reg 0x0003");
     EXPECT_EQ(whole.out.substr(0, whole.out.find("\n\n")),
-              "identifier  0x12345678\noui         0x048d15\nmodel       39\nrevision    8");
+              "identifier    0x12345678\noui           0x048d15\nmodel number  39\nrevision      8");
     const Outcome id = run({"id", "lo/1"});
     EXPECT_EQ(id.status, 0) << id.errors;
-    EXPECT_EQ(id.out, "identifier  0x12345678\noui         0x048d15\nmodel       39\nrevision    8\n");
+    EXPECT_EQ(id.out, "identifier    0x12345678\noui           0x048d15\nmodel number  39\nrevision      8\n"
+                      "model         builtin (no model claims identifier 0x12345678)\n");
     FakePhy failing;
     failing.failAt = {0, 3};
     const Outcome none = run({"-j", "id", "lo/1"}, failing);
@@ -452,6 +468,49 @@ TEST(PhyregKernel, Identity) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.errors, "phyreg: the PHY has no identity (registers 2 and 3): lo: SIOCGMIIREG of PHY 1 register 3: "
                            "Input/output error\n");
+}
+
+// No model claims the PHY: a note says how to claim it, and its
+// identifier is not read for a choice no file could make.  A model file
+// that claims it: registers 2 and 3 read as they stand, before any page is
+// selected, and no note.
+TEST(PhyregKernel, TheModelOfALivePhy) {
+    const Outcome unclaimed = run({"read", "lo/1", "BMSR"});
+    EXPECT_EQ(unclaimed.note, "phyreg: note: no model claims this PHY: decoded by builtin; claim its identifier in a "
+                              "model file that extends [builtin], or give --model\n");
+    EXPECT_EQ(unclaimed.requests.front(), "SIOCGMIIREG lo id 0x0001 reg 0x0016");
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("phyreg-live-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "board.yaml") << "name: board\nextends: [builtin]\nidentifiers: [{value: 0x12345670, mask: 0xfffffff0}]\n"
+                                            "registers:\n  - {name: vendor, place: '0:30', fields: [{name: on, bits: 0, access: RW}]}\n";
+    std::ofstream(folder / "other.yaml") << "name: other\nidentifiers: [{value: 0x22220000, mask: 0xffff0000}]\n";
+    modelFolders = {folder.string()};
+    FakePhy onPage0;
+    onPage0.page = 0;
+    const Outcome claimed = run({"read", "lo/1", "BMSR"}, onPage0);
+    const Outcome id = run({"id", "lo/1"});  // left on page 6: registers 2 and 3 read again on page 0
+    const Outcome other = run({"--model", "other", "id", "lo/1"}, onPage0);
+    modelFolders.clear();
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(claimed.status, 0) << claimed.errors;
+    EXPECT_EQ(claimed.note, "");
+    EXPECT_EQ(claimed.requests, (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0002", "SIOCGMIIREG lo id 0x0001 reg 0x0003",
+                                          "SIOCGMIIREG lo id 0x0001 reg 0x0016", "SIOCGMIIREG lo id 0x0001 reg 0x0001"}));
+    EXPECT_NE(id.out.find("model         board (claims 0x12345670/0xfffffff0: " + (folder / "board.yaml").string() + ")\n"),
+              std::string::npos)
+        << id.out;
+    // A model without pages touches no page register, and --model
+    // silences the note.
+    EXPECT_EQ(other.note, "");
+    EXPECT_EQ(id.note, "");
+    EXPECT_EQ(std::vector(id.requests.begin(), id.requests.begin() + 7),
+              (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0002", "SIOCGMIIREG lo id 0x0001 reg 0x0003",
+                        "SIOCGMIIREG lo id 0x0001 reg 0x0016", "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0000",
+                        "SIOCGMIIREG lo id 0x0001 reg 0x0002", "SIOCGMIIREG lo id 0x0001 reg 0x0003",
+                        "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006"}));
+    EXPECT_EQ(other.requests, (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0002", "SIOCGMIIREG lo id 0x0001 reg 0x0003"}));
+    EXPECT_NE(other.out.find("model         other (--model)\n"), std::string::npos) << other.out;
 }
 
 // The text of watch's lines without their times.

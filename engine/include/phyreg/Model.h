@@ -132,6 +132,16 @@ struct PHYREG_API Description {
     void checkWord(std::uint32_t word) const;
 };
 
+// The identifier of a PHY, registers 2 and 3, as IEEE 802.3 22.2.4.3.1
+// splits it: the OUI (22 bits), the model number (6) and the revision (4).
+struct Identity {
+    std::uint32_t identifier;
+
+    constexpr std::uint32_t oui() const noexcept { return identifier >> 10; }
+    constexpr unsigned model() const noexcept { return (identifier >> 4) & 0x3f; }
+    constexpr unsigned revision() const noexcept { return identifier & 0xf; }
+};
+
 // An identifier a model claims: the 32-bit identifier of registers 2 and 3
 // (or of a Clause 45 device's registers 2 and 3), its bits under `mask`.
 struct Identifier {
@@ -178,6 +188,8 @@ public:
     // are reached touching no other register (but 13 and 14 for a Clause
     // 45 register over Clause 22).
     const std::optional<std::uint32_t>& pageRegister() const noexcept { return pageRegister_; }
+    // The page register it gives itself, not one of what it extends.
+    const std::optional<std::uint32_t>& ownPageRegister() const noexcept { return parts_.pageRegister; }
     bool paged() const noexcept { return pageRegister_.has_value(); }
 
     // Every register it decodes, in order: those of what it extends first.

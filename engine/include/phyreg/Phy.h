@@ -143,18 +143,15 @@ PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request);
 // The time a snapshot is dated, ISO 8601 in UTC: now, or
 // SOURCE_DATE_EPOCH when it is set.
 PHYREG_API std::string snapshotDate();
-// The identifier of a PHY, registers 2 and 3, as IEEE 802.3 22.2.4.3.1
-// splits it: the OUI (22 bits), the model number (6) and the revision (4).
-struct Identity {
-    std::uint32_t identifier;
-
-    constexpr std::uint32_t oui() const noexcept { return identifier >> 10; }
-    constexpr unsigned model() const noexcept { return (identifier >> 4) & 0x3f; }
-    constexpr unsigned revision() const noexcept { return identifier & 0xf; }
-};
 // Registers 2 and 3, read page-safe (see onPhy); none, with `error` saying
 // why, when either cannot be read (a dump without them).
 PHYREG_API std::optional<Identity> readIdentity(Phy& phy, std::string* error = nullptr);
+// The identifier that chooses a PHY's model: registers 2 and 3 read as they
+// stand, touching no other register, as the kernel's PHY layer reads them
+// (with `cl45`, those of device 1, the PMA/PMD), each access traced; for a
+// dump, its 0:2 and 0:3 lines, reading nothing.  None when either cannot
+// be read.
+PHYREG_API std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& trace = {});
 // The identity a dump holds, in its 0:2 and 0:3 lines; none without them.
 PHYREG_API std::optional<Identity> identityOf(const LoadedDump& dump);
 PHYREG_API std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words);

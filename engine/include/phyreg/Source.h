@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace phyreg {
 
@@ -75,18 +76,34 @@ public:
     // is read-only; not saved", also for a user whom the mode does not
     // stop) and when it has other hard links, which a save would part.
     virtual std::unique_ptr<UpdatedFile> update(std::string_view name) = 0;
+    // The folders model files are searched in, in order (Models.h); none
+    // unless the environment has files of its own to search.
+    virtual std::vector<std::string> modelFolders();
+    // The model files of a folder: its files whose names end in .yaml or
+    // .yml, as paths, in the order of their names; none for a folder that
+    // is not there or cannot be read.
+    virtual std::vector<std::string> modelFilesIn(std::string_view folder);
 };
 
 // The process's own: descriptor 0 for standard input, the file system and
 // the kernel.  An updated file is locked with flock(2) on the file itself,
 // taken again if the file was renamed over meanwhile; a symbolic link is
-// followed once, and its target replaced.
+// followed once, and its target replaced.  Model files are searched in
+// $PHYREG_MODELS (folders, colon-separated), $XDG_CONFIG_HOME/phyreg/models
+// (~/.config/phyreg/models without it), /etc/phyreg/models and the
+// installed share/phyreg/models, beside the engine's library.
 class PHYREG_API SystemEnvironment : public Environment {
 public:
     std::unique_ptr<Source> open(std::string_view name) override;
     std::unique_ptr<KernelBus> interface(std::string_view name) override;
     std::unique_ptr<UpdatedFile> update(std::string_view name) override;
+    std::vector<std::string> modelFolders() override;
+    std::vector<std::string> modelFilesIn(std::string_view folder) override;
 };
+
+// The installed share/phyreg/models: where the engine's library is, up to
+// its prefix (in the build tree too, which is laid out as installed).
+PHYREG_API std::string installedModelFolder();
 
 // Writes all of `text` to the descriptor `fd`, retrying after a signal;
 // false, errno saying why, when it cannot.

@@ -31,6 +31,10 @@ void setTrace(Settings& s, std::string_view) { s.trace = true; }
 void setCl45(Settings& s, std::string_view) { s.cl45 = true; }
 void setDryRun(Settings& s, std::string_view) { s.dryRun = true; }
 void setSave(Settings& s, std::string_view) { s.save = true; }
+void addModel(Settings& s, std::string_view value) {
+    if (value.empty()) throw UsageError("--model takes a NAME or a FILE");
+    s.models.emplace_back(value);
+}
 
 void setFormat(Settings& s, std::string_view value) {
     if (value == "native") s.dump.format = Format::native;
@@ -69,10 +73,10 @@ const std::vector<Command>& commands() {
          "that IEEE 802.3 Clause 22 defines with its IEEE name beside it.",
          0, 0, PHYREG_RUN(runTypes)},
         {"decode", "TYPE WORD", "a register word as a table of fields",
-         "Shows a word of a number-form type (a register, Address, PortId) in hexadecimal and\n"
-         "decimal, then every attribute: id, name, kind, type, bit range, access kind (RW, RO,\n"
-         "LH, LL, RC or SC, as the library's layout gives it) and the library's text.  A\n"
-         "register word is 16 bits.",
+         "Shows a word of a register (of the model: builtin, or --model's) or another number-form\n"
+         "type (Address, PortId) in hexadecimal and decimal, then every attribute: id, name,\n"
+         "kind, type, bit range, access kind (RW, RO, LH, LL, RC or SC, as the register's\n"
+         "description gives it) and its text.  A register word is 16 bits.",
          2, 2, PHYREG_RUN(runDecode)},
         {"show", "TYPE TEXT", "any value from its text form",
          "Reads a value from its text (a number for number-form types and enumerations) and\n"
@@ -87,14 +91,15 @@ const std::vector<Command>& commands() {
          "(see VALUE), then prints the new value's text, the old and new word of a number-form\n"
          "type, and every attribute that changed.  A refused assignment is named.",
          3, any, PHYREG_RUN(runSet)},
-        {"map", "", "the default register map",
-         "Lists the default register map: id, entry, page, offset, Clause 45 address, the\n"
-         "register type that lives there (as the library's list of types says), or -, and\n"
-         "its IEEE name.",
+        {"map", "", "the model's registers",
+         "Lists the model's registers (builtin's, the default map, or --model's): id, entry,\n"
+         "page, offset, Clause 45 address, the register type that lives there, or -, and its\n"
+         "IEEE name.",
          0, 0, PHYREG_RUN(runMap)},
         {"layout", "TYPE", "a register's bit diagram",
          "Draws the bits of a register (or an Address), highest first in nibble groups, with\n"
-         "one row per field showing the bits it spans and its access kind.",
+         "one row per field showing the bits it spans, its access kind and, where the model\n"
+         "knows it, what it is.",
          1, 1, PHYREG_RUN(runLayout)},
         {"dump", "[FILE]", "decode a register dump",
          "Decodes a register dump (standard input when FILE is absent or -) line by line as it\n"
@@ -102,8 +107,8 @@ const std::vector<Command>& commands() {
          "lines as mdio-tools' `mdio BUS DEV dump` prints them (mdio, on page 0 or --page).\n"
          "Without --format the first line says which (standard error tells when it is mdio,\n"
          "or with --trace).  Numbers as for WORD, `#` comments and blank lines ignored.  Each\n"
-         "word is decoded as the register the default map places there, or reported as not\n"
-         "modelled.  A malformed line is reported with its file and number on standard error\n"
+         "word is decoded as the register the model places there (see MODEL), or reported as\n"
+         "not modelled.  A malformed line is reported with its file and number on standard error\n"
          "(the first 20, then how many more); the rest are decoded and the exit status is 1.\n"
          "With --json, one object a line.",
          0, 1, PHYREG_RUN(runDump)},
@@ -116,11 +121,11 @@ const std::vector<Command>& commands() {
          "written, a usage error): then nothing is compared.",
          2, 2, PHYREG_RUN(runDiff), 2},
         {"read", "DEVICE [NAME...]", "a PHY's registers, decoded",
-         "Reads each NAME's register off the PHY (a register of the map at the place the\n"
-         "default map gives it, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG) and\n"
-         "shows it as decode does, with its entry and address; a place the map models no\n"
-         "register at shows its word.  Without NAME, the PHY's identity (registers 2 and 3)\n"
-         "and every register of the map as one table, beside each the fields whose bits are\n"
+         "Reads each NAME's register off the PHY (a register of its model, see MODEL, at its\n"
+         "place, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG) and shows it as decode\n"
+         "does, with its entry and address; a place the model has no register at shows its\n"
+         "word.  Without NAME, the PHY's identity (registers 2 and 3) and every register of\n"
+         "the model as one table, beside each the fields whose bits are\n"
          "not 0 and its computed values (the temperature).  A register that cannot be read is\n"
          "shown with its message, the others still read, and the exit status is 1.",
          1, any, PHYREG_RUN(runRead)},
@@ -130,11 +135,11 @@ const std::vector<Command>& commands() {
          "PAGE:OFFSET=WORD, DEV.REG=WORD).  Shows the old, written and read-back words and\n"
          "every field that changed or reads back differently.  A field it wrote that reads\n"
          "back differently is a warning and exit status 1, unless the PHY changes it by\n"
-         "itself (access LH, LL, RC or SC).  A field that software cannot write (RO, LH, LL,\n"
-         "RC) is refused before the PHY is touched.",
+         "itself (access LH, LL, RC or SC), as its model says.  A field that software cannot\n"
+         "write (RO, LH, LL, RC) is refused before the PHY is written.",
          2, any, PHYREG_RUN(runWrite)},
         {"snapshot", "DEVICE [NAME...]", "a PHY's registers as a dump",
-         "Reads the PHY's identity and every register of the map, and each NAME's place\n"
+         "Reads the PHY's identity and every register of its model, and each NAME's place\n"
          "besides, and prints a dump in the native format, after a comment naming the device,\n"
          "the PHY address, the date (SOURCE_DATE_EPOCH when it is set) and the identifier,\n"
          "for dump, diff and file: to read back; a register that cannot be read is a comment\n"
@@ -143,16 +148,31 @@ const std::vector<Command>& commands() {
         {"id", "DEVICE", "the PHY's identifier",
          "Reads registers 2 and 3 and shows the 32-bit identifier and its parts as IEEE 802.3\n"
          "22.2.4.3.1 splits it: the OUI (the identifier shifted right by 10: 22 bits), the\n"
-         "model number (register 3, bits 9..4) and the revision (bits 3..0), as numbers.",
+         "model number (register 3, bits 9..4) and the revision (bits 3..0), as numbers; and\n"
+         "the model the PHY is decoded by, and why (see MODEL).",
          1, 1, PHYREG_RUN(runId)},
         {"watch", "DEVICE [NAME...]", "a PHY's registers as they change",
-         "Reads the registers (every register of the map without NAME) every --interval\n"
+         "Reads the registers (every register of its model without NAME) every --interval\n"
          "milliseconds and prints the first reading and then a line for each register that\n"
          "changed, with the fields that changed, old -> new, and the time; --count N ends it\n"
          "after N readings.  Every read clears a latched field (LH, LL) and a counter (RC):\n"
          "each line shows them as that read found them.  Ctrl-C ends it, the page register\n"
          "put back (status 130).  With --json, one object a line.",
          1, any, PHYREG_RUN(runWatch)},
+        {"models", "", "every model, built in or found",
+         "Lists every model: those built in, and each model file found in the folders searched\n"
+         "(PHYREG_MODELS, a colon-separated list of folders; XDG_CONFIG_HOME/phyreg/models, else\n"
+         "~/.config/phyreg/models; /etc/phyreg/models; the installed share/phyreg/models),\n"
+         "with where it came from, the identifiers it claims (VALUE/MASK over registers 2 and 3),\n"
+         "its register count and what of it a model of an earlier folder shadows.  A file that\n"
+         "is not sound is said with its faults, each FILE:LINE:COLUMN, and the status is 1.",
+         0, 0, PHYREG_RUN(runModels)},
+        {"export", "[MODEL]", "a model as a model file",
+         "Writes MODEL (a NAME or a FILE, as --model takes it; builtin without it) as a model\n"
+         "file (YAML, docs/models.md): its name, description, identifiers, extends, page\n"
+         "register and registers, every place quoted; a register of the compiled family with\n"
+         "its type and its fields.  Read back, it describes each register as the model does.",
+         0, 1, PHYREG_RUN(runExport)},
         {"help", "[COMMAND]", "this text, or a command's", "Prints the tool's help, or a command's.", 0, 1,
          PHYREG_RUN(runHelp)},
     };
@@ -169,6 +189,9 @@ const std::vector<Option>& options() {
          {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setFormat},
         {0, "page", "N", "the page of an mdio dump (default 0)",
          {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setPage},
+        {0, "model", "MODEL", "decode by MODEL, a NAME or a FILE (.yaml, or a path); again: a later one wins",
+         {"decode", "show", "get", "set", "layout", "map", "dump", "diff", "read", "write", "snapshot", "id", "watch"},
+         addModel},
         {0, "trace", "", "every bus access on standard error, a line each; a dump's recognised format",
          {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setTrace},
         {0, "cl45", "", "Clause 45 access: toCl45 addresses instead of pages, DEV.REG directly",
@@ -185,20 +208,33 @@ const std::vector<Note>& notes() {
     static const std::vector<Note> table = {
         {"TYPE",
          "A registered full name (ZovIvidov::CopperStatus1), its unique short name\n"
-         "(CopperStatus1, CopperStatus1::Speed), or the IEEE name of a Clause 22 register:\n"
-         "BMCR, BMSR, ADVERTISE, LPA, CTRL1000, STAT1000."},
+         "(CopperStatus1, CopperStatus1::Speed), the IEEE name of a Clause 22 register (BMCR,\n"
+         "BMSR, ADVERTISE, LPA, CTRL1000, STAT1000), or any name of a register of --model's."},
         {"DEVICE",
          "IFACE, the PHY that the network interface's driver reports; IFACE/ADDR, PHY address\n"
          "0-31 on that interface's bus; or file:DUMP, a register dump (as dump reads it)\n"
          "standing for a PHY, on the page of its 0:22 line.  A live PHY is reached through\n"
          "the kernel's MII ioctls, which need CAP_NET_ADMIN.  On Clause 22 every access to\n"
          "another page selects it and puts the page register back as it was."},
-        {"NAME", "A register of the map: its entry (copperStatus1), its type (CopperStatus1) or its\n"
-         "IEEE name (BMSR); or any place: PAGE:OFFSET (page 0-255, offset 0-31), a run\n"
-         "PAGE:FIRST-LAST, or DEV.REG, a Clause 45 device's register (7.60, 3.0x8000; device\n"
-         "0-31, register 0-0xffff), each number a WORD.  A Clause 45 register is reached\n"
-         "through registers 13 and 14 of page 0 (register 13 put back as found), or directly\n"
-         "with --cl45.  A place of the map is decoded as its register."},
+        {"NAME",
+         "A register of the model: its entry (copperStatus1), its type (CopperStatus1), its\n"
+         "IEEE name (BMSR) or an alias; or any place: PAGE:OFFSET (page 0-255, offset 0-31),\n"
+         "a run PAGE:FIRST-LAST, or DEV.REG, a Clause 45 device's register (7.60, 3.0x8000;\n"
+         "device 0-31, register 0-0xffff), each number a WORD.  A Clause 45 register is\n"
+         "reached through registers 13 and 14 of page 0 (register 13 put back as found), or\n"
+         "directly with --cl45.  A place of one of the model's registers is decoded as that\n"
+         "register; a model without pages has no place on a page but 0."},
+        {"MODEL",
+         "What a register is: builtin, the compiled family (paged by register 22), or a model\n"
+         "file (YAML, docs/models.md).  --model NAME|FILE chooses one (a FILE holds a / or ends\n"
+         "in .yaml or .yml); given again, a later one wins at a place both have.  Otherwise the\n"
+         "files in PHYREG_MODELS (folders, colon-separated), XDG_CONFIG_HOME/phyreg/models (or\n"
+         "~/.config/phyreg/models), /etc/phyreg/models and the installed share/phyreg/models\n"
+         "claim PHYs by identifier (registers 2 and 3, a dump's 0:2 and 0:3 lines): the most\n"
+         "specific mask wins, at one mask the earlier folder.  A PHY no model claims, and a\n"
+         "dump without registers 2 and 3, is decoded by builtin; on a live PHY a note says so.\n"
+         "A file found that is not sound is said with its faults and skipped; one given with\n"
+         "--model stops the command (status 2)."},
         {"WORD", "Decimal, 0x hexadecimal or 0b binary, at most 32 bits; a register word at most 16."},
         {"VALUE",
          "A TEXT or VALUE that starts with a digit is read as a WORD; for an enumeration it\n"
@@ -206,7 +242,7 @@ const std::vector<Note>& notes() {
          "A boolean is True or False, also true, false, 1 or 0."},
         {"EXIT STATUS",
          "0 done, 1 input refused (or a device failed, or a write read back differently), 2 usage\n"
-         "error; diff: 0 same, 1 different, 2 trouble."},
+         "error or a model given that is not sound; diff: 0 same, 1 different, 2 trouble."},
     };
     return table;
 }

@@ -18,6 +18,7 @@
 namespace phyreg::cli {
 
 using Arguments = std::vector<std::string>;
+class ModelChoice;
 
 // What the options set.
 struct Settings {
@@ -25,6 +26,7 @@ struct Settings {
     bool trace = false, cl45 = false, dryRun = false, save = false;  // the device commands'
     std::uint64_t interval = 1000, count = 0;                      // watch's: milliseconds, readings (0: no end)
     DumpOptions dump;
+    std::vector<std::string> models;  // --model's, in order: NAME or FILE
 };
 
 // What a command works with.
@@ -33,6 +35,7 @@ struct Context {
     const Settings& settings;
     Io& io;
     Printer& printer;
+    ModelChoice& models;  // the models there are, and the one chosen (cli/Models.h)
 };
 
 struct Command {

@@ -10,9 +10,13 @@ namespace phyreg::cli {
 
 namespace {
 
+// Each access on standard error with --trace; the note of a PHY no model
+// claims said at its first answer, before any other message of the PHY's.
 Trace traceOn(Context& c) {
-    if (!c.settings.trace) return {};
-    return [&io = c.io](const BusAccess& a) {
+    return [&c, trace = c.settings.trace](const BusAccess& a) {
+        if (!a.failed) c.models.sayNote();
+        if (!trace) return;
+        Io& io = c.io;
         const Register& reg = a.reg;
         const std::string result = a.failed ? (a.write ? concat(": ", hex(a.word, 4), " failed") : ": failed")
                                             : concat(": ", hex(a.word, 4));
@@ -34,9 +38,36 @@ Device openDevice(Context& c, std::string_view argument, bool toSave) {
 }
 
 const Model& deviceModel(Context& c, Device& device) {
-    const Model& model = modelFor(c, device.dump ? identityOf(device.dump->words()) : std::nullopt);
-    if (device.dump != nullptr) device.dump->use(model);
-    return model;
+    if (c.models.byOption()) {
+        const Model& model = c.models.given();
+        if (device.dump != nullptr) device.dump->use(model);
+        return model;
+    }
+    // The identifier is read only where a model may claim it: the fewest
+    // accesses otherwise.
+    const bool claims = c.models.anyClaims();
+    std::optional<Identity> identity = claims ? probeIdentity(device, c.settings.cl45, traceOn(c)) : std::nullopt;
+    const Model* model = &modelFor(c, identity);
+    // A paged PHY may have been left on a page whose registers 2 and 3 are
+    // not its identifier: unclaimed, it is read as builtin, the model of a
+    // PHY no model claims, reads it, on page 0.
+    if (claims && device.dump == nullptr && c.models.claimedBy() == nullptr && !c.settings.cl45) {
+        PhyOf paged(c, device, builtin());
+        std::optional<Identity> again;
+        onPhy(c, paged, [&] { again = readIdentity(paged); });
+        if (again && (!identity || again->identifier != identity->identifier)) {
+            identity = again;
+            model = &modelFor(c, identity);
+        }
+    }
+    if (device.dump != nullptr) device.dump->use(*model);
+    if (device.dump == nullptr && c.models.claimedBy() == nullptr) {
+        c.models.note(concat("note: no model claims this PHY",
+                          identity ? concat(" (identifier ", hex(identity->identifier, 8), ")") : "",
+                          ": decoded by builtin; claim its identifier in a model file that extends [builtin], or "
+                          "give --model"));
+    }
+    return *model;
 }
 
 PhyOf::PhyOf(Context& c, Device& device, const Model& model) : Phy(device, model, c.settings.cl45, traceOn(c)) {}

@@ -59,6 +59,8 @@ public:
     std::unique_ptr<Source> open(std::string_view name) override { return system_.open(name); }
     std::unique_ptr<KernelBus> interface(std::string_view name) override { return system_.interface(name); }
     std::unique_ptr<UpdatedFile> update(std::string_view name) override { return system_.update(name); }
+    std::vector<std::string> modelFolders() override { return system_.modelFolders(); }
+    std::vector<std::string> modelFilesIn(std::string_view folder) override { return system_.modelFilesIn(folder); }
 
 private:
     Output out_{1};

@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Errors.h"
 #include "cli/Help.h"
+#include "cli/Models.h"
 
 #include <phyreg/Concat.h>
 #include <phyreg/Quote.h>
@@ -22,9 +23,10 @@ constexpr int usage = 2;
 
 int run(const Invocation& line, Io& io) {
     Printer printer(io.out(), line.settings.json, line.settings.pretty);
+    ModelChoice models(io, line.settings);
     if (line.command == nullptr) {  // the tool's help or version
         Arguments none;
-        Context context{none, line.settings, io, printer};
+        Context context{none, line.settings, io, printer, models};
         if (!line.settings.version) return runHelp(context);
         printer.print(Document().add(Scalar{"version", "", textCell("phyreg " PHYREG_VERSION)}));
         return 0;
@@ -34,7 +36,7 @@ int run(const Invocation& line, Io& io) {
     if (!Qim::IntrospectionReactor::global()->active()) {
         throw Refused("the framework's introspection is inactive (QIM_INTROSPECTION=0): no type has attributes");
     }
-    Context context{line.arguments, line.settings, io, printer};
+    Context context{line.arguments, line.settings, io, printer, models};
     return line.command->run(context);
 }
 
@@ -54,6 +56,9 @@ int runTool(const std::vector<std::string>& words, Io& io) {
     } catch (const PageNotApplicable&) {
         status = usage;
         io.error("--page applies to the mdio format only");
+    } catch (const ModelRefused& e) {  // a model given that is not sound
+        status = usage;
+        sayModelRefused(io, e);
     } catch (const Refused& e) {
         io.error(e.what());
     } catch (const WriteFailed& e) {

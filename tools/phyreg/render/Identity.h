@@ -9,7 +9,7 @@
 
 namespace phyreg::cli {
 
-// "identifier 0x12345678", "oui 0x048d15", "model 39", "revision 8".
+// "identifier 0x12345678", "oui 0x048d15", "model number 39", "revision 8".
 void addIdentity(Document& document, const Identity& identity);
 // {"identifier", "oui", "model", "revision"}.
 Json identityJson(const Identity& identity);

@@ -1,0 +1,665 @@
+// SPDX-License-Identifier: MIT
+#include "ModelText.h"
+
+#include <phyreg/ModelFile.h>
+
+#include <phyreg/Concat.h>
+#include <phyreg/Number.h>
+#include <phyreg/Quote.h>
+#include <phyreg/Suggest.h>
+
+#include <Qim/Bounded.h>
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace phyreg {
+
+ModelRefused::~ModelRefused() = default;
+
+namespace {
+
+// A model file is read whole: past this it is no model a person wrote.
+constexpr std::size_t mostBytes = 16 * 1024 * 1024;
+
+// The framework's refusal of a number a field of `bits` cannot hold, as
+// its bounded type U1 .. U16 words it.
+const std::string& rangeMessage(unsigned bits) {
+    static const auto messages = []<std::size_t... W>(std::index_sequence<W...>) {
+        return std::array<std::string, sizeof...(W)>{std::string(Qim::detail::BoundedTexts<W + 1>::rangeMessage.data())...};
+    }(std::make_index_sequence<16>{});
+    return messages[bits - 1];
+}
+
+// Every fault of a file, in the order found.
+class Faults {
+public:
+    explicit Faults(std::string file) : file_(std::move(file)) {}
+
+    void add(const YAML::Mark& at, std::string_view what) {
+        // A node of no place in the file (a key left empty) says its key's.
+        const std::size_t line = at.line >= 0 ? static_cast<std::size_t>(at.line) + 1 : 0;
+        const std::size_t column = at.column >= 0 ? static_cast<std::size_t>(at.column) + 1 : 0;
+        found_.push_back({line, column, concat(file_, ":", decimal(line), ":", decimal(column), ": ", what)});
+    }
+    bool any() const noexcept { return !found_.empty(); }
+    [[noreturn]] void refuse() {
+        std::stable_sort(found_.begin(), found_.end(), [](const Fault& a, const Fault& b) {
+            return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+        });
+        std::vector<std::string> kept;
+        for (std::size_t i = 0; i < found_.size() && i < keptFaults; ++i) kept.push_back(found_[i].text);
+        const std::size_t n = found_.size();
+        throw ModelRefused(concat(file_, ": ", decimal(n), n == 1 ? " fault" : " faults", "; the model is not used"),
+                           file_, std::move(kept), n);
+    }
+
+private:
+    struct Fault {
+        std::size_t line, column;
+        std::string text;
+    };
+    std::string file_;
+    std::vector<Fault> found_;
+};
+
+// A node's text, as a person wrote it.
+std::string textOf(const YAML::Node& node) { return node.IsScalar() ? node.Scalar() : std::string(); }
+
+// Letters, digits and _, not starting with a digit: a name that is an
+// attribute in Python and an ATTR of the tool.
+bool isIdentifier(std::string_view name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// A model's name: letters, digits, '.', '_' and '-' ("ieee802.3", "board-phy").
+bool isModelName(std::string_view name) {
+    if (name.empty() || name[0] == '.' || name[0] == '-') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+               c == '-';
+    });
+}
+
+// A register decoded as a compiled type: the type's fields, computed values
+// and texts, but the file's names, places and descriptions; fields written
+// out in the file must be the type's, as modelFile writes them.
+void describedAs(Description& d, const Description& type, const std::vector<std::pair<Field, YAML::Mark>>& fields,
+                 const YAML::Mark& at, bool given, Faults& faults) {
+    if (given) {
+        if (fields.size() != type.fields.size()) {
+            faults.add(at, concat("the fields are not those of type ", type.shortName, ", which has ",
+                                  decimal(type.fields.size()), " (give none to take its own)"));
+        }
+        for (std::size_t i = 0; i < fields.size() && i < type.fields.size(); ++i) {
+            if (!fields[i].first.sameLayout(type.fields[i])) {
+                const Field& t = type.fields[i];
+                faults.add(fields[i].second,
+                           concat("field ", fields[i].first.name, " is not type ", type.shortName, "'s field ", t.name,
+                                  " (bits ", decimal(t.hi), t.hi == t.lo ? "" : concat("-", decimal(t.lo)),
+                                  ", access ", ZovIvidov::accessName(t.access), ")"));
+            }
+        }
+    }
+    Description typed = type;
+    typed.model = nullptr;
+    typed.id = d.id;
+    typed.name = std::move(d.name);
+    typed.ieee = std::move(d.ieee);
+    typed.aliases = std::move(d.aliases);
+    typed.description = std::move(d.description);
+    typed.places = std::move(d.places);
+    typed.reset = d.reset;
+    for (std::size_t i = 0; given && i < fields.size() && i < typed.fields.size(); ++i) {
+        typed.fields[i].description = fields[i].first.description;
+    }
+    d = std::move(typed);
+}
+
+// The reader of one file: each key of a mapping checked against those it
+// may have, each value against what it must be, every fault kept.
+class Reader {
+public:
+    Reader(Faults& faults, const ExtendedModel& extended) : faults_(faults), extended_(extended) {}
+
+    std::shared_ptr<const Model> model(const YAML::Node& root, std::string origin);
+
+private:
+    using Keys = std::initializer_list<std::string_view>;
+
+    // The keys of a mapping that are known, each once; a fault for every
+    // other key, with the nearest known one, and for one given twice.
+    std::map<std::string, YAML::Node> keys(const YAML::Node& node, std::string_view what, Keys known) {
+        std::map<std::string, YAML::Node> found;
+        if (!node.IsMap()) {
+            std::string list;
+            for (std::string_view k : known) list.append(list.empty() ? "" : ", ").append(k);
+            faults_.add(node.Mark(), concat(what, " is a mapping of keys (", list, ")"));
+            return found;
+        }
+        const std::vector<std::string_view> names(known);
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string key = textOf(it->first);
+            if (std::find(names.begin(), names.end(), key) == names.end()) {
+                const std::string near = didYouMean(key, names);
+                std::string list;
+                for (std::string_view k : known) list.append(list.empty() ? "" : ", ").append(k);
+                faults_.add(it->first.Mark(), near.empty() ? concat(quote(key), ": no key of ", what, " (", list, ")")
+                                                           : concat(quote(key), ":", near.substr(1)));
+                continue;
+            }
+            if (!found.emplace(key, it->second).second) faults_.add(it->first.Mark(), concat(quote(key), " is given twice"));
+            // A key without a value says where it is through its key.
+            if (it->second.IsNull()) found[key] = it->first;
+        }
+        return found;
+    }
+
+    // A required key's value; a fault naming it when it is missing.
+    std::optional<YAML::Node> required(const std::map<std::string, YAML::Node>& keys, const YAML::Node& node,
+                                       std::string_view key, std::string_view what) {
+        const auto at = keys.find(std::string(key));
+        if (at != keys.end()) return at->second;
+        if (node.IsMap()) faults_.add(node.Mark(), concat(what, " has no ", key, " (a required key)"));
+        return std::nullopt;
+    }
+
+    static std::optional<YAML::Node> optional(const std::map<std::string, YAML::Node>& keys, std::string_view key) {
+        const auto at = keys.find(std::string(key));
+        if (at == keys.end()) return std::nullopt;
+        return at->second;
+    }
+
+    // A scalar's text; a fault for anything else.
+    std::optional<std::string> scalar(const YAML::Node& node, std::string_view what) {
+        if (node.IsScalar()) return node.Scalar();
+        faults_.add(node.Mark(), concat(what, " is a single value"));
+        return std::nullopt;
+    }
+
+    // A number as a WORD, at most `most`.
+    std::optional<std::uint32_t> number(const YAML::Node& node, std::string_view what, std::uint64_t most) {
+        const std::optional<std::string> text = scalar(node, what);
+        if (!text) return std::nullopt;
+        try {
+            const std::uint32_t n = parseWord(*text);
+            if (n <= most) return n;
+            faults_.add(node.Mark(), concat(what, " ", quote(*text), " is above ", hex(most)));
+        } catch (const Refused& e) {
+            faults_.add(node.Mark(), concat(what, ": ", e.what()));
+        }
+        return std::nullopt;
+    }
+
+    // One line of text: its blanks at the ends left out.
+    std::string line(const YAML::Node& node, std::string_view what) {
+        std::string text = scalar(node, what).value_or("");
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        if (text.find('\n') != std::string::npos) faults_.add(node.Mark(), concat(what, " is one line"));
+        return text;
+    }
+
+    std::string name(const YAML::Node& node, std::string_view what) {
+        const std::string text = scalar(node, what).value_or("");
+        if (!text.empty() && !isIdentifier(text)) {
+            faults_.add(node.Mark(), concat(what, " ", quote(text),
+                                            " is no name: letters, digits and _, not starting with a digit"));
+        }
+        return text;
+    }
+
+    // A sequence's items; a single value stands for a sequence of it where
+    // `single` says so.
+    std::vector<YAML::Node> items(const YAML::Node& node, std::string_view what, bool single = false) {
+        if (node.IsSequence()) return {node.begin(), node.end()};
+        if (single && node.IsScalar()) return {node};
+        faults_.add(node.Mark(), concat(what, " is a list"));
+        return {};
+    }
+
+    void identifiers(const YAML::Node& node, Model::Parts& parts) {
+        for (const YAML::Node& item : items(node, "identifiers")) {
+            const auto k = keys(item, "an identifier", {"value", "mask"});
+            const std::optional<YAML::Node> value = required(k, item, "value", "an identifier");
+            const std::optional<YAML::Node> mask = optional(k, "mask");
+            Identifier id;
+            const std::optional<std::uint32_t> v = value ? number(*value, "value", 0xffffffffu) : std::nullopt;
+            const std::optional<std::uint32_t> m = mask ? number(*mask, "mask", 0xffffffffu) : 0xffffffffu;
+            if (!v || !m) continue;
+            id = {*v, *m};
+            if ((id.value & ~id.mask) != 0) {
+                faults_.add(value->Mark(), concat("identifier ", hex(id.value, 8), " is wider than its mask ",
+                                                  hex(id.mask, 8)));
+                continue;
+            }
+            if (std::find(parts.identifiers.begin(), parts.identifiers.end(), id) != parts.identifiers.end()) {
+                faults_.add(item.Mark(), concat("identifier ", hex(id.value, 8), "/", hex(id.mask, 8), " is given twice"));
+                continue;
+            }
+            parts.identifiers.push_back(id);
+        }
+    }
+
+    // "15-14" or "10": a field's bits, highest first, inside a 16-bit word.
+    std::optional<std::pair<unsigned, unsigned>> bits(const YAML::Node& node) {
+        const std::optional<std::string> text = scalar(node, "bits");
+        if (!text) return std::nullopt;
+        const std::size_t dash = text->find('-');
+        try {
+            const std::uint32_t hi = parseWord(text->substr(0, dash));
+            const std::uint32_t lo = dash == std::string::npos ? hi : parseWord(text->substr(dash + 1));
+            if (hi < lo) {
+                faults_.add(node.Mark(), concat("bits ", quote(*text), ": the highest bit comes first (", decimal(lo),
+                                                "-", decimal(hi), ")"));
+                return std::nullopt;
+            }
+            if (hi > 15) {
+                faults_.add(node.Mark(), concat("bits ", quote(*text), " are outside the 16-bit word (15-0)"));
+                return std::nullopt;
+            }
+            return std::pair{static_cast<unsigned>(hi), static_cast<unsigned>(lo)};
+        } catch (const Refused& e) {
+            faults_.add(node.Mark(), concat("bits ", quote(*text), ": expected HI-LO or BIT, ", e.what()));
+            return std::nullopt;
+        }
+    }
+
+    std::optional<Access> access(const YAML::Node& node) {
+        const std::optional<std::string> text = scalar(node, "access");
+        if (!text) return std::nullopt;
+        if (const std::optional<Access> a = ZovIvidov::accessNamed(*text)) return a;
+        faults_.add(node.Mark(), concat("access ", quote("'" + *text + "'"), " is none of RW, RO, LH, LL, RC, SC"));
+        return std::nullopt;
+    }
+
+    void enumerators(const YAML::Node& node, Field& f) {
+        if (!node.IsMap()) {
+            faults_.add(node.Mark(), "values is a mapping of enumerators to their numbers: {name: number}");
+            return;
+        }
+        std::map<std::uint32_t, std::string> numbers;
+        std::set<std::string> names;
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string n = name(it->first, "enumerator");
+            const std::optional<std::uint32_t> number = this->number(it->second, concat("enumerator ", n), 0xffffffffu);
+            if (n.empty() || !number) continue;
+            if (!names.insert(n).second) {
+                faults_.add(it->first.Mark(), concat("enumerator ", n, " of ", f.name, " is given twice"));
+                continue;
+            }
+            if (*number > (f.mask >> f.lo)) {
+                faults_.add(it->second.Mark(), concat("enumerator ", n, " ", decimal(*number), " does not fit the ",
+                                                      decimal(f.width()), f.width() == 1 ? " bit of " : " bits of ",
+                                                      f.name));
+                continue;
+            }
+            if (const auto [at, added] = numbers.emplace(*number, n); !added) {
+                faults_.add(it->second.Mark(), concat("enumerators ", at->second, " and ", n, " of ", f.name,
+                                                      " are both ", decimal(*number)));
+                continue;
+            }
+            f.enumerators.push_back({n, *number});
+        }
+    }
+
+    // A field as the file has it, its texts made from it.
+    std::optional<Field> field(const YAML::Node& node, const std::string& owner) {
+        const auto k = keys(node, "a field", {"name", "bits", "access", "description", "values"});
+        const std::optional<YAML::Node> nameNode = required(k, node, "name", "a field");
+        const std::optional<YAML::Node> bitsNode = required(k, node, "bits", "a field");
+        const std::optional<YAML::Node> accessNode = required(k, node, "access", "a field");
+        Field f;
+        if (nameNode) f.name = name(*nameNode, "field");
+        if (f.name == "value") faults_.add(nameNode->Mark(), "field value: the name is the word's own");
+        const auto b = bitsNode ? bits(*bitsNode) : std::nullopt;
+        const auto a = accessNode ? access(*accessNode) : std::nullopt;
+        if (const auto d = optional(k, "description")) f.description = line(*d, "description");
+        if (!b || !a || f.name.empty()) return std::nullopt;
+        f.hi = b->first;
+        f.lo = b->second;
+        f.mask = ((std::uint32_t{1} << f.width()) - 1) << f.lo;
+        f.access = *a;
+        if (const auto v = optional(k, "values")) enumerators(*v, f);
+        f.type = f.enumerators.empty() ? concat("U", decimal(f.width())) : concat(owner, "::", f.name);
+        if (f.enumerators.empty()) {
+            f.rangeMessage = rangeMessage(f.width());
+        } else {
+            std::string list;
+            for (const Enumerator& e : f.enumerators) list.append(list.empty() ? "" : ", ").append(e.name).append(" ").append(decimal(e.number));
+            f.rangeMessage = concat(f.type, " has no enumerator of that number: ", list);
+        }
+        if (f.width() <= Field::keptWidth) {
+            for (std::uint32_t n = 0; n < (1u << f.width()); ++n) f.texts.push_back(textOfNumber(f, n));
+        }
+        return f;
+    }
+
+    // A model file's text of a field's number, as the library writes a
+    // compiled type's: the number, an enumerator in apostrophes, and a
+    // number that is no enumerator as TYPE(N).
+    static std::string textOfNumber(const Field& f, std::uint32_t n) {
+        if (f.enumerators.empty()) return decimal(n);
+        if (const Enumerator* e = f.enumerator(n)) return concat("'", e->name, "'");
+        return concat(f.type, "(", decimal(n), ")");
+    }
+
+    // The compiled register type a file's `type` names.
+    const Description* compiledType(const YAML::Node& node) {
+        const std::string text = scalar(node, "type").value_or("");
+        const Description* d = text.empty() ? nullptr : builtin().named(text);
+        if (d != nullptr && d->modelled() && d->place() != nullptr && d->typeName == d->layout->fullName &&
+            (text == d->typeName || text == d->shortName)) {
+            return d;
+        }
+        std::vector<std::string_view> names;
+        for (const Description* r : builtin().registers()) {
+            if (r->modelled()) names.push_back(r->shortName);
+        }
+        faults_.add(node.Mark(), concat("type ", quote(text), " is no register type of the compiled family",
+                                        didYouMean(text, names)));
+        return nullptr;
+    }
+
+    void registers(const YAML::Node& node, Model::Parts& parts);
+    void extends(const YAML::Node& node, Model::Parts& parts);
+
+    Faults& faults_;
+    const ExtendedModel& extended_;
+    std::vector<std::pair<Place, YAML::Mark>> placeMarks_;  // every place of a register, and where
+};
+
+void Reader::extends(const YAML::Node& node, Model::Parts& parts) {
+    for (const YAML::Node& item : items(node, "extends", true)) {
+        const std::optional<std::string> name = scalar(item, "a model extended");
+        if (!name) continue;
+        std::string why;
+        std::shared_ptr<const Model> base = extended_(*name, why);
+        if (base == nullptr) {
+            faults_.add(item.Mark(), concat("extends ", quote(*name), ": ", why));
+            continue;
+        }
+        parts.extends.push_back(*name);
+        parts.bases.push_back(std::move(base));
+    }
+}
+
+void Reader::registers(const YAML::Node& node, Model::Parts& parts) {
+    std::map<std::string, YAML::Mark> names;  // every name of a register of the file, and where
+    std::map<Place, std::pair<std::string, YAML::Mark>> places;
+    int id = 2;
+    for (const YAML::Node& item : items(node, "registers")) {
+        const auto k = keys(item, "a register",
+                            {"name", "place", "places", "ieee", "aliases", "description", "reset", "type", "fields"});
+        Description d;
+        d.id = id++;
+        const std::optional<YAML::Node> nameNode = required(k, item, "name", "a register");
+        if (nameNode) d.name = name(*nameNode, "register");
+        auto claim = [&](const std::string& n, const YAML::Node& at) {
+            if (n.empty()) return;
+            if (const auto [known, added] = names.emplace(n, at.Mark()); !added) {
+                faults_.add(at.Mark(), concat("name ", n, " is used twice (line ", decimal(known->second.line + 1), ")"));
+            }
+        };
+        if (nameNode) claim(d.name, *nameNode);
+        // Its places.
+        const std::optional<YAML::Node> place = optional(k, "place"), several = optional(k, "places");
+        if (place && several) faults_.add(several->Mark(), "a register has place or places, not both");
+        if (!place && !several && item.IsMap()) faults_.add(item.Mark(), "a register has no place (a required key)");
+        std::vector<YAML::Node> placeNodes;
+        if (place) placeNodes.push_back(*place);
+        if (several) placeNodes = items(*several, "places", true);
+        for (const YAML::Node& p : placeNodes) {
+            const std::optional<std::string> text = scalar(p, "a place");
+            if (!text) continue;
+            try {
+                const Place at = placeNamed(*text);
+                if (std::find(d.places.begin(), d.places.end(), at) != d.places.end()) {
+                    faults_.add(p.Mark(), concat("place ", at.text(), " is given twice"));
+                    continue;
+                }
+                if (const auto [known, added] = places.emplace(at, std::pair(d.name, p.Mark())); !added) {
+                    faults_.add(p.Mark(), concat("registers ", known->second.first, " and ", d.name, " are both at ",
+                                                 at.text(), " (line ", decimal(known->second.second.line + 1), ")"));
+                    continue;
+                }
+                d.places.push_back(at);
+                placeMarks_.emplace_back(at, p.Mark());
+            } catch (const Refused& e) {
+                faults_.add(p.Mark(), e.what());
+            }
+        }
+        if (const auto ieee = optional(k, "ieee")) {
+            d.ieee = scalar(*ieee, "ieee").value_or("");
+            claim(d.ieee, *ieee);
+        }
+        if (const auto aliases = optional(k, "aliases")) {
+            for (const YAML::Node& a : items(*aliases, "aliases", true)) {
+                d.aliases.push_back(name(a, "alias"));
+                claim(d.aliases.back(), a);
+            }
+        }
+        if (const auto text = optional(k, "description")) d.description = line(*text, "description");
+        if (const auto reset = optional(k, "reset")) {
+            if (const auto n = number(*reset, "reset", 0xffff)) d.reset = static_cast<std::uint16_t>(*n);
+        }
+        // Its type: a compiled one, or its own fields.
+        const Description* compiled = nullptr;
+        if (const auto type = optional(k, "type")) compiled = compiledType(*type);
+        std::vector<std::pair<Field, YAML::Mark>> fields;
+        const std::optional<YAML::Node> fieldsNode = optional(k, "fields");
+        if (fieldsNode && !fieldsNode->IsNull() && !(fieldsNode->IsScalar() && fieldsNode->Scalar().empty())) {
+            for (const YAML::Node& f : items(*fieldsNode, "fields")) {
+                if (std::optional<Field> read = field(f, d.name)) fields.emplace_back(std::move(*read), f.Mark());
+            }
+        }
+        // No two fields with one name or on one bit.
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            for (std::size_t j = 0; j < i; ++j) {
+                const Field &a = fields[j].first, &b = fields[i].first;
+                if (a.name == b.name) {
+                    faults_.add(fields[i].second, concat("field ", b.name, " is given twice (line ",
+                                                         decimal(fields[j].second.line + 1), ")"));
+                } else if (const std::uint32_t both = a.mask & b.mask) {
+                    const unsigned bit = static_cast<unsigned>(std::countr_zero(both));
+                    faults_.add(fields[i].second, concat("fields ", a.name, " and ", b.name, " both have bit ",
+                                                         decimal(bit)));
+                }
+            }
+        }
+        if (compiled != nullptr) {
+            describedAs(d, *compiled, fields, fieldsNode ? fieldsNode->Mark() : item.Mark(), fieldsNode.has_value(),
+                        faults_);
+        } else if (fieldsNode) {
+            d.typeName = concat(parts.name, "::", d.name);
+            d.shortName = d.name;
+            d.wordType = "U16";
+            d.wordBits = 0xffff;
+            bool readOnly = !fields.empty();
+            int fieldId = 3;
+            for (auto& [f, at] : fields) {
+                f.id = fieldId++;
+                readOnly = readOnly && ZovIvidov::isReadOnly(f.access);
+                d.fields.push_back(std::move(f));
+            }
+            d.access = readOnly ? Access::ro : Access::rw;
+        }
+        parts.registers.push_back(std::move(d));
+    }
+}
+
+std::shared_ptr<const Model> Reader::model(const YAML::Node& root, std::string origin) {
+    Model::Parts parts;
+    parts.origin = std::move(origin);
+    const auto k = keys(root, "a model", {"name", "description", "identifiers", "extends", "pageRegister", "registers"});
+    if (const auto n = required(k, root, "name", "a model")) {
+        parts.name = scalar(*n, "name").value_or("");
+        if (!parts.name.empty() && !isModelName(parts.name)) {
+            faults_.add(n->Mark(), concat("model name ", quote(parts.name),
+                                          " is no name: letters, digits, '.', '_' and '-'"));
+        }
+    }
+    if (const auto d = optional(k, "description")) parts.description = line(*d, "description");
+    if (const auto ids = optional(k, "identifiers")) identifiers(*ids, parts);
+    if (const auto e = optional(k, "extends")) extends(*e, parts);
+    if (const auto page = optional(k, "pageRegister")) {
+        if (const auto n = number(*page, "pageRegister", 31)) parts.pageRegister = *n;
+    }
+    if (const auto r = optional(k, "registers")) registers(*r, parts);
+    // A model without pages has no place on a page but 0.
+    bool paged = parts.pageRegister.has_value();
+    for (const auto& base : parts.bases) paged = paged || base->paged();
+    for (const auto& [place, at] : placeMarks_) {
+        if (paged || place.device || place.page == 0) continue;
+        faults_.add(at, concat("page ", decimal(place.page), " of ", place.text(), ": the model has no page register "
+                                                                                 "(pageRegister, or a paged model it extends)"));
+    }
+    if (faults_.any()) faults_.refuse();
+    return std::make_shared<const Model>(std::move(parts));
+}
+
+}  // namespace
+
+ModelText parseModel(Source& source) {
+    ModelText parsed{source.name(), {}};
+    std::string text;
+    char buffer[64 * 1024];
+    for (std::size_t n; (n = source.read(buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, n);
+        if (text.size() > mostBytes) {
+            throw Refused(concat(source.name(), ": larger than ", decimal(mostBytes), " bytes: no model file"));
+        }
+    }
+    try {
+        parsed.root = YAML::Load(text);
+    } catch (const YAML::Exception& e) {
+        Faults faults(source.name());
+        faults.add(e.mark, e.msg);
+        faults.refuse();
+    }
+    return parsed;
+}
+
+std::string modelNameOf(const ModelText& text) {
+    if (!text.root.IsMap()) return {};
+    const YAML::Node name = text.root["name"];
+    return name && name.IsScalar() ? name.Scalar() : std::string();
+}
+
+std::shared_ptr<const Model> readModel(const ModelText& text, const ExtendedModel& extended) {
+    Faults faults(text.origin);
+    Reader reader(faults, extended);
+    return reader.model(text.root, text.origin);
+}
+
+std::shared_ptr<const Model> readModel(Source& source, const ExtendedModel& extended) {
+    return readModel(parseModel(source), extended);
+}
+
+namespace {
+
+// A text in single quotes, as YAML reads it back: a quote doubled.
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) out.append(c == '\'' ? "''" : std::string(1, c));
+    return out.append("'");
+}
+
+// A name written plain, but one that a YAML 1.1 reader takes for a boolean
+// or null.
+std::string plainName(std::string_view name) {
+    static const std::set<std::string, std::less<>> special = {"y", "n", "yes", "no", "on", "off", "true", "false",
+                                                                "null"};
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return special.contains(lower) ? quoted(name) : std::string(name);
+}
+
+std::string bitsText(const Field& f) {
+    return f.hi == f.lo ? decimal(f.hi) : concat(decimal(f.hi), "-", decimal(f.lo));
+}
+
+void writeRegister(std::string& out, const Description& d) {
+    out.append("  - name: ").append(plainName(d.name)).append("\n");
+    if (d.places.size() == 1) {
+        out.append("    place: ").append(quoted(d.places.front().text())).append("\n");
+    } else {
+        out.append("    places: [");
+        for (std::size_t i = 0; i < d.places.size(); ++i) out.append(i ? ", " : "").append(quoted(d.places[i].text()));
+        out.append("]\n");
+    }
+    if (!d.ieee.empty()) out.append("    ieee: ").append(plainName(d.ieee)).append("\n");
+    if (!d.aliases.empty()) {
+        out.append("    aliases: [");
+        for (std::size_t i = 0; i < d.aliases.size(); ++i) out.append(i ? ", " : "").append(plainName(d.aliases[i]));
+        out.append("]\n");
+    }
+    if (!d.description.empty()) out.append("    description: ").append(quoted(d.description)).append("\n");
+    if (d.reset) out.append("    reset: ").append(hex(*d.reset, 4)).append("\n");
+    if (!d.modelled()) return;
+    if (d.type != nullptr) out.append("    type: ").append(d.shortName).append("\n");
+    if (d.fields.empty()) {
+        out.append("    fields: []\n");
+        return;
+    }
+    out.append("    fields:\n");
+    for (const Field& f : d.fields) {
+        out.append("      - {name: ").append(plainName(f.name)).append(", bits: ").append(bitsText(f));
+        out.append(", access: ").append(ZovIvidov::accessName(f.access));
+        if (!f.enumerators.empty()) {
+            out.append(", values: {");
+            for (std::size_t i = 0; i < f.enumerators.size(); ++i) {
+                out.append(i ? ", " : "").append(plainName(f.enumerators[i].name)).append(": ");
+                out.append(decimal(f.enumerators[i].number));
+            }
+            out.append("}");
+        }
+        if (!f.description.empty()) out.append(", description: ").append(quoted(f.description));
+        out.append("}\n");
+    }
+}
+
+}  // namespace
+
+std::string modelFile(const Model& model) {
+    std::string out = concat("# The model ", model.name(), " as a model file (docs/models.md), written by phyreg.\n");
+    out.append("name: ").append(model.name()).append("\n");
+    if (!model.description().empty()) out.append("description: ").append(quoted(model.description())).append("\n");
+    if (!model.identifiers().empty()) {
+        out.append("identifiers:\n");
+        for (const Identifier& id : model.identifiers()) {
+            out.append("  - {value: ").append(hex(id.value, 8)).append(", mask: ").append(hex(id.mask, 8)).append("}\n");
+        }
+    }
+    if (!model.extends().empty()) {
+        out.append("extends: [");
+        for (std::size_t i = 0; i < model.extends().size(); ++i) out.append(i ? ", " : "").append(model.extends()[i]);
+        out.append("]\n");
+    }
+    if (model.ownPageRegister()) out.append("pageRegister: ").append(decimal(*model.ownPageRegister())).append("\n");
+    if (model.own().empty()) return out;
+    out.append("registers:\n");
+    for (const Description& d : model.own()) writeRegister(out, d);
+    return out;
+}
+
+std::shared_ptr<const Model> readModel(Source& source) {
+    return readModel(source, [](std::string_view name, std::string& why) -> std::shared_ptr<const Model> {
+        for (const auto& m : builtinModels()) {
+            if (m->name() == name) return m;
+        }
+        why = "no model of that name is built in";
+        return nullptr;
+    });
+}
+
+}  // namespace phyreg

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// A model file read as YAML but not yet as a model: what the search of
+// model folders (Models.cpp) needs to know of every file, its model's
+// name, before it reads any of them as a model (whose extends may name
+// another file's).
+#pragma once
+
+#include <phyreg/ModelFile.h>
+
+#include <yaml-cpp/yaml.h>
+
+#include <memory>
+#include <string>
+
+namespace phyreg {
+
+struct ModelText {
+    std::string origin;  // the file's name
+    YAML::Node root;
+};
+
+// Refused (ModelRefused) for a file that is not YAML, Refused for one that
+// cannot be read.
+ModelText parseModel(Source& source);
+// The model's name as the file gives it; empty for none.
+std::string modelNameOf(const ModelText& text);
+std::shared_ptr<const Model> readModel(const ModelText& text, const ExtendedModel& extended);
+
+}  // namespace phyreg
