@@ -254,6 +254,39 @@ bool Models::claimsAny() {
 
 namespace {
 
+// chooseModel over `claims` and `choose`, which may each take a lock.
+template <class Claims, class Choose>
+DeviceChoice chooseFor(Device& device, bool cl45, const Trace& trace,
+                       const std::function<void(const std::string&)>& notPutBack, Claims claims, Choose choose) {
+    const bool any = claims();
+    DeviceChoice chosen{nullptr, nullptr, any ? probeIdentity(device, cl45, trace) : std::nullopt};
+    Models::Choice choice = choose(chosen.identity);
+    if (any && device.dump == nullptr && choice.claimedBy == nullptr && !cl45) {
+        Phy paged(device, builtin(), false, trace);
+        std::optional<Identity> again;
+        onPhy(paged, [&] { again = readIdentity(paged); }, notPutBack);
+        if (again && (!chosen.identity || again->identifier != chosen.identity->identifier)) {
+            chosen.identity = again;
+            choice = choose(again);
+        }
+    }
+    chosen.model = choice.model;
+    chosen.claimedBy = choice.claimedBy;
+    if (device.dump != nullptr) device.dump->use(*chosen.model);
+    return chosen;
+}
+
+}  // namespace
+
+DeviceChoice chooseModel(Models& models, Device& device, bool cl45, const Trace& trace,
+                         const std::function<void(const std::string&)>& notPutBack) {
+    return chooseFor(
+        device, cl45, trace, notPutBack, [&] { return models.claimsAny(); },
+        [&](const std::optional<Identity>& identity) { return models.choose(identity); });
+}
+
+namespace {
+
 // The process's search, and the lock that makes it safe on every thread.
 struct SystemModels {
     std::mutex lock;
@@ -284,6 +317,33 @@ std::vector<FoundModel> foundModels() {
     SystemModels& s = systemModels();
     const std::lock_guard lock(s.lock);
     return s.models.found();
+}
+
+std::shared_ptr<const Model> modelNamed(std::string_view given) {
+    SystemModels& s = systemModels();
+    const std::lock_guard lock(s.lock);
+    return s.models.model(given);
+}
+
+bool modelsClaimAny() {
+    SystemModels& s = systemModels();
+    const std::lock_guard lock(s.lock);
+    return s.models.claimsAny();
+}
+
+DeviceChoice modelOfDevice(Device& device, bool cl45, const Trace& trace,
+                           const std::function<void(const std::string&)>& notPutBack) {
+    SystemModels& s = systemModels();
+    return chooseFor(
+        device, cl45, trace, notPutBack,
+        [&] {
+            const std::lock_guard lock(s.lock);
+            return s.models.claimsAny();
+        },
+        [&](const std::optional<Identity>& identity) {
+            const std::lock_guard lock(s.lock);
+            return s.models.choose(identity);
+        });
 }
 
 }  // namespace phyreg

@@ -17,8 +17,10 @@
 #include <phyreg/Export.h>
 #include <phyreg/Model.h>
 #include <phyreg/ModelFile.h>
+#include <phyreg/Phy.h>
 #include <phyreg/Source.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,13 +88,34 @@ private:
     std::vector<File> files_;
 };
 
+// The model of a device's PHY, by its identifier (probeIdentity, Phy.h),
+// which is read only where a model found claims one.  Registers 2 and 3
+// as they stand that no model claims are read again as builtin reads them,
+// on page 0: a paged PHY may have been left on a page where they are not
+// the identifier.  A dump is paged as the model chosen is.
+struct DeviceChoice {
+    std::shared_ptr<const Model> model;
+    const FoundModel* claimedBy;        // the model that claims the identifier; null: none does
+    std::optional<Identity> identity;  // as read; none when not read, or not readable
+};
+PHYREG_API DeviceChoice chooseModel(Models& models, Device& device, bool cl45, const Trace& trace,
+                                    const std::function<void(const std::string&)>& notPutBack);
+
 // The search of the process's own environment (SystemEnvironment), made
-// once; safe to use from any thread.
+// once; safe to use from any thread (none of these holds it during bus
+// access).
 // A model file read as `--model FILE` reads it.
 PHYREG_API std::shared_ptr<const Model> loadModel(std::string_view path);
 // The model of a PHY of `identity`, by the search.
 PHYREG_API std::shared_ptr<const Model> modelFor(const std::optional<Identity>& identity);
 // Every model of the search, as Models::found gives them.
 PHYREG_API std::vector<FoundModel> foundModels();
+// A model as --model takes it (Models::model).
+PHYREG_API std::shared_ptr<const Model> modelNamed(std::string_view given);
+// chooseModel by the search.
+PHYREG_API DeviceChoice modelOfDevice(Device& device, bool cl45, const Trace& trace,
+                                      const std::function<void(const std::string&)>& notPutBack);
+// Models::claimsAny of the search.
+PHYREG_API bool modelsClaimAny();
 
 }  // namespace phyreg

@@ -43,31 +43,16 @@ const Model& deviceModel(Context& c, Device& device) {
         if (device.dump != nullptr) device.dump->use(model);
         return model;
     }
-    // The identifier is read only where a model may claim it: the fewest
-    // accesses otherwise.
-    const bool claims = c.models.anyClaims();
-    std::optional<Identity> identity = claims ? probeIdentity(device, c.settings.cl45, traceOn(c)) : std::nullopt;
-    const Model* model = &modelFor(c, identity);
-    // A paged PHY may have been left on a page whose registers 2 and 3 are
-    // not its identifier: unclaimed, it is read as builtin, the model of a
-    // PHY no model claims, reads it, on page 0.
-    if (claims && device.dump == nullptr && c.models.claimedBy() == nullptr && !c.settings.cl45) {
-        PhyOf paged(c, device, builtin());
-        std::optional<Identity> again;
-        onPhy(c, paged, [&] { again = readIdentity(paged); });
-        if (again && (!identity || again->identifier != identity->identifier)) {
-            identity = again;
-            model = &modelFor(c, identity);
-        }
-    }
-    if (device.dump != nullptr) device.dump->use(*model);
-    if (device.dump == nullptr && c.models.claimedBy() == nullptr) {
+    const DeviceChoice chosen = c.models.ofDevice(device, c.settings.cl45, traceOn(c),
+                                                  [&c](const std::string& message) { c.io.error(message); });
+    if (device.dump == nullptr && chosen.claimedBy == nullptr) {
+        const std::optional<Identity>& identity = chosen.identity;
         c.models.note(concat("note: no model claims this PHY",
-                          identity ? concat(" (identifier ", hex(identity->identifier, 8), ")") : "",
-                          ": decoded by builtin; claim its identifier in a model file that extends [builtin], or "
-                          "give --model"));
+                             identity ? concat(" (identifier ", hex(identity->identifier, 8), ")") : "",
+                             ": decoded by builtin; claim its identifier in a model file that extends [builtin], or "
+                             "give --model"));
     }
-    return *model;
+    return *chosen.model;
 }
 
 PhyOf::PhyOf(Context& c, Device& device, const Model& model) : Phy(device, model, c.settings.cl45, traceOn(c)) {}

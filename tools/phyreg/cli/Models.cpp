@@ -43,6 +43,15 @@ void ModelChoice::sayNote() {
     note_.clear();
 }
 
+DeviceChoice ModelChoice::ofDevice(Device& device, bool cl45, const Trace& trace,
+                                   const std::function<void(const std::string&)>& notPutBack) {
+    DeviceChoice chosen = chooseModel(found_, device, cl45, trace, notPutBack);
+    sayRefused();
+    chosen_ = chosen.model;
+    claimedBy_ = chosen.claimedBy;
+    return chosen;
+}
+
 bool ModelChoice::anyClaims() {
     const bool any = found_.claimsAny();
     sayRefused();

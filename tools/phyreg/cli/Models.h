@@ -34,8 +34,12 @@ public:
     // Whether any model found claims an identifier: without one, every PHY
     // and dump is decoded by builtin and its identifier needs no reading.
     bool anyClaims();
-    // The model found that claimed the identity of(); null when none did
-    // (or --model chose).
+    // The model of a device's PHY by its identifier (phyreg::chooseModel),
+    // kept as the one chosen.
+    DeviceChoice ofDevice(Device& device, bool cl45, const Trace& trace,
+                          const std::function<void(const std::string&)>& notPutBack);
+    // The model found that claimed the identity of() or ofDevice(); null
+    // when none did (or --model chose).
     const FoundModel* claimedBy() const noexcept { return claimedBy_; }
     // A note on a PHY no model claims, said once the PHY answers (sayNote).
     void note(std::string text) { note_ = std::move(text); }
