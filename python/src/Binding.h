@@ -42,6 +42,7 @@ struct ErrorClasses {
     py::object unknownName;  // UnknownNameError (KeyError): no type, field, enumerator or entry of that name
     py::object access;       // AccessError (OSError): a file, an interface or a bus access failed
     py::object dump;         // DumpError (ValueError): a dump with refused lines where a whole one is needed
+    py::object model;        // ModelError (ValueError): a model file that is not sound
 };
 const ErrorClasses& errors();
 void addErrors(py::module_& m);
@@ -146,6 +147,20 @@ py::object recordObject(const Record& record);
 // number it cannot hold, UnknownNameError for a name its enumeration lacks.
 std::uint32_t fieldNumber(const FieldInfo& field, py::handle value);
 void addValues(py::module_& m);
+
+// Models.cpp ---------------------------------------------------------------
+
+// A model= argument: None (null: the compiled family, or for a PHY or a
+// dump the one its identifier chooses), a Model, a str as --model takes it
+// (a NAME, or a FILE: a / or .yaml, .yml), or a list of them, layered.
+// Raises UnknownNameError for a NAME of no model, ModelError for a file that
+// is not sound, AccessError for one that cannot be read.
+std::shared_ptr<const Model> modelArgument(py::handle model);
+// The Model object of a model.
+py::object modelObject(std::shared_ptr<const Model> model);
+// A model kept for the process's life, as every model the module decodes by.
+std::shared_ptr<const Model> modelObjectKept(std::shared_ptr<const Model> model);
+void addModels(py::module_& m);
 
 // Dumps.cpp, Devices.cpp ---------------------------------------------------
 

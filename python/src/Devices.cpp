@@ -8,6 +8,7 @@
 #include "Binding.h"
 
 #include <phyreg/Device.h>
+#include <phyreg/Models.h>
 #include <phyreg/Names.h>
 #include <phyreg/Number.h>
 #include <phyreg/Phy.h>
@@ -39,18 +40,38 @@ Device openDevice(const std::string& argument, const DumpOptions& options) {
     }
 }
 
-// The model of a device's PHY: the compiled family's, a dump paged as it.
-std::shared_ptr<const Model> modelOf(Device& device) {
-    if (device.dump != nullptr) device.dump->use(builtin());
-    return builtinModel();
-}
-
 class Session {
 public:
-    Session(const std::string& argument, const DumpOptions& options, bool cl45, bool dryRun, py::object trace)
+    // The model given, or the one the PHY's identifier chooses, as the tool
+    // chooses it (phyreg::modelOfDevice), its bus I/O with the interpreter
+    // lock released.
+    Session(const std::string& argument, const DumpOptions& options, bool cl45, bool dryRun, py::object trace,
+            std::shared_ptr<const Model> model)
         : device_(openDevice(argument, options)), cl45_(cl45), dryRun_(dryRun), trace_(std::move(trace)),
-          tracing_(!trace_.is_none()), model_(modelOf(device_)),
-          phy_(device_, *model_, cl45, [this](const BusAccess& a) { traced(a); }) {}
+          tracing_(!trace_.is_none()), model_(std::move(model)) {
+        const Trace traced = [this](const BusAccess& a) { this->traced(a); };
+        if (model_ != nullptr) {
+            if (device_.dump != nullptr) device_.dump->use(*model_);
+        } else {
+            std::string notPutBack;
+            {
+                py::gil_scoped_release released;
+                const std::lock_guard lock(mutex_);
+                running_ = std::this_thread::get_id();
+                try {
+                    model_ = modelOfDevice(device_, cl45_, traced, [&](const std::string& m) { notPutBack = m; }).model;
+                } catch (...) {
+                    running_ = std::thread::id();
+                    throw;
+                }
+                running_ = std::thread::id();
+            }
+            raiseTraceError();
+            if (!notPutBack.empty()) raise(errors().access, notPutBack);
+            model_ = modelObjectKept(model_);
+        }
+        phy_.emplace(device_, *model_, cl45_, traced);
+    }
 
     // Runs `body` on the PHY inside onPhy, the interpreter lock released;
     // a bus refusal, a page not put back and a trace's error are raised
@@ -65,28 +86,32 @@ public:
             const std::lock_guard lock(mutex_);
             running_ = std::this_thread::get_id();
             try {
-                onPhy(phy_, body, [&](const std::string& message) { notPutBack = message; });
+                onPhy(*phy_, body, [&](const std::string& message) { notPutBack = message; });
             } catch (const Refused& e) {
                 failure = e.what();
             }
             running_ = std::thread::id();
         }
-        if (traceError_) {
-            py::error_already_set error = std::move(*traceError_);
-            traceError_.reset();
-            throw error;
-        }
+        raiseTraceError();
         if (!failure.empty()) raise(errors().access, failure);
         if (!notPutBack.empty()) raise(errors().access, notPutBack);
     }
 
-    Phy& phy() { return phy_; }
+    Phy& phy() { return *phy_; }
     const Model& model() const { return *model_; }
+    const std::shared_ptr<const Model>& modelPtr() const { return model_; }
     Device& device() { return device_; }
     bool cl45() const { return cl45_; }
     bool dryRun() const { return dryRun_; }
 
 private:
+    void raiseTraceError() {
+        if (!traceError_) return;
+        py::error_already_set error = std::move(*traceError_);
+        traceError_.reset();
+        throw error;
+    }
+
     void traced(const BusAccess& access) {
         if (!tracing_ || traceError_) return;
         py::gil_scoped_acquire held;
@@ -105,7 +130,7 @@ private:
     std::shared_ptr<const Model> model_;
     std::mutex mutex_;
     std::atomic<std::thread::id> running_{};
-    Phy phy_;
+    std::optional<Phy> phy_;
 };
 
 py::list recordList(const std::vector<Record>& records) {
@@ -272,11 +297,13 @@ void addDevices(py::module_& m) {
         });
 
     auto open = [](const std::string& argument, bool cl45, bool dryRun, py::object trace, py::handle format,
-                   py::handle page) {
+                   py::handle page, py::handle model) {
         if (!trace.is_none() && !PyCallable_Check(trace.ptr())) throw py::type_error("trace must be callable");
-        return std::make_unique<Session>(argument, dumpOptions(format, page), cl45, dryRun, std::move(trace));
+        std::shared_ptr<const Model> given = modelArgument(model);
+        return std::make_unique<Session>(argument, dumpOptions(format, page), cl45, dryRun, std::move(trace),
+                                         std::move(given));
     };
-    py::class_<Session>(m, "Phy", R"(Phy(device, *, cl45=False, dry_run=False, trace=None, format=None, page=None)
+    py::class_<Session>(m, "Phy", R"(Phy(device, *, cl45=False, dry_run=False, trace=None, format=None, page=None, model=None)
 
 A device's PHY, read and written by register name, page-safe.
 
@@ -289,24 +316,36 @@ page select it once.  cl45=True reaches each register at its Clause 45
 address instead; dry_run=True writes nothing but the page register's
 select and restore; trace, a callable, gets each bus access as a BusAccess
 (an exception it raises is raised once the call is done and the page put
-back); format and page read a file: dump as dump.read() does.  The
-interpreter lock is released during bus I/O.  Failures of the device raise
+back); format and page read a file: dump as dump.read() does.  Its
+registers are decoded by `model` (a Model, a name or a model file) or,
+without one, by the model that claims its identifier (registers 2 and 3,
+read only where a model file claims one; a dump's 0:2 and 0:3 lines),
+builtin where none does; a model without pages touches no page register.
+The interpreter lock is released during bus I/O.  Failures of the device raise
 AccessError, a dump with refused lines DumpError, a page register that
 could not be put back AccessError naming it.)")
         .def(py::init([open](const std::string& device, bool cl45, bool dryRun, py::object trace, py::handle format,
-                             py::handle page) { return open(device, cl45, dryRun, std::move(trace), format, page); }),
+                             py::handle page, py::handle model) {
+                 return open(device, cl45, dryRun, std::move(trace), format, page, model);
+             }),
              py::arg("device"), py::kw_only(), py::arg("cl45") = false, py::arg("dry_run") = false,
-             py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none())
+             py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none(),
+             py::arg("model") = py::none())
         .def_static(
             "from_dump",
-            [open](py::handle path, bool cl45, bool dryRun, py::object trace, py::handle format, py::handle page) {
-                return open("file:" + pathOf(path), cl45, dryRun, std::move(trace), format, page);
+            [open](py::handle path, bool cl45, bool dryRun, py::object trace, py::handle format, py::handle page,
+                   py::handle model) {
+                return open("file:" + pathOf(path), cl45, dryRun, std::move(trace), format, page, model);
             },
             py::arg("path"), py::kw_only(), py::arg("cl45") = false, py::arg("dry_run") = false,
             py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none(),
-            "from_dump(path, *, cl45=False, dry_run=False, trace=None, format=None, page=None) -> Phy\n\n"
+            py::arg("model") = py::none(),
+            "from_dump(path, *, cl45=False, dry_run=False, trace=None, format=None, page=None, model=None) -> Phy\n\n"
             "The PHY that a dump (either format) stands for: Phy('file:' + path).  It starts on the page of its "
             "0:22 line; writes change it in memory (save() writes it back).")
+        .def_property_readonly("model", [](Session& s) { return modelObject(s.modelPtr()); },
+                               "The Model its registers are decoded by: the one given, or the one its identifier "
+                               "chooses (builtin where none claims it).")
         .def_property_readonly("device", [](Session& s) { return text(s.device().interface); },
                                "The device as given, without /ADDR.")
         .def_property_readonly("address", [](Session& s) { return s.device().phy; }, "The PHY address, 0-31.")

@@ -7,6 +7,8 @@
 #include "Binding.h"
 
 #include <phyreg/Diff.h>
+#include <phyreg/DumpDecoder.h>
+#include <phyreg/Phy.h>
 #include <phyreg/DumpBus.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
@@ -76,21 +78,23 @@ std::unique_ptr<Source> openSource(py::handle file) {
     return std::make_unique<StreamSource>(file);
 }
 
-// The dump being read, and what a line is decoded with; what the reader
-// learnt of the dump is kept once it is closed.
+// The dump being read and decoded (the engine's DumpDecoder: by the model
+// given, or the one its identifier chooses); what was learnt of the dump
+// is kept once it is closed.
 struct Reading {
-    Reading(std::unique_ptr<Source> from, const DumpOptions& options, const Model& model)
-        : source(std::move(from)), reader(std::make_unique<DumpReader>(*source, options)), name(source->name()),
-          decoder(model) {}
+    Reading(std::unique_ptr<Source> from, const DumpOptions& options, std::shared_ptr<const Model> model)
+        : source(std::move(from)), decoder(std::make_unique<DumpDecoder>(*source, options, std::move(model))),
+          name(source->name()) {}
 
     std::unique_ptr<Source> source;
-    std::unique_ptr<DumpReader> reader;  // null once closed
+    std::unique_ptr<DumpDecoder> decoder;  // null once closed
     std::string name;
     std::optional<Format> format;
     std::size_t recognisedAt = 0;
-    Decoder decoder;
+    std::shared_ptr<const Model> model;  // once a line was read
     Record record;
     DumpLine line;
+    std::string refusal;
     std::unordered_map<const Description*, const WordType*> types;  // of each register, once met
 
     const WordType* typeOfRecord() {
@@ -101,30 +105,19 @@ struct Reading {
     }
 
     void close() {
-        if (!reader) return;
-        format = reader->format();
-        recognisedAt = reader->recognisedAt();
-        reader.reset();
+        if (!decoder) return;
+        format = decoder->reader().format();
+        recognisedAt = decoder->reader().recognisedAt();
+        decoder.reset();
         source.reset();
     }
 
     // The next line: a Record, a RefusedLine, or null at the end.
     PyObject* next() {
-        if (!reader || !reader->next(line)) return nullptr;
-        std::string refusal;
-        if (line.refused()) {
-            refusal = line.refusal;
-        } else {
-            try {
-                decoder.decode(record, line.place(), line.word);
-                return newRecord(record, typeOfRecord(), line.number);
-            } catch (const Refused& e) {
-                refusal = e.what();
-            } catch (const Qim::Exception& e) {  // the library's refusal
-                refusal = libraryMessage(e.message().view(), {line.text});
-            }
-        }
-        return py::cast(RefusedLine{line.number, std::string(line.text), std::move(refusal)}).release().ptr();
+        if (!decoder || !decoder->next(line, record, refusal)) return nullptr;
+        if (model == nullptr) model = modelObjectKept(decoder->shared());
+        if (refusal.empty()) return newRecord(record, typeOfRecord(), line.number);
+        return py::cast(RefusedLine{line.number, std::string(line.text), refusal}).release().ptr();
     }
 };
 
@@ -173,14 +166,14 @@ PyObject* readerName(PyObject* self, void*) {
 
 PyObject* readerFormat(PyObject* self, void*) {
     const Reading& r = *asReader(self)->reading;
-    const std::optional<Format> format = r.reader ? r.reader->format() : r.format;
+    const std::optional<Format> format = r.decoder ? r.decoder->reader().format() : r.format;
     if (!format) Py_RETURN_NONE;
     return guarded([&] { return text(formatKeyword(*format)).release().ptr(); });
 }
 
 PyObject* readerRecognisedAt(PyObject* self, void*) {
     const Reading& r = *asReader(self)->reading;
-    const std::size_t at = r.reader ? r.reader->recognisedAt() : r.recognisedAt;
+    const std::size_t at = r.decoder ? r.decoder->reader().recognisedAt() : r.recognisedAt;
     if (at == 0) Py_RETURN_NONE;
     return PyLong_FromSize_t(at);
 }
@@ -190,7 +183,17 @@ PyMethodDef readerMethods[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
+PyObject* readerModel(PyObject* self, void*) {
+    const Reading& r = *asReader(self)->reading;
+    if (r.model == nullptr) Py_RETURN_NONE;
+    return guarded([&] { return modelObject(r.model).release().ptr(); });
+}
+
 PyGetSetDef readerProperties[] = {
+    {"model", readerModel, nullptr,
+     "The Model the lines are decoded by, once a line was read (before: None): the one given, or the one the "
+     "dump's identifier chooses.",
+     nullptr},
     {"name", readerName, nullptr, "The dump's name in messages: its path as given, a file object's name.", nullptr},
     {"format", readerFormat, nullptr, "'native' or 'mdio' once known (given, or recognised), else None.", nullptr},
     {"recognised_at", readerRecognisedAt, nullptr,
@@ -358,11 +361,14 @@ void addDumps(py::module_& m) {
 
     m.def(
         "diff",
-        [](py::handle a, py::handle b, py::handle format, py::handle page) {
+        [](py::handle a, py::handle b, py::handle format, py::handle page, py::handle model) {
             const DumpOptions options = dumpOptions(format, page);
+            const std::shared_ptr<const Model> given = modelArgument(model);
             const LoadedDump before = loaded(a, options), after = loaded(b, options);
+            const std::shared_ptr<const Model> ma = given ? given : modelObjectKept(modelFor(identityOf(before)));
+            const std::shared_ptr<const Model> mb = given ? given : modelObjectKept(modelFor(identityOf(after)));
             py::list differences;
-            for (const Difference& d : diff(before, after, builtin(), builtin())) {
+            for (const Difference& d : diff(before, after, *ma, *mb)) {
                 Changed c{d.place, py::none(), py::none(), py::list()};
                 if (d.old) c.old = recordObject(*d.old);
                 if (d.now) c.now = recordObject(*d.now);
@@ -372,9 +378,12 @@ void addDumps(py::module_& m) {
             return differences;
         },
         py::arg("a"), py::arg("b"), py::kw_only(), py::arg("format") = py::none(), py::arg("page") = py::none(),
-        R"(diff(a, b, *, format=None, page=None) -> list[Difference]
+        py::arg("model") = py::none(),
+        R"(diff(a, b, *, format=None, page=None, model=None) -> list[Difference]
 
-Two dumps (paths or file objects) compared register by register, as `phyreg diff`.
+Two dumps (paths or file objects) compared register by register, as `phyreg diff`,
+each decoded by `model` (a Model, a name or a model file) or, without one,
+by the model its identifier (registers 2 and 3) chooses.
 
 A list of Difference in the order of places: each place whose word differs,
 or that one dump holds only.  A dump with a refused line raises DumpError.)");
@@ -388,25 +397,30 @@ or that one dump holds only.  A dump with a refused line raises DumpError.)");
 
     dump.def(
         "read",
-        [](py::handle file, py::handle format, py::handle page) {
+        [](py::handle file, py::handle format, py::handle page, py::handle model) {
             const DumpOptions options = dumpOptions(format, page);
-            auto reading = std::make_unique<Reading>(openSource(file), options, builtin());
+            std::shared_ptr<const Model> given = modelArgument(model);
+            auto reading = std::make_unique<Reading>(openSource(file), options, std::move(given));
             ReaderObject* r = PyObject_New(ReaderObject, readerType);
             if (r == nullptr) throw py::error_already_set();
             r->reading = reading.release();
             return py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(r));
         },
-        py::arg("file"), py::arg("format") = py::none(), py::arg("page") = py::none(),
-        R"(read(file, format=None, page=None) -> Reader
+        py::arg("file"), py::arg("format") = py::none(), py::arg("page") = py::none(), py::kw_only(),
+        py::arg("model") = py::none(),
+        R"(read(file, format=None, page=None, *, model=None) -> Reader
 
 A dump read a line at a time, as `phyreg dump` reads it.
 
 `file` is a path or a file object (text or binary).  `format` is 'native'
 (PAGE:OFFSET WORD lines) or 'mdio' (REGISTER: WORD lines, on `page`, 0
 unless given); without it the first line says which.  Iterating gives a
-Record for each register line (decoded as the map places it, .line its
+Record for each register line (decoded as its model places it, .line its
 number) and a RefusedLine for each line refused, and reading goes on:
-refused lines never raise.  A file that cannot be read raises AccessError.)");
+refused lines never raise.  The model is `model` (a Model, a name or a
+model file) or, without one, the model that claims the dump's identifier
+(its 0:2 and 0:3 lines, read ahead where a model claims one), builtin
+where none does.  A file that cannot be read raises AccessError.)");
 
     dump.def("write", &writeDump, py::arg("words"), py::arg("file"),
              R"(write(words, file) -> None

@@ -4,6 +4,8 @@
 // part shares.
 #include "Binding.h"
 
+#include <phyreg/ModelFile.h>
+
 #include <phyreg/DumpBus.h>
 #include <phyreg/Number.h>
 
@@ -81,6 +83,10 @@ void addErrors(py::module_& m) {
                                "A dump with refused lines where a whole dump is needed (a PHY, a diff); "
                                ".refusals holds each RefusedLine.",
                                py::dict(py::arg("refusals") = py::tuple()));
+    classes->model = errorClass(m, "ModelError", py::make_tuple(classes->error, py::handle(PyExc_ValueError)),
+                                "A model file that is not sound, refused whole; .faults holds each fault as "
+                                "'FILE:LINE:COLUMN: what' (the first 20), .count how many there are.",
+                                py::dict(py::arg("faults") = py::tuple(), py::arg("count") = 0));
     // Any other exception goes on to pybind11's own translators.
     py::register_exception_translator([](std::exception_ptr p) {
         try {
@@ -113,6 +119,17 @@ void setPythonError() noexcept {
             for (const DumpLine& line : e.refusals) lines.append(refusedLineObject(line));
             error.attr("refusals") = lines;
             PyErr_SetObject(classes->dump.ptr(), error.ptr());
+        } catch (py::error_already_set& failed) {
+            failed.restore();
+        }
+    } catch (const ModelRefused& e) {
+        try {
+            py::object error = classes->model(text(e.what()));
+            py::list faults;
+            for (const std::string& fault : e.faults) faults.append(text(fault));
+            error.attr("faults") = faults;
+            error.attr("count") = e.count;
+            PyErr_SetObject(classes->model.ptr(), error.ptr());
         } catch (py::error_already_set& failed) {
             failed.restore();
         }

@@ -28,6 +28,7 @@ See Register, decode, map, dump.read, diff and Phy.)";
     m.attr("__version__") = PHYREG_VERSION;
     addErrors(m);
     addRegisters(m);
+    addModels(m);
     addValues(m);
     addDumps(m);
     addDevices(m);

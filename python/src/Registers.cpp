@@ -7,6 +7,7 @@
 #include "Binding.h"
 
 #include <phyreg/Generic.h>
+#include <phyreg/Models.h>
 #include <phyreg/Names.h>
 
 #include <ZovIvidov/Clause22Address.h>
@@ -234,13 +235,18 @@ void addRegisters(py::module_& m) {
                 .format(f.info().name, l.hi, l.lo, text(ZovIvidov::accessName(l.access)));
         });
 
-    py::class_<RegisterHandle>(m, "Register", R"(Register(name): a register type (or Address, or PortId), by any name the tool takes.
+    py::class_<RegisterHandle>(m, "Register", R"(Register(name, *, model=None): a register type (or Address, or PortId), by any name the tool takes.
 
 It takes a type's full or short name ("ZovIvidov::CopperStatus1",
 "CopperStatus1"), the IEEE 802.3 name of a register ("BMSR") or an entry of
-the map ("copperStatus1"); an unknown name raises UnknownNameError.  Calling
+the map ("copperStatus1"), of the compiled family or of `model` (a Model,
+a name or a model file); an unknown name raises UnknownNameError.  Calling
 it with a word gives that word's value: Register("BMSR")(0x796d).)")
-        .def(py::init([](py::handle name) { return RegisterHandle{&wordTypeNamed(name, builtin())}; }), py::arg("name"))
+        .def(py::init([](py::handle name, py::handle model) {
+                 const std::shared_ptr<const Model> m = modelArgument(model);
+                 return RegisterHandle{&wordTypeNamed(name, m ? *m : builtin())};
+             }),
+             py::arg("name"), py::kw_only(), py::arg("model") = py::none())
         .def_property_readonly("name", [](const RegisterHandle& r) { return text(r.type->description->typeName); },
                                "The type's registered full name: 'ZovIvidov::CopperStatus1'; a model file's "
                                "register's MODEL::NAME.")
@@ -289,6 +295,17 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
             "The names of its computed values (Temperature: temperature, valid), read as attributes of a value.")
         .def_property_readonly("entry", [](const RegisterHandle& r) { return entryObject(r.type->description); },
                                "Where its model places it, a MapEntry; None for none.")
+        .def_property_readonly(
+            "model",
+            [](const RegisterHandle& r) -> py::object {
+                const Model* model = r.type->description->model;
+                if (model == &builtin()) return modelObject(builtinModel());
+                for (const FoundModel& f : foundModels()) {
+                    if (f.model.get() == model) return modelObject(f.model);
+                }
+                return py::none();
+            },
+            "The Model that describes it, or None for one no longer known.")
         .def(
             "__call__",
             [](const RegisterHandle& r, py::handle word) {
@@ -352,12 +369,17 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
 
     m.def(
         "map",
-        [] {
+        [](py::handle model) {
+            const std::shared_ptr<const Model> m = modelArgument(model);
             py::list entries;
-            for (const Description* d : builtin().registers()) entries.append(entryObject(d));
+            for (const Description* d : (m ? *m : builtin()).registers()) {
+                if (d->place() != nullptr) entries.append(entryObject(d));
+            }
             return entries;
         },
-        "map() -> list[MapEntry]\n\nThe default register map in table order, as `phyreg map` lists it.");
+        py::kw_only(), py::arg("model") = py::none(),
+        "map(*, model=None) -> list[MapEntry]\n\nThe registers of a model (the default register map without one) in "
+        "its order, as `phyreg map` lists them.");
 
     using ZovIvidov::Clause22Address;
     // A page or offset the library's U8 cannot hold is refused with its message.

@@ -307,10 +307,20 @@ PyType_Slot recordSlots[] = {
 
 PyType_Spec recordSpec = {"phyreg.Record", sizeof(RecordObject), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, recordSlots};
 
-PyObject* decode(PyObject*, PyObject* const* args, Py_ssize_t n) {
+PyObject* decode(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* keywords) {
+    const Py_ssize_t given = keywords ? PyTuple_GET_SIZE(keywords) : 0;
     if (n != 2) return PyErr_Format(PyExc_TypeError, "decode() takes 2 arguments (%zd given)", n);
+    PyObject* model = Py_None;
+    for (Py_ssize_t i = 0; i < given; ++i) {
+        PyObject* key = PyTuple_GET_ITEM(keywords, i);
+        if (PyUnicode_CompareWithASCIIString(key, "model") != 0) {
+            return PyErr_Format(PyExc_TypeError, "decode() got an unexpected keyword argument '%U'", key);
+        }
+        model = args[n + i];
+    }
     return guarded([&] {
-        const WordType& type = wordTypeNamed(args[0], builtin());
+        const std::shared_ptr<const Model> m = model == Py_None ? nullptr : modelArgument(model);
+        const WordType& type = wordTypeNamed(args[0], m ? *m : builtin());
         const std::uint32_t word = wordArgument(args[1]);
         type.check(word);
         return newValue(type, word);
@@ -318,10 +328,11 @@ PyObject* decode(PyObject*, PyObject* const* args, Py_ssize_t n) {
 }
 
 PyMethodDef decodeMethod = {
-    "decode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(decode)), METH_FASTCALL,
-    "decode(name, word, /)\n--\n\nThe word (an int, or a str such as '0x8c00') as a value of the register that "
-    "`name` names (any name Register() takes): a RegisterValue.  A word wider than 16 bits raises RangeError "
-    "('register word 0x1ffff is wider than 16 bits'), an unknown name UnknownNameError."};
+    "decode", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(decode)), METH_FASTCALL | METH_KEYWORDS,
+    "decode(name, word, /, *, model=None)\n--\n\nThe word (an int, or a str such as '0x8c00') as a value of the register that "
+    "`name` names (any name Register() takes) in `model` (a Model, a name or a model file; the compiled family "
+    "without one): a RegisterValue.  A word wider than 16 bits raises RangeError ('register word 0x1ffff is wider "
+    "than 16 bits'), an unknown name UnknownNameError."};
 
 }  // namespace
 

@@ -27,6 +27,10 @@ public:
     Models& found();
     // --model's, layered, read once; builtin without --model.
     const Model& given();
+    const std::shared_ptr<const Model>& givenModel() {
+        given();
+        return given_;
+    }
     bool byOption() const noexcept { return !settings_.models.empty(); }
     // The model of a PHY or a dump of `identity` (none: no registers 2 and
     // 3): given() with --model, else the one that claims it, else builtin.
