@@ -2,7 +2,9 @@
 // The built phyreg decoding a 100 MB dump to /dev/null, as text and as
 // JSON Lines, against a baseline that reads the same file and splits it
 // into lines and words: the MB/s of each (MB=.../s) and the ratios of their
-// times.
+// times.  And the same dump decoded by a model read from a model file that
+// describes the compiled family's registers by fields of its own (no
+// compiled type), against the compiled family.
 //
 // The dump is made with a fixed seed: every place of the default map in
 // turn, each place's words a shuffled run of all 65536, so no (place, word)
@@ -11,6 +13,7 @@
 //   bench_phyreg_dump [benchmark flags]     runs both
 //   bench_phyreg_dump --write FILE MB       only writes a dump of MB megabytes
 #include <phyreg/Model.h>
+#include <phyreg/ModelFile.h>
 #include <phyreg/Target.h>
 #include "Ratio.h"
 
@@ -55,8 +58,22 @@ std::size_t writeDump(const std::string& path, std::size_t megabytes) {
     return written;
 }
 
+// The compiled family as a model file of fields alone: its export without
+// the compiled types, under another name.
+std::string familyFile() {
+    std::string out;
+    const std::string exported = phyreg::modelFile(phyreg::builtin());
+    std::size_t at = 0;
+    for (std::size_t end; (end = exported.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string_view line(exported.data() + at, end - at);
+        if (line.starts_with("    type: ")) continue;
+        out.append(line.starts_with("name: ") ? "name: family" : std::string(line)).push_back('\n');
+    }
+    return out;
+}
+
 struct Dump {
-    std::string path;
+    std::string path, model;
     std::size_t bytes = 0;
 
     Dump() {
@@ -66,8 +83,18 @@ struct Dump {
         if (fd >= 0) close(fd);
         path = pattern;
         bytes = writeDump(path, 100);
+        model = path + ".yaml";
+        std::FILE* file = std::fopen(model.c_str(), "w");
+        if (file != nullptr) {
+            const std::string text = familyFile();
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+        }
     }
-    ~Dump() { std::remove(path.c_str()); }
+    ~Dump() {
+        std::remove(path.c_str());
+        std::remove(model.c_str());
+    }
 };
 
 const Dump& dump() {
@@ -81,9 +108,9 @@ void rate(benchmark::State& state, const Dump& d) {
     state.counters["MB"] = benchmark::Counter(megabytes, benchmark::Counter::kIsRate);
 }
 
-// phyreg [--json] dump --format native FILE > /dev/null, in a process of
-// its own.
-void phyregDump(benchmark::State& state, bool json) {
+// phyreg [--json] [--model FILE] dump --format native FILE > /dev/null, in
+// a process of its own.
+void phyregDump(benchmark::State& state, bool json, bool model = false) {
     const Dump& d = dump();
     for (auto _ : state) {
         posix_spawn_file_actions_t files;
@@ -91,6 +118,7 @@ void phyregDump(benchmark::State& state, bool json) {
         posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> argv{PHYREG_PATH, "dump", "--format", "native", d.path};
         if (json) argv.insert(argv.begin() + 1, "--json");
+        if (model) argv.insert(argv.begin() + 1, {"--model", d.model});
         std::vector<char*> pointers;
         for (std::string& a : argv) pointers.push_back(a.data());
         pointers.push_back(nullptr);
@@ -105,6 +133,7 @@ void phyregDump(benchmark::State& state, bool json) {
 
 void PhyregDump(benchmark::State& state) { phyregDump(state, false); }
 void PhyregDumpJson(benchmark::State& state) { phyregDump(state, true); }
+void PhyregDumpModelFile(benchmark::State& state) { phyregDump(state, false, true); }
 
 // The same file read through a buffer of the same size and split into
 // lines and blank-separated words.
@@ -132,6 +161,7 @@ void SplitLinesAndWords(benchmark::State& state) {
 
 BENCHMARK(PhyregDump)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PhyregDumpJson)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PhyregDumpModelFile)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SplitLinesAndWords)->Iterations(1)->Repetitions(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -144,5 +174,6 @@ int main(int argc, char** argv) {
     }
     return ZovBench::runWithRatios(argc, argv,
                                    {{"phyreg dump vs split", "PhyregDump", "SplitLinesAndWords"},
-                                    {"phyreg dump --json vs text", "PhyregDumpJson", "PhyregDump"}});
+                                    {"phyreg dump --json vs text", "PhyregDumpJson", "PhyregDump"},
+                                    {"model file vs compiled family", "PhyregDumpModelFile", "PhyregDump"}});
 }

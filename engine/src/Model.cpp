@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <map>
 #include <set>
 
 namespace phyreg {
@@ -91,12 +92,6 @@ namespace {
 
 std::uint64_t key45(const Place& p) { return std::uint64_t{*p.device} << 32 | p.offset; }
 
-bool sharePlace(const Description& a, const Description& b) {
-    for (const Place& p : a.places) {
-        if (std::find(b.places.begin(), b.places.end(), p) != b.places.end()) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -105,25 +100,35 @@ void Model::resolve() {
     for (Description& d : parts_.wordTypes) d.model = this;
     pageRegister_ = parts_.pageRegister;
     // Each layer in turn, from what it extends first to its own: a register
-    // takes the place in the list of the first one it replaces.
-    std::vector<std::pair<const Description*, std::size_t>> ranked;  // a description and its layer
+    // takes the place in the list of the first one it replaces, the others
+    // it replaces left out.  Found by name and by place, not by a walk of
+    // the list: a file may hold hundreds.
+    std::vector<std::pair<const Description*, std::size_t>> ranked;  // a description and its layer; null: replaced
+    std::unordered_map<std::string_view, std::size_t> nameAt;
+    std::map<Place, std::size_t> placeAt;
     auto layer = [&](const Description& d, std::size_t rank) {
         std::optional<std::size_t> first;
-        for (std::size_t i = 0; i < ranked.size();) {
-            const Description& old = *ranked[i].first;
-            if (old.name == d.name || sharePlace(old, d)) {
-                if (!first) {
-                    first = i;
-                    ranked[i] = {&d, rank};
-                    ++i;
-                    continue;
-                }
-                ranked.erase(ranked.begin() + static_cast<std::ptrdiff_t>(i));
-                continue;
+        auto replace = [&](std::size_t i) {
+            const Description* old = ranked[i].first;
+            if (old == nullptr || old == &d) return;
+            nameAt.erase(old->name);
+            for (const Place& p : old->places) placeAt.erase(p);
+            if (!first || i < *first) {
+                if (first) ranked[*first] = {nullptr, 0};
+                first = i;
+            } else {
+                ranked[i] = {nullptr, 0};
             }
-            ++i;
+        };
+        if (const auto at = nameAt.find(d.name); at != nameAt.end()) replace(at->second);
+        for (const Place& p : d.places) {
+            if (const auto at = placeAt.find(p); at != placeAt.end()) replace(at->second);
         }
-        if (!first) ranked.emplace_back(&d, rank);
+        const std::size_t i = first ? *first : ranked.size();
+        if (first) ranked[i] = {&d, rank};
+        else ranked.emplace_back(&d, rank);
+        nameAt[d.name] = i;
+        for (const Place& p : d.places) placeAt[p] = i;
     };
     std::vector<std::pair<const Description*, std::size_t>> types;
     for (std::size_t b = 0; b < parts_.bases.size(); ++b) {
@@ -134,6 +139,7 @@ void Model::resolve() {
     }
     for (const Description& d : parts_.registers) layer(d, parts_.bases.size());
     for (const Description& d : parts_.wordTypes) types.emplace_back(&d, parts_.bases.size());
+    std::erase_if(ranked, [](const auto& r) { return r.first == nullptr; });
 
     byPlace22_.assign(256 * 32, nullptr);
     std::vector<std::size_t> rank22(256 * 32, 0);

@@ -10,7 +10,6 @@
 
 #include <Qim/Bounded.h>
 
-#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <array>
@@ -43,10 +42,8 @@ class Faults {
 public:
     explicit Faults(std::string file) : file_(std::move(file)) {}
 
-    void add(const YAML::Mark& at, std::string_view what) {
-        // A node of no place in the file (a key left empty) says its key's.
-        const std::size_t line = at.line >= 0 ? static_cast<std::size_t>(at.line) + 1 : 0;
-        const std::size_t column = at.column >= 0 ? static_cast<std::size_t>(at.column) + 1 : 0;
+    void add(const yaml::Mark& at, std::string_view what) {
+        const std::size_t line = at.line + 1, column = at.column + 1;
         found_.push_back({line, column, concat(file_, ":", decimal(line), ":", decimal(column), ": ", what)});
     }
     bool any() const noexcept { return !found_.empty(); }
@@ -71,7 +68,7 @@ private:
 };
 
 // A node's text, as a person wrote it.
-std::string textOf(const YAML::Node& node) { return node.IsScalar() ? node.Scalar() : std::string(); }
+std::string textOf(const yaml::Node& node) { return std::string(node.scalar()); }
 
 // Letters, digits and _, not starting with a digit: a name that is an
 // attribute in Python and an ATTR of the tool.
@@ -94,8 +91,8 @@ bool isModelName(std::string_view name) {
 // A register decoded as a compiled type: the type's fields, computed values
 // and texts, but the file's names, places and descriptions; fields written
 // out in the file must be the type's, as modelFile writes them.
-void describedAs(Description& d, const Description& type, const std::vector<std::pair<Field, YAML::Mark>>& fields,
-                 const YAML::Mark& at, bool given, Faults& faults) {
+void describedAs(Description& d, const Description& type, const std::vector<std::pair<Field, yaml::Mark>>& fields,
+                 const yaml::Mark& at, bool given, Faults& faults) {
     if (given) {
         if (fields.size() != type.fields.size()) {
             faults.add(at, concat("the fields are not those of type ", type.shortName, ", which has ",
@@ -132,87 +129,89 @@ class Reader {
 public:
     Reader(Faults& faults, const ExtendedModel& extended) : faults_(faults), extended_(extended) {}
 
-    std::shared_ptr<const Model> model(const YAML::Node& root, std::string origin);
+    std::shared_ptr<const Model> model(const yaml::Node& root, std::string origin);
 
 private:
     using Keys = std::initializer_list<std::string_view>;
 
     // The keys of a mapping that are known, each once; a fault for every
     // other key, with the nearest known one, and for one given twice.
-    std::map<std::string, YAML::Node> keys(const YAML::Node& node, std::string_view what, Keys known) {
-        std::map<std::string, YAML::Node> found;
-        if (!node.IsMap()) {
+    std::map<std::string, yaml::Node> keys(const yaml::Node& node, std::string_view what, Keys known) {
+        std::map<std::string, yaml::Node> found;
+        if (!node.isMap()) {
             std::string list;
             for (std::string_view k : known) list.append(list.empty() ? "" : ", ").append(k);
-            faults_.add(node.Mark(), concat(what, " is a mapping of keys (", list, ")"));
+            faults_.add(node.mark(), concat(what, " is a mapping of keys (", list, ")"));
             return found;
         }
         const std::vector<std::string_view> names(known);
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string key = textOf(it->first);
+        for (std::size_t i = 0; i + 1 < node.size(); i += 2) {
+            const yaml::Node k = node.child(i), value = node.child(i + 1);
+            const std::string key = textOf(k);
             if (std::find(names.begin(), names.end(), key) == names.end()) {
                 const std::string near = didYouMean(key, names);
                 std::string list;
-                for (std::string_view k : known) list.append(list.empty() ? "" : ", ").append(k);
-                faults_.add(it->first.Mark(), near.empty() ? concat(quote(key), ": no key of ", what, " (", list, ")")
-                                                           : concat(quote(key), ":", near.substr(1)));
+                for (std::string_view n : known) list.append(list.empty() ? "" : ", ").append(n);
+                faults_.add(k.mark(), near.empty() ? concat(quote(key), ": no key of ", what, " (", list, ")")
+                                                   : concat(quote(key), ":", near.substr(1)));
                 continue;
             }
-            if (!found.emplace(key, it->second).second) faults_.add(it->first.Mark(), concat(quote(key), " is given twice"));
             // A key without a value says where it is through its key.
-            if (it->second.IsNull()) found[key] = it->first;
+            if (!found.emplace(key, value.isNull() ? k : value).second) {
+                faults_.add(k.mark(), concat(quote(key), " is given twice"));
+            }
         }
         return found;
     }
 
     // A required key's value; a fault naming it when it is missing.
-    std::optional<YAML::Node> required(const std::map<std::string, YAML::Node>& keys, const YAML::Node& node,
+    std::optional<yaml::Node> required(const std::map<std::string, yaml::Node>& keys, const yaml::Node& node,
                                        std::string_view key, std::string_view what) {
         const auto at = keys.find(std::string(key));
         if (at != keys.end()) return at->second;
-        if (node.IsMap()) faults_.add(node.Mark(), concat(what, " has no ", key, " (a required key)"));
+        if (node.isMap()) faults_.add(node.mark(), concat(what, " has no ", key, " (a required key)"));
         return std::nullopt;
     }
 
-    static std::optional<YAML::Node> optional(const std::map<std::string, YAML::Node>& keys, std::string_view key) {
+    static std::optional<yaml::Node> optional(const std::map<std::string, yaml::Node>& keys, std::string_view key) {
         const auto at = keys.find(std::string(key));
         if (at == keys.end()) return std::nullopt;
         return at->second;
     }
 
     // A scalar's text; a fault for anything else.
-    std::optional<std::string> scalar(const YAML::Node& node, std::string_view what) {
-        if (node.IsScalar()) return node.Scalar();
-        faults_.add(node.Mark(), concat(what, " is a single value"));
+    std::optional<std::string> scalar(const yaml::Node& node, std::string_view what) {
+        if (node.isScalar()) return std::string(node.scalar());
+        faults_.add(node.mark(), concat(what, " is a single value"));
         return std::nullopt;
     }
 
     // A number as a WORD, at most `most`.
-    std::optional<std::uint32_t> number(const YAML::Node& node, std::string_view what, std::uint64_t most) {
+    std::optional<std::uint32_t> number(const yaml::Node& node, std::string_view what, std::uint64_t most) {
         const std::optional<std::string> text = scalar(node, what);
         if (!text) return std::nullopt;
         try {
             const std::uint32_t n = parseWord(*text);
             if (n <= most) return n;
-            faults_.add(node.Mark(), concat(what, " ", quote(*text), " is above ", hex(most)));
+            faults_.add(node.mark(), concat(what, " ", quote(*text), " is above ", hex(most)));
         } catch (const Refused& e) {
-            faults_.add(node.Mark(), concat(what, ": ", e.what()));
+            faults_.add(node.mark(), concat(what, ": ", e.what()));
         }
         return std::nullopt;
     }
 
     // One line of text: its blanks at the ends left out.
-    std::string line(const YAML::Node& node, std::string_view what) {
+    std::string line(const yaml::Node& node, std::string_view what) {
         std::string text = scalar(node, what).value_or("");
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-        if (text.find('\n') != std::string::npos) faults_.add(node.Mark(), concat(what, " is one line"));
+        if (text.find('\n') != std::string::npos) faults_.add(node.mark(), concat(what, " is one line"));
         return text;
     }
 
-    std::string name(const YAML::Node& node, std::string_view what) {
+    std::string name(const yaml::Node& node, std::string_view what) {
         const std::string text = scalar(node, what).value_or("");
         if (!text.empty() && !isIdentifier(text)) {
-            faults_.add(node.Mark(), concat(what, " ", quote(text),
+            faults_.add(node.mark(), concat(what, " ", quote(text),
                                             " is no name: letters, digits and _, not starting with a digit"));
         }
         return text;
@@ -220,30 +219,32 @@ private:
 
     // A sequence's items; a single value stands for a sequence of it where
     // `single` says so.
-    std::vector<YAML::Node> items(const YAML::Node& node, std::string_view what, bool single = false) {
-        if (node.IsSequence()) return {node.begin(), node.end()};
-        if (single && node.IsScalar()) return {node};
-        faults_.add(node.Mark(), concat(what, " is a list"));
+    std::vector<yaml::Node> items(const yaml::Node& node, std::string_view what, bool single = false) {
+        std::vector<yaml::Node> all;
+        for (std::size_t i = 0; node.isSequence() && i < node.size(); ++i) all.push_back(node.child(i));
+        if (node.isSequence()) return all;
+        if (single && node.isScalar()) return {node};
+        faults_.add(node.mark(), concat(what, " is a list"));
         return {};
     }
 
-    void identifiers(const YAML::Node& node, Model::Parts& parts) {
-        for (const YAML::Node& item : items(node, "identifiers")) {
+    void identifiers(const yaml::Node& node, Model::Parts& parts) {
+        for (const yaml::Node& item : items(node, "identifiers")) {
             const auto k = keys(item, "an identifier", {"value", "mask"});
-            const std::optional<YAML::Node> value = required(k, item, "value", "an identifier");
-            const std::optional<YAML::Node> mask = optional(k, "mask");
+            const std::optional<yaml::Node> value = required(k, item, "value", "an identifier");
+            const std::optional<yaml::Node> mask = optional(k, "mask");
             Identifier id;
             const std::optional<std::uint32_t> v = value ? number(*value, "value", 0xffffffffu) : std::nullopt;
             const std::optional<std::uint32_t> m = mask ? number(*mask, "mask", 0xffffffffu) : 0xffffffffu;
             if (!v || !m) continue;
             id = {*v, *m};
             if ((id.value & ~id.mask) != 0) {
-                faults_.add(value->Mark(), concat("identifier ", hex(id.value, 8), " is wider than its mask ",
+                faults_.add(value->mark(), concat("identifier ", hex(id.value, 8), " is wider than its mask ",
                                                   hex(id.mask, 8)));
                 continue;
             }
             if (std::find(parts.identifiers.begin(), parts.identifiers.end(), id) != parts.identifiers.end()) {
-                faults_.add(item.Mark(), concat("identifier ", hex(id.value, 8), "/", hex(id.mask, 8), " is given twice"));
+                faults_.add(item.mark(), concat("identifier ", hex(id.value, 8), "/", hex(id.mask, 8), " is given twice"));
                 continue;
             }
             parts.identifiers.push_back(id);
@@ -251,7 +252,7 @@ private:
     }
 
     // "15-14" or "10": a field's bits, highest first, inside a 16-bit word.
-    std::optional<std::pair<unsigned, unsigned>> bits(const YAML::Node& node) {
+    std::optional<std::pair<unsigned, unsigned>> bits(const yaml::Node& node) {
         const std::optional<std::string> text = scalar(node, "bits");
         if (!text) return std::nullopt;
         const std::size_t dash = text->find('-');
@@ -259,52 +260,53 @@ private:
             const std::uint32_t hi = parseWord(text->substr(0, dash));
             const std::uint32_t lo = dash == std::string::npos ? hi : parseWord(text->substr(dash + 1));
             if (hi < lo) {
-                faults_.add(node.Mark(), concat("bits ", quote(*text), ": the highest bit comes first (", decimal(lo),
+                faults_.add(node.mark(), concat("bits ", quote(*text), ": the highest bit comes first (", decimal(lo),
                                                 "-", decimal(hi), ")"));
                 return std::nullopt;
             }
             if (hi > 15) {
-                faults_.add(node.Mark(), concat("bits ", quote(*text), " are outside the 16-bit word (15-0)"));
+                faults_.add(node.mark(), concat("bits ", quote(*text), " are outside the 16-bit word (15-0)"));
                 return std::nullopt;
             }
             return std::pair{static_cast<unsigned>(hi), static_cast<unsigned>(lo)};
         } catch (const Refused& e) {
-            faults_.add(node.Mark(), concat("bits ", quote(*text), ": expected HI-LO or BIT, ", e.what()));
+            faults_.add(node.mark(), concat("bits ", quote(*text), ": expected HI-LO or BIT, ", e.what()));
             return std::nullopt;
         }
     }
 
-    std::optional<Access> access(const YAML::Node& node) {
+    std::optional<Access> access(const yaml::Node& node) {
         const std::optional<std::string> text = scalar(node, "access");
         if (!text) return std::nullopt;
         if (const std::optional<Access> a = ZovIvidov::accessNamed(*text)) return a;
-        faults_.add(node.Mark(), concat("access ", quote("'" + *text + "'"), " is none of RW, RO, LH, LL, RC, SC"));
+        faults_.add(node.mark(), concat("access ", quote("'" + *text + "'"), " is none of RW, RO, LH, LL, RC, SC"));
         return std::nullopt;
     }
 
-    void enumerators(const YAML::Node& node, Field& f) {
-        if (!node.IsMap()) {
-            faults_.add(node.Mark(), "values is a mapping of enumerators to their numbers: {name: number}");
+    void enumerators(const yaml::Node& node, Field& f) {
+        if (!node.isMap()) {
+            faults_.add(node.mark(), "values is a mapping of enumerators to their numbers: {name: number}");
             return;
         }
         std::map<std::uint32_t, std::string> numbers;
         std::set<std::string> names;
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string n = name(it->first, "enumerator");
-            const std::optional<std::uint32_t> number = this->number(it->second, concat("enumerator ", n), 0xffffffffu);
+        for (std::size_t i = 0; i + 1 < node.size(); i += 2) {
+            const yaml::Node key = node.child(i), value = node.child(i + 1);
+            const std::string n = name(key, "enumerator");
+            const std::optional<std::uint32_t> number = this->number(value, concat("enumerator ", n), 0xffffffffu);
             if (n.empty() || !number) continue;
             if (!names.insert(n).second) {
-                faults_.add(it->first.Mark(), concat("enumerator ", n, " of ", f.name, " is given twice"));
+                faults_.add(key.mark(), concat("enumerator ", n, " of ", f.name, " is given twice"));
                 continue;
             }
             if (*number > (f.mask >> f.lo)) {
-                faults_.add(it->second.Mark(), concat("enumerator ", n, " ", decimal(*number), " does not fit the ",
+                faults_.add(value.mark(), concat("enumerator ", n, " ", decimal(*number), " does not fit the ",
                                                       decimal(f.width()), f.width() == 1 ? " bit of " : " bits of ",
                                                       f.name));
                 continue;
             }
             if (const auto [at, added] = numbers.emplace(*number, n); !added) {
-                faults_.add(it->second.Mark(), concat("enumerators ", at->second, " and ", n, " of ", f.name,
+                faults_.add(value.mark(), concat("enumerators ", at->second, " and ", n, " of ", f.name,
                                                       " are both ", decimal(*number)));
                 continue;
             }
@@ -313,14 +315,14 @@ private:
     }
 
     // A field as the file has it, its texts made from it.
-    std::optional<Field> field(const YAML::Node& node, const std::string& owner) {
+    std::optional<Field> field(const yaml::Node& node, const std::string& owner) {
         const auto k = keys(node, "a field", {"name", "bits", "access", "description", "values"});
-        const std::optional<YAML::Node> nameNode = required(k, node, "name", "a field");
-        const std::optional<YAML::Node> bitsNode = required(k, node, "bits", "a field");
-        const std::optional<YAML::Node> accessNode = required(k, node, "access", "a field");
+        const std::optional<yaml::Node> nameNode = required(k, node, "name", "a field");
+        const std::optional<yaml::Node> bitsNode = required(k, node, "bits", "a field");
+        const std::optional<yaml::Node> accessNode = required(k, node, "access", "a field");
         Field f;
         if (nameNode) f.name = name(*nameNode, "field");
-        if (f.name == "value") faults_.add(nameNode->Mark(), "field value: the name is the word's own");
+        if (f.name == "value") faults_.add(nameNode->mark(), "field value: the name is the word's own");
         const auto b = bitsNode ? bits(*bitsNode) : std::nullopt;
         const auto a = accessNode ? access(*accessNode) : std::nullopt;
         if (const auto d = optional(k, "description")) f.description = line(*d, "description");
@@ -354,7 +356,7 @@ private:
     }
 
     // The compiled register type a file's `type` names.
-    const Description* compiledType(const YAML::Node& node) {
+    const Description* compiledType(const yaml::Node& node) {
         const std::string text = scalar(node, "type").value_or("");
         const Description* d = text.empty() ? nullptr : builtin().named(text);
         if (d != nullptr && d->modelled() && d->place() != nullptr && d->typeName == d->layout->fullName &&
@@ -365,27 +367,27 @@ private:
         for (const Description* r : builtin().registers()) {
             if (r->modelled()) names.push_back(r->shortName);
         }
-        faults_.add(node.Mark(), concat("type ", quote(text), " is no register type of the compiled family",
+        faults_.add(node.mark(), concat("type ", quote(text), " is no register type of the compiled family",
                                         didYouMean(text, names)));
         return nullptr;
     }
 
-    void registers(const YAML::Node& node, Model::Parts& parts);
-    void extends(const YAML::Node& node, Model::Parts& parts);
+    void registers(const yaml::Node& node, Model::Parts& parts);
+    void extends(const yaml::Node& node, Model::Parts& parts);
 
     Faults& faults_;
     const ExtendedModel& extended_;
-    std::vector<std::pair<Place, YAML::Mark>> placeMarks_;  // every place of a register, and where
+    std::vector<std::pair<Place, yaml::Mark>> placeMarks_;  // every place of a register, and where
 };
 
-void Reader::extends(const YAML::Node& node, Model::Parts& parts) {
-    for (const YAML::Node& item : items(node, "extends", true)) {
+void Reader::extends(const yaml::Node& node, Model::Parts& parts) {
+    for (const yaml::Node& item : items(node, "extends", true)) {
         const std::optional<std::string> name = scalar(item, "a model extended");
         if (!name) continue;
         std::string why;
         std::shared_ptr<const Model> base = extended_(*name, why);
         if (base == nullptr) {
-            faults_.add(item.Mark(), concat("extends ", quote(*name), ": ", why));
+            faults_.add(item.mark(), concat("extends ", quote(*name), ": ", why));
             continue;
         }
         parts.extends.push_back(*name);
@@ -393,49 +395,49 @@ void Reader::extends(const YAML::Node& node, Model::Parts& parts) {
     }
 }
 
-void Reader::registers(const YAML::Node& node, Model::Parts& parts) {
-    std::map<std::string, YAML::Mark> names;  // every name of a register of the file, and where
-    std::map<Place, std::pair<std::string, YAML::Mark>> places;
+void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
+    std::map<std::string, yaml::Mark> names;  // every name of a register of the file, and where
+    std::map<Place, std::pair<std::string, yaml::Mark>> places;
     int id = 2;
-    for (const YAML::Node& item : items(node, "registers")) {
+    for (const yaml::Node& item : items(node, "registers")) {
         const auto k = keys(item, "a register",
                             {"name", "place", "places", "ieee", "aliases", "description", "reset", "type", "fields"});
         Description d;
         d.id = id++;
-        const std::optional<YAML::Node> nameNode = required(k, item, "name", "a register");
+        const std::optional<yaml::Node> nameNode = required(k, item, "name", "a register");
         if (nameNode) d.name = name(*nameNode, "register");
-        auto claim = [&](const std::string& n, const YAML::Node& at) {
+        auto claim = [&](const std::string& n, const yaml::Node& at) {
             if (n.empty()) return;
-            if (const auto [known, added] = names.emplace(n, at.Mark()); !added) {
-                faults_.add(at.Mark(), concat("name ", n, " is used twice (line ", decimal(known->second.line + 1), ")"));
+            if (const auto [known, added] = names.emplace(n, at.mark()); !added) {
+                faults_.add(at.mark(), concat("name ", n, " is used twice (line ", decimal(known->second.line + 1), ")"));
             }
         };
         if (nameNode) claim(d.name, *nameNode);
         // Its places.
-        const std::optional<YAML::Node> place = optional(k, "place"), several = optional(k, "places");
-        if (place && several) faults_.add(several->Mark(), "a register has place or places, not both");
-        if (!place && !several && item.IsMap()) faults_.add(item.Mark(), "a register has no place (a required key)");
-        std::vector<YAML::Node> placeNodes;
+        const std::optional<yaml::Node> place = optional(k, "place"), several = optional(k, "places");
+        if (place && several) faults_.add(several->mark(), "a register has place or places, not both");
+        if (!place && !several && item.isMap()) faults_.add(item.mark(), "a register has no place (a required key)");
+        std::vector<yaml::Node> placeNodes;
         if (place) placeNodes.push_back(*place);
         if (several) placeNodes = items(*several, "places", true);
-        for (const YAML::Node& p : placeNodes) {
+        for (const yaml::Node& p : placeNodes) {
             const std::optional<std::string> text = scalar(p, "a place");
             if (!text) continue;
             try {
                 const Place at = placeNamed(*text);
                 if (std::find(d.places.begin(), d.places.end(), at) != d.places.end()) {
-                    faults_.add(p.Mark(), concat("place ", at.text(), " is given twice"));
+                    faults_.add(p.mark(), concat("place ", at.text(), " is given twice"));
                     continue;
                 }
-                if (const auto [known, added] = places.emplace(at, std::pair(d.name, p.Mark())); !added) {
-                    faults_.add(p.Mark(), concat("registers ", known->second.first, " and ", d.name, " are both at ",
+                if (const auto [known, added] = places.emplace(at, std::pair(d.name, p.mark())); !added) {
+                    faults_.add(p.mark(), concat("registers ", known->second.first, " and ", d.name, " are both at ",
                                                  at.text(), " (line ", decimal(known->second.second.line + 1), ")"));
                     continue;
                 }
                 d.places.push_back(at);
-                placeMarks_.emplace_back(at, p.Mark());
+                placeMarks_.emplace_back(at, p.mark());
             } catch (const Refused& e) {
-                faults_.add(p.Mark(), e.what());
+                faults_.add(p.mark(), e.what());
             }
         }
         if (const auto ieee = optional(k, "ieee")) {
@@ -443,7 +445,7 @@ void Reader::registers(const YAML::Node& node, Model::Parts& parts) {
             claim(d.ieee, *ieee);
         }
         if (const auto aliases = optional(k, "aliases")) {
-            for (const YAML::Node& a : items(*aliases, "aliases", true)) {
+            for (const yaml::Node& a : items(*aliases, "aliases", true)) {
                 d.aliases.push_back(name(a, "alias"));
                 claim(d.aliases.back(), a);
             }
@@ -455,11 +457,11 @@ void Reader::registers(const YAML::Node& node, Model::Parts& parts) {
         // Its type: a compiled one, or its own fields.
         const Description* compiled = nullptr;
         if (const auto type = optional(k, "type")) compiled = compiledType(*type);
-        std::vector<std::pair<Field, YAML::Mark>> fields;
-        const std::optional<YAML::Node> fieldsNode = optional(k, "fields");
-        if (fieldsNode && !fieldsNode->IsNull() && !(fieldsNode->IsScalar() && fieldsNode->Scalar().empty())) {
-            for (const YAML::Node& f : items(*fieldsNode, "fields")) {
-                if (std::optional<Field> read = field(f, d.name)) fields.emplace_back(std::move(*read), f.Mark());
+        std::vector<std::pair<Field, yaml::Mark>> fields;
+        const std::optional<yaml::Node> fieldsNode = optional(k, "fields");
+        if (fieldsNode && !fieldsNode->isNull() && !(fieldsNode->isScalar() && fieldsNode->scalar().empty())) {
+            for (const yaml::Node& f : items(*fieldsNode, "fields")) {
+                if (std::optional<Field> read = field(f, d.name)) fields.emplace_back(std::move(*read), f.mark());
             }
         }
         // No two fields with one name or on one bit.
@@ -477,7 +479,7 @@ void Reader::registers(const YAML::Node& node, Model::Parts& parts) {
             }
         }
         if (compiled != nullptr) {
-            describedAs(d, *compiled, fields, fieldsNode ? fieldsNode->Mark() : item.Mark(), fieldsNode.has_value(),
+            describedAs(d, *compiled, fields, fieldsNode ? fieldsNode->mark() : item.mark(), fieldsNode.has_value(),
                         faults_);
         } else if (fieldsNode) {
             d.typeName = concat(parts.name, "::", d.name);
@@ -497,14 +499,14 @@ void Reader::registers(const YAML::Node& node, Model::Parts& parts) {
     }
 }
 
-std::shared_ptr<const Model> Reader::model(const YAML::Node& root, std::string origin) {
+std::shared_ptr<const Model> Reader::model(const yaml::Node& root, std::string origin) {
     Model::Parts parts;
     parts.origin = std::move(origin);
     const auto k = keys(root, "a model", {"name", "description", "identifiers", "extends", "pageRegister", "registers"});
     if (const auto n = required(k, root, "name", "a model")) {
         parts.name = scalar(*n, "name").value_or("");
         if (!parts.name.empty() && !isModelName(parts.name)) {
-            faults_.add(n->Mark(), concat("model name ", quote(parts.name),
+            faults_.add(n->mark(), concat("model name ", quote(parts.name),
                                           " is no name: letters, digits, '.', '_' and '-'"));
         }
     }
@@ -530,7 +532,7 @@ std::shared_ptr<const Model> Reader::model(const YAML::Node& root, std::string o
 }  // namespace
 
 ModelText parseModel(Source& source) {
-    ModelText parsed{source.name(), {}};
+    ModelText parsed{source.name(), nullptr};
     std::string text;
     char buffer[64 * 1024];
     for (std::size_t n; (n = source.read(buffer, sizeof buffer)) > 0;) {
@@ -540,25 +542,27 @@ ModelText parseModel(Source& source) {
         }
     }
     try {
-        parsed.root = YAML::Load(text);
-    } catch (const YAML::Exception& e) {
+        parsed.document = yaml::Document::parse(text);
+    } catch (const yaml::Error& e) {
         Faults faults(source.name());
-        faults.add(e.mark, e.msg);
+        faults.add(e.mark, e.what());
         faults.refuse();
     }
     return parsed;
 }
 
 std::string modelNameOf(const ModelText& text) {
-    if (!text.root.IsMap()) return {};
-    const YAML::Node name = text.root["name"];
-    return name && name.IsScalar() ? name.Scalar() : std::string();
+    const yaml::Node root = text.root();
+    for (std::size_t i = 0; root.isMap() && i + 1 < root.size(); i += 2) {
+        if (root.child(i).scalar() == "name") return textOf(root.child(i + 1));
+    }
+    return {};
 }
 
 std::shared_ptr<const Model> readModel(const ModelText& text, const ExtendedModel& extended) {
     Faults faults(text.origin);
     Reader reader(faults, extended);
-    return reader.model(text.root, text.origin);
+    return reader.model(text.root(), text.origin);
 }
 
 std::shared_ptr<const Model> readModel(Source& source, const ExtendedModel& extended) {

@@ -7,7 +7,7 @@
 
 #include <phyreg/ModelFile.h>
 
-#include <yaml-cpp/yaml.h>
+#include "Yaml.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +16,9 @@ namespace phyreg {
 
 struct ModelText {
     std::string origin;  // the file's name
-    YAML::Node root;
+    std::shared_ptr<const yaml::Document> document;
+
+    yaml::Node root() const { return document ? document->root() : yaml::Node(); }
 };
 
 // Refused (ModelRefused) for a file that is not YAML, Refused for one that

@@ -39,7 +39,7 @@ chmod +x "$fakes"/*
 mkdir -p "$work/checkout/tools"
 cp "$source/phyreg" "$source/check" "$work/checkout/"
 cp "$source/tools/setup" "$work/checkout/tools/"
-missing="ninja-build libgtest-dev libbenchmark-dev nlohmann-json3-dev linux-libc-dev libyaml-cpp-dev"
+missing="ninja-build libgtest-dev libbenchmark-dev nlohmann-json3-dev linux-libc-dev libyaml-dev"
 line="setup: missing Debian packages; install them with: sudo apt-get install -y --no-install-recommends"
 
 echo 1000 > "$work/uid"

@@ -29,7 +29,7 @@ PHYREG_API bool looksLikeNumber(std::string_view text) noexcept;
 // line goes through here, so it costs a few stores, not a call a piece.
 class Chars {
 public:
-    Chars(std::string& out, std::size_t most) : out_(out), at_(out.size()) { out.resize(at_ + most); }
+    Chars(std::string& out, std::size_t most) : out_(out), start_(out.size()), at_(start_) { out.resize(at_ + most); }
     Chars(const Chars&) = delete;
     Chars& operator=(const Chars&) = delete;
     ~Chars() { out_.resize(at_); }
@@ -85,10 +85,13 @@ public:
     }
 
 private:
-    void room(std::size_t n) {
+    [[gnu::always_inline]] void room(std::size_t n) {
         if (at_ + n > out_.size()) [[unlikely]]
-            out_.resize(std::max(out_.size() * 2, at_ + n));
+            grow(n);
     }
+    // More room, as much again as the text written so far: the string may
+    // hold much before it.
+    [[gnu::noinline]] void grow(std::size_t n) { out_.resize(at_ + n + std::max<std::size_t>(at_ - start_, 64)); }
 
     // Pieces are short: up to 32 bytes are copied by moves of fixed size
     // (two that may overlap), without a call.
@@ -107,7 +110,7 @@ private:
     }
 
     std::string& out_;
-    std::size_t at_;
+    std::size_t start_, at_;
 };
 
 PHYREG_API std::string decimal(std::uint64_t n);

@@ -33,8 +33,6 @@ public:
     void string(std::string_view s) { put(Json(s)); }
     void number(std::uint64_t n) { put(Json(n)); }
     void number(long long n) { put(Json(n)); }
-    // A number as a JSON string: "35840".
-    void decimalText(std::uint64_t n) { put(Json(decimal(n))); }
     void boolean(bool b) { put(Json(b)); }
     void null() { put(Json(nullptr)); }
     template <class F>
@@ -82,17 +80,18 @@ public:
     // Appends to `out`, room for `most` bytes made at once.
     JsonText(std::string& out, std::size_t most) : chars_(out, most) {}
 
-    void key(std::string_view k) {
+    // Inlined, as are the values: a dump line makes dozens of these calls.
+    [[gnu::always_inline]] void key(std::string_view k) {
         comma();
         chars_.put('"').put(k).put("\":");
         keyed_ = true;
     }
-    void string(std::string_view s) {
+    [[gnu::always_inline]] void string(std::string_view s) {
         value();
         if (plain(s)) chars_.put('"').put(s).put('"');
         else chars_.put(jsonText(Json(s)));
     }
-    void number(std::uint64_t n) {
+    [[gnu::always_inline]] void number(std::uint64_t n) {
         value();
         chars_.number(n);
     }
@@ -100,10 +99,6 @@ public:
         value();
         if (n < 0) chars_.put('-');
         chars_.number(n < 0 ? 0 - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
-    }
-    void decimalText(std::uint64_t n) {
-        value();
-        chars_.put('"').number(n).put('"');
     }
     void boolean(bool b) {
         value();
@@ -122,8 +117,8 @@ public:
         open('[', items, ']');
     }
     template <class F>
-    void keptMembers(std::string& kept, F&& write) {
-        if (kept.empty()) {
+    [[gnu::always_inline]] void keptMembers(std::string& kept, F&& write) {
+        if (kept.empty()) [[unlikely]] {
             JsonText made(kept, 128);
             made.first_[made.depth_++] = true;  // members of an object
             write(made);
@@ -132,8 +127,8 @@ public:
         chars_.put(kept);
     }
     template <class F>
-    void keptValue(std::string& kept, F&& write) {
-        if (kept.empty()) {
+    [[gnu::always_inline]] void keptValue(std::string& kept, F&& write) {
+        if (kept.empty()) [[unlikely]] {
             JsonText made(kept, 128);
             write(made);
         }
@@ -150,12 +145,12 @@ private:
         }
         return true;
     }
-    void comma() {
+    [[gnu::always_inline]] void comma() {
         if (depth_ == 0) return;
         if (!first_[depth_ - 1]) chars_.put(',');
         first_[depth_ - 1] = false;
     }
-    void value() {
+    [[gnu::always_inline]] void value() {
         if (keyed_) keyed_ = false;
         else comma();
     }

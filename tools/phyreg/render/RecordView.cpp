@@ -7,29 +7,13 @@
 #include <phyreg/Number.h>
 
 #include <algorithm>
+#include <charconv>
 #include <bit>
 #include <unordered_map>
 
 namespace phyreg::cli {
 
 namespace {
-
-// What is kept of each register for its records at its place: a dump
-// prints millions of them.
-struct Kept {
-    std::string head;  // the JSON members up to the word
-    struct Lines {
-        std::size_t width;
-        std::vector<Label> run;
-        std::string text;
-    };
-    std::vector<Lines> labels;  // the entry, address and type lines, by run of labels and width
-};
-
-Kept& keptOf(const Description& d) {
-    static std::unordered_map<const Description*, Kept> kept;  // nodes: they stay put
-    return kept[&d];
-}
 
 // A record of a register at its place, whose lines and members up to the
 // word are the same every time.
@@ -111,7 +95,9 @@ void writeField(Out& o, const AttributeRow& row, const FieldValue& f) {
 template <class Out>
 void writeRecord(Out& o, const Record& r) {
     const Description* d = r.description;
-    const View* view = r.modelled() ? &View::of(*d) : nullptr;
+    const View* kept = d != nullptr ? &View::of(*d) : nullptr;  // the pieces kept of a register at its place
+    const View* view = r.modelled() ? kept : nullptr;
+    const bool atPlace = atItsPlace(r);
     o.object([&] {
         auto head = [&](auto& h) {
             h.key("model");
@@ -125,7 +111,7 @@ void writeRecord(Out& o, const Record& r) {
             if (r.modelled()) h.string(d->typeName);
             else h.null();
         };
-        if (atItsPlace(r)) o.keptMembers(keptOf(*d).head, head);
+        if (atPlace) o.keptMembers(kept->headJson, head);
         else head(o);
         o.key("word");
         if (r.failed()) {
@@ -134,12 +120,18 @@ void writeRecord(Out& o, const Record& r) {
             o.string(r.error);
             return;
         }
+        char digits[12];
+        const std::string_view word(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, r.word).ptr - digits));
         o.number(std::uint64_t{r.word});
-        o.key("access");
-        if (view != nullptr && d->access) o.string(ZovIvidov::accessName(*d->access));
-        else o.null();
+        auto access = [&](auto& a) {
+            a.key("access");
+            if (view != nullptr && d->access) a.string(ZovIvidov::accessName(*d->access));
+            else a.null();
+        };
+        if (kept != nullptr) o.keptMembers(kept->accessJson, access);
+        else access(o);
         o.key("text");
-        o.decimalText(r.word);
+        o.string(word);
         o.key("fields");
         o.array([&] {
             if (view == nullptr) return;
@@ -299,7 +291,8 @@ std::string fieldsSummary(const Record& r) {
 
 void RecordPart::text(std::string& out) const {
     const Record& r = record_;
-    const View* view = r.modelled() && !r.failed() ? &View::of(*r.description) : nullptr;
+    const View* kept = r.description != nullptr ? &View::of(*r.description) : nullptr;
+    const View* view = r.modelled() && !r.failed() ? kept : nullptr;
     std::size_t width = r.failed() ? labelNames[5].size() : 0;
     for (const Label label : labels_) width = std::max(width, labelNames[static_cast<std::size_t>(label)].size());
     const std::string_view entry =
@@ -326,11 +319,15 @@ void RecordPart::text(std::string& out) const {
     // The lines of a run of labels that depend on the register alone, kept
     // for it for these labels at this width.
     auto keptLines = [&](std::span<const Label> run) -> const std::string& {
-        std::vector<Kept::Lines>& all = keptOf(*r.description).labels;
-        auto at = std::find_if(all.begin(), all.end(),
-                               [&](const Kept::Lines& k) { return k.width == width && std::ranges::equal(k.run, run); });
+        std::vector<View::Lines>& all = kept->labelLines;
+        auto same = [&](const View::Lines& k) {
+            return k.width == width && std::ranges::equal(k.run, run, [](int a, Label b) { return a == static_cast<int>(b); });
+        };
+        auto at = std::find_if(all.begin(), all.end(), same);
         if (at == all.end()) {
-            at = all.insert(all.end(), {width, {run.begin(), run.end()}, {}});
+            std::vector<int> labels;
+            for (const Label l : run) labels.push_back(static_cast<int>(l));
+            at = all.insert(all.end(), {width, std::move(labels), {}});
             Chars line(at->text, 64);
             for (const Label label : run) labelLine(line, label);
         }
@@ -338,11 +335,11 @@ void RecordPart::text(std::string& out) const {
     };
     Chars line(out, labels_.size() * (width + 3) + entry.size() + type.size() + 4 * 20 + 8 +
                         (r.failed() ? width + 3 + r.error.size() : 0) + (view != nullptr ? view->most : 0));
-    const bool kept = atItsPlace(r);
+    const bool atPlace = atItsPlace(r);
     std::size_t i = 0;
     while (i < labels_.size()) {
         const Label label = labels_[i];
-        if (label == Label::line || label == Label::word || !kept) {
+        if (label == Label::line || label == Label::word || !atPlace) {
             labelLine(line, label);
             ++i;
             continue;

@@ -134,7 +134,18 @@ const View& kept(const Key& key) {
 
 const View& View::of(const QimType& type) { return kept(type); }
 
-const View& View::of(const Description& description) { return kept(description); }
+const View& View::of(const Description& description) {
+    // A dump asks for the same few views over and over: a few slots by
+    // address before the map.
+    struct Slot {
+        const Description* description;
+        const View* view;
+    };
+    static Slot slots[64];
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&description) >> 4) % std::size(slots)];
+    if (slot.description != &description) slot = {&description, &kept(description)};
+    return *slot.view;
+}
 
 const AttributeRow* View::row(std::string_view name) const noexcept {
     for (const AttributeRow& r : rows)

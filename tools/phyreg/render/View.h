@@ -55,6 +55,17 @@ struct View {
     // Room for a record's table, each row's text taken as 32 bytes at most
     // (a longer one costs the room made again, no more).
     std::size_t most = 0;
+    // What a record of the register at its place prints the same every time,
+    // made the first time: its JSON members up to the word and those of the
+    // word's access kind, and the lines of a run of labels (entry, address,
+    // type) at a width (render/RecordView.h).
+    struct Lines {
+        std::size_t width;
+        std::vector<int> run;
+        std::string text;
+    };
+    mutable std::string headJson, accessJson;
+    mutable std::vector<Lines> labelLines;
 
     static const View& of(const QimType& type);
     static const View& of(const Description& description);
