@@ -213,7 +213,8 @@ void addRegisters(py::module_& m) {
             "type",
             [](const FieldHandle& f) {
                 const Field& l = f.layout();
-                return text(l.layout ? std::string(l.layout->type) : "Qim::U" + std::to_string(l.width()));
+                if (l.layout) return text(l.layout->type);
+                return text(l.enumerators.empty() ? "Qim::U" + std::to_string(l.width()) : l.type);
             },
             "Its type's registered full name: 'Qim::U1', 'ZovIvidov::CopperStatus1::Speed'; a model file's "
             "enumeration its REGISTER::FIELD.")

@@ -40,8 +40,23 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
+// The environment of a run: the test's own, but no model folders of the
+// machine's user (the folders a case searches it gives itself), and
+// `extra` ("NAME=VALUE").
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> all;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view v(*e);
+        if (v.starts_with("PHYREG_MODELS=") || v.starts_with("XDG_CONFIG_HOME=")) continue;
+        all.emplace_back(v);
+    }
+    all.emplace_back("XDG_CONFIG_HOME=/nonexistent/phyreg-tests");
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
+}
+
 // Runs the program argv[0] with `input` on its standard input.
-Result spawn(std::vector<std::string> argv, const std::string& input) {
+Result spawn(std::vector<std::string> argv, const std::string& input, const std::vector<std::string>& env = {}) {
     char dir[] = "/tmp/phyreg-test-XXXXXX";
     if (mkdtemp(dir) == nullptr) return {"", "mkdtemp failed", -1};
     const std::string in = std::string(dir) + "/in", out = std::string(dir) + "/out", err = std::string(dir) + "/err";
@@ -54,9 +69,13 @@ Result spawn(std::vector<std::string> argv, const std::string& input) {
     std::vector<char*> pointers;
     for (std::string& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> environment = environmentWith(env);
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     int status = -1;
-    if (posix_spawn(&pid, argv[0].c_str(), &files, nullptr, pointers.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0].c_str(), &files, nullptr, pointers.data(), envp.data()) == 0) {
         waitpid(pid, &status, 0);
         status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -68,10 +87,11 @@ Result spawn(std::vector<std::string> argv, const std::string& input) {
 }
 
 // Runs the built tool with `args`.
-Result phyreg(const std::vector<std::string>& args, const std::string& input = "") {
+Result phyreg(const std::vector<std::string>& args, const std::string& input = "",
+              const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv{PHYREG_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
-    return spawn(argv, input);
+    return spawn(argv, input, env);
 }
 
 const std::string samples = PHYREG_SAMPLES, examples = PHYREG_EXAMPLES;
@@ -96,6 +116,7 @@ struct Case {
     std::string out;
     std::string err;
     int status;
+    std::vector<std::string> env = {};  // NAME=VALUE besides the test's own
 };
 
 // Test names and failure reports name the case, not its bytes.
@@ -103,6 +124,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 #include "Cases.inc"
 #include "DeviceCases.inc"
+#include "ModelCases.inc"
 
 class Invocation : public testing::TestWithParam<Case> {};
 
@@ -120,7 +142,9 @@ void keepRun(const Case& c, const Result& run) {
 
 TEST_P(Invocation, ExactOutputErrorAndStatus) {
     const Case& c = GetParam();
-    const Result run = phyreg(c.args, c.input);
+    std::vector<std::string> env;
+    for (const std::string& e : c.env) env.push_back(S(e));
+    const Result run = phyreg(c.args, c.input, env);
     keepRun(c, run);
     const char* meant = "if the change is meant: PHYREG_CASES_OUT=DIR build/default/tests/phyreg/phyreg_tests, "
                         "then tests/phyreg/update_cases.py DIR, and read the diff through";
@@ -132,6 +156,7 @@ TEST_P(Invocation, ExactOutputErrorAndStatus) {
 auto caseName = [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Phyreg, Invocation, testing::ValuesIn(cases), caseName);
 INSTANTIATE_TEST_SUITE_P(PhyregDevice, Invocation, testing::ValuesIn(deviceCases), caseName);
+INSTANTIATE_TEST_SUITE_P(PhyregModel, Invocation, testing::ValuesIn(modelCases), caseName);
 
 // One value of a --json document, found by JSON pointer.
 struct JsonCase {
@@ -494,6 +519,49 @@ std::vector<std::pair<std::string, std::string>> manEntries(const std::string& p
 
 // The man page is made from the table --help is made from: the same
 // commands with the same arguments and summaries, the same options.
+// The compiled family written as a model file and given back decodes every
+// sample dump as the compiled family does, byte for byte, as text and JSON.
+TEST(PhyregModels, TheExportDecodesAsTheCompiledFamily) {
+    char dir[] = "/tmp/phyreg-export-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/builtin.yaml";
+    const Result exported = phyreg({"export"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    std::ofstream(file) << exported.out;
+    for (const std::string& dump : {std::string("port0.dump"), std::string("identity.dump"), std::string("partial.dump"), std::string("port0-later.dump")}) {
+        for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"-j"}, {"-p"}}) {
+            SCOPED_TRACE(dump + (options.empty() ? "" : " " + options.front()));
+            std::vector<std::string> compiled = options, byFile = options;
+            for (std::vector<std::string>* args : {&compiled, &byFile}) {
+                args->insert(args->end(), {"dump", samples + "/" + dump});
+            }
+            byFile.insert(byFile.begin(), {"--model", file});
+            const Result a = phyreg(compiled), b = phyreg(byFile);
+            EXPECT_EQ(a.out, b.out);
+            EXPECT_EQ(a.err, b.err);
+            EXPECT_EQ(a.status, b.status);
+        }
+    }
+    const Result again = phyreg({"export", file});
+    EXPECT_EQ(again.out, exported.out);  // read back, written the same
+    std::remove(file.c_str());
+    rmdir(dir);
+}
+
+// watch by the model its dump's identifier chooses: the first reading
+// whole, then nothing for a PHY whose words stay as they are.
+TEST(PhyregModels, WatchByTheModelOfTheIdentifier) {
+    const Result run = phyreg({"watch", "file:" + samples + "/identity.dump", "macFifo", "7.60", "--count", "2",
+                               "--interval", "0"},
+                              "", {"PHYREG_MODELS=" + samples + "/models"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string untimed;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) untimed.append(line.substr(line.find(' ') + 1)).append("\n");
+    EXPECT_EQ(untimed, "2:19 macFifo 0x0084 underflow=1 idle='deleted'\n7.0x003c eeeAdvertisement 0x0006 eee1000T=1 "
+                       "eee100TX=1\n");
+}
+
 TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
     const std::string help = phyreg({"--help"}).out, page = slurp(PHYREG_MAN_PAGE);
     ASSERT_FALSE(page.empty());
