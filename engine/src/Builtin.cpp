@@ -43,7 +43,9 @@ Typed (*computedReader(int id))(std::uint32_t) {
     using Rows = typename ZovIvidov::detail::Filter<ZovIvidov::detail::IsComputedRow, typename R::Attributes>::type;
     Typed (*found)(std::uint32_t) = nullptr;
     [&]<class... A>(ZovIvidov::detail::AttrList<A...>) {
-        ((A::id == id && (found = &readComputed<R, A>, true)), ...);
+        ([&] {
+            if (A::id == id) found = &readComputed<R, A>;
+        }(), ...);
     }(Rows{});
     return found;
 }
@@ -53,9 +55,10 @@ Typed (*readerOf(std::string_view fullName, int id))(std::uint32_t) {
     Typed (*found)(std::uint32_t) = nullptr;
     std::apply(
         [&](auto... registers) {
-            ((ZovIvidov::layoutOf<decltype(registers)>().fullName == fullName &&
-              (found = computedReader<decltype(registers)>(id), true)),
-             ...);
+            ([&] {
+                using R = decltype(registers);
+                if (ZovIvidov::layoutOf<R>().fullName == fullName) found = computedReader<R>(id);
+            }(), ...);
         },
         ZovIvidov::detail::AllRegisters{});
     return found;
