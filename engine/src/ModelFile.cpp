@@ -102,7 +102,7 @@ void describedAs(Description& d, const Description& type, const std::vector<std:
             if (!fields[i].first.sameLayout(type.fields[i])) {
                 const Field& t = type.fields[i];
                 faults.add(fields[i].second,
-                           concat("field ", fields[i].first.name, " is not type ", type.shortName, "'s field ", t.name,
+                           concat("field ", quote(fields[i].first.name), " is not type ", type.shortName, "'s field ", t.name,
                                   " (bits ", decimal(t.hi), t.hi == t.lo ? "" : concat("-", decimal(t.lo)),
                                   ", access ", ZovIvidov::accessName(t.access), ")"));
             }
@@ -293,20 +293,20 @@ private:
         for (std::size_t i = 0; i + 1 < node.size(); i += 2) {
             const yaml::Node key = node.child(i), value = node.child(i + 1);
             const std::string n = name(key, "enumerator");
-            const std::optional<std::uint32_t> number = this->number(value, concat("enumerator ", n), 0xffffffffu);
+            const std::optional<std::uint32_t> number = this->number(value, concat("enumerator ", quote(n)), 0xffffffffu);
             if (n.empty() || !number) continue;
             if (!names.insert(n).second) {
-                faults_.add(key.mark(), concat("enumerator ", n, " of ", f.name, " is given twice"));
+                faults_.add(key.mark(), concat("enumerator ", quote(n), " of ", quote(f.name), " is given twice"));
                 continue;
             }
             if (*number > (f.mask >> f.lo)) {
-                faults_.add(value.mark(), concat("enumerator ", n, " ", decimal(*number), " does not fit the ",
+                faults_.add(value.mark(), concat("enumerator ", quote(n), " ", decimal(*number), " does not fit the ",
                                                       decimal(f.width()), f.width() == 1 ? " bit of " : " bits of ",
-                                                      f.name));
+                                                      quote(f.name)));
                 continue;
             }
             if (const auto [at, added] = numbers.emplace(*number, n); !added) {
-                faults_.add(value.mark(), concat("enumerators ", at->second, " and ", n, " of ", f.name,
+                faults_.add(value.mark(), concat("enumerators ", quote(at->second), " and ", quote(n), " of ", quote(f.name),
                                                       " are both ", decimal(*number)));
                 continue;
             }
@@ -409,7 +409,7 @@ void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
         auto claim = [&](const std::string& n, const yaml::Node& at) {
             if (n.empty()) return;
             if (const auto [known, added] = names.emplace(n, at.mark()); !added) {
-                faults_.add(at.mark(), concat("name ", n, " is used twice (line ", decimal(known->second.line + 1), ")"));
+                faults_.add(at.mark(), concat("name ", quote(n), " is used twice (line ", decimal(known->second.line + 1), ")"));
             }
         };
         if (nameNode) claim(d.name, *nameNode);
@@ -430,7 +430,7 @@ void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
                     continue;
                 }
                 if (const auto [known, added] = places.emplace(at, std::pair(d.name, p.mark())); !added) {
-                    faults_.add(p.mark(), concat("registers ", known->second.first, " and ", d.name, " are both at ",
+                    faults_.add(p.mark(), concat("registers ", quote(known->second.first), " and ", quote(d.name), " are both at ",
                                                  at.text(), " (line ", decimal(known->second.second.line + 1), ")"));
                     continue;
                 }
@@ -469,11 +469,11 @@ void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
             for (std::size_t j = 0; j < i; ++j) {
                 const Field &a = fields[j].first, &b = fields[i].first;
                 if (a.name == b.name) {
-                    faults_.add(fields[i].second, concat("field ", b.name, " is given twice (line ",
+                    faults_.add(fields[i].second, concat("field ", quote(b.name), " is given twice (line ",
                                                          decimal(fields[j].second.line + 1), ")"));
                 } else if (const std::uint32_t both = a.mask & b.mask) {
                     const unsigned bit = static_cast<unsigned>(std::countr_zero(both));
-                    faults_.add(fields[i].second, concat("fields ", a.name, " and ", b.name, " both have bit ",
+                    faults_.add(fields[i].second, concat("fields ", quote(a.name), " and ", quote(b.name), " both have bit ",
                                                          decimal(bit)));
                 }
             }

@@ -96,9 +96,12 @@ Result phyreg(const std::vector<std::string>& args, const std::string& input = "
 
 const std::string samples = PHYREG_SAMPLES, examples = PHYREG_EXAMPLES;
 
-// `text` with @SAMPLES@ and @EXAMPLES@ standing for those folders.
+// `text` with @SAMPLES@ and @EXAMPLES@ standing for those folders, and
+// @SAMPLES_BLANK@ for as many spaces as the first's path is long (a table's
+// column as wide as a sample's path).
 std::string S(std::string text) {
-    for (const auto& [mark, folder] : {std::pair{std::string("@SAMPLES@"), samples}, {"@EXAMPLES@", examples}}) {
+    for (const auto& [mark, folder] : {std::pair{std::string("@SAMPLES@"), samples}, {"@EXAMPLES@", examples},
+                                       {"@SAMPLES_BLANK@", std::string(samples.size(), ' ')}}) {
         for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += folder.size()) {
             text.replace(at, mark.size(), folder);
         }

@@ -67,7 +67,7 @@ def test_a_phy_and_a_dump_by_a_model_given(tool):
 
 
 def test_a_file_that_is_not_sound(tool):
-    typo = SAMPLES / "refused" / "board-typo.yaml"
+    typo = SAMPLES / "bad" / "typo.yaml"
     with pytest.raises(phyreg.ModelError) as refused:
         phyreg.Model.load(typo)
     printed = [line.removeprefix("phyreg: ") for line in tool.run("--model", str(typo), "map").stderr.splitlines()]
