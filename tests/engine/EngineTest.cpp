@@ -2,6 +2,8 @@
 // phyreg's engine as a program uses it, without the command line: dumps
 // read and written, records of decoded words, diff, and a PHY behind a bus
 // of the test's own, page-safe.
+#include "Refusal.h"
+
 #include <phyreg/Diff.h>
 #include <phyreg/Dump.h>
 #include <phyreg/DumpBus.h>
@@ -51,17 +53,6 @@ std::string libraryCause(const std::exception& e) {
         return libraryCause(inner);
     }
     return "none";
-}
-
-std::string refusalOf(const auto& f) {
-    try {
-        f();
-    } catch (const Qim::Exception& e) {
-        return std::string(e.message().view());
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "accepted";
 }
 
 // A register of the compiled family at its place.

@@ -4,6 +4,8 @@
 // refused (each fault at its place), the search of model folders and the
 // choice by identifier, a dump decoded by the model its identifier
 // chooses, and a model without pages.
+#include "Refusal.h"
+
 #include <phyreg/DumpDecoder.h>
 #include <phyreg/Error.h>
 #include <phyreg/Model.h>
@@ -12,8 +14,6 @@
 #include <phyreg/Phy.h>
 #include <phyreg/Record.h>
 #include <phyreg/Target.h>
-
-#include <Qim/Exception.h>
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,6 @@ std::vector<std::string> faultsOf(const std::string& text) {
         return e.faults;
     }
     return {};
-}
-
-std::string refusalOf(const auto& f) {
-    try {
-        f();
-    } catch (const Qim::Exception& e) {
-        return std::string(e.message().view());
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "accepted";
 }
 
 // What decoding depends on, and every name, the same in two descriptions.
