@@ -156,8 +156,7 @@ private:
                                                    : concat(quote(key), ":", near.substr(1)));
                 continue;
             }
-            // A key without a value says where it is through its key.
-            if (!found.emplace(key, value.isNull() ? k : value).second) {
+            if (!found.emplace(key, value).second) {
                 faults_.add(k.mark(), concat(quote(key), " is given twice"));
             }
         }
@@ -182,7 +181,7 @@ private:
     // A scalar's text; a fault for anything else.
     std::optional<std::string> scalar(const yaml::Node& node, std::string_view what) {
         if (node.isScalar()) return std::string(node.scalar());
-        faults_.add(node.mark(), concat(what, " is a single value"));
+        faults_.add(node.mark(), concat(what, node.isNull() ? " has no value" : " is a single value"));
         return std::nullopt;
     }
 
@@ -200,17 +199,26 @@ private:
         return std::nullopt;
     }
 
-    // One line of text: its blanks at the ends left out.
+    // One line of text, its blanks at the ends left out; printable, for
+    // every command shows it as it is.
     std::string line(const yaml::Node& node, std::string_view what) {
         std::string text = scalar(node, what).value_or("");
         while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-        if (text.find('\n') != std::string::npos) faults_.add(node.mark(), concat(what, " is one line"));
+        if (text.find('\n') != std::string::npos) {
+            faults_.add(node.mark(), concat(what, " is one line"));
+        } else if (!printable(text)) {
+            faults_.add(node.mark(), concat(what, " ", quote(text),
+                                            " is not printable text (a control character, or bytes that are not UTF-8)"));
+        }
         return text;
     }
 
     std::string name(const yaml::Node& node, std::string_view what) {
-        const std::string text = scalar(node, what).value_or("");
-        if (!text.empty() && !isIdentifier(text)) {
+        const std::optional<std::string> given = scalar(node, concat(what, " name"));
+        const std::string text = given.value_or("");
+        if (given && text.empty()) {
+            faults_.add(node.mark(), concat(what, " name is empty"));
+        } else if (!text.empty() && !isIdentifier(text)) {
             faults_.add(node.mark(), concat(what, " ", quote(text),
                                             " is no name: letters, digits and _, not starting with a digit"));
         }
@@ -441,7 +449,7 @@ void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
             }
         }
         if (const auto ieee = optional(k, "ieee")) {
-            d.ieee = scalar(*ieee, "ieee").value_or("");
+            d.ieee = name(*ieee, "ieee");
             claim(d.ieee, *ieee);
         }
         if (const auto aliases = optional(k, "aliases")) {
@@ -504,8 +512,11 @@ std::shared_ptr<const Model> Reader::model(const yaml::Node& root, std::string o
     parts.origin = std::move(origin);
     const auto k = keys(root, "a model", {"name", "description", "identifiers", "extends", "pageRegister", "registers"});
     if (const auto n = required(k, root, "name", "a model")) {
-        parts.name = scalar(*n, "name").value_or("");
-        if (!parts.name.empty() && !isModelName(parts.name)) {
+        const std::optional<std::string> given = scalar(*n, "model name");
+        parts.name = given.value_or("");
+        if (given && parts.name.empty()) {
+            faults_.add(n->mark(), "model name is empty");
+        } else if (!parts.name.empty() && !isModelName(parts.name)) {
             faults_.add(n->mark(), concat("model name ", quote(parts.name),
                                           " is no name: letters, digits, '.', '_' and '-'"));
         }

@@ -72,6 +72,15 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+bool printable(std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t n = sequenceLength(text);
+        if (n == 0) return false;
+        text.remove_prefix(n);
+    }
+    return true;
+}
+
 std::string quote(std::string_view input) {
     std::string out = escaped(input.substr(0, quotedBytes));
     if (input.size() > quotedBytes) out.append("...");

@@ -111,8 +111,16 @@ std::shared_ptr<const Document> Document::parse(std::string_view text) {
             const bool null = isNullText(e);
             const auto first = static_cast<std::uint32_t>(doc->texts_.size());
             if (!null) doc->texts_.append(reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length);
-            const std::uint32_t node = add(null ? Node::Kind::null : Node::Kind::scalar, e.start_mark, first,
-                                           static_cast<std::uint32_t>(doc->texts_.size()) - first);
+            std::uint32_t node = add(null ? Node::Kind::null : Node::Kind::scalar, e.start_mark, first,
+                                     static_cast<std::uint32_t>(doc->texts_.size()) - first);
+            // A mapping's value left out is where its key is, not at the
+            // text that follows.
+            if (null && e.data.scalar.length == 0 && !open.empty() && doc->nodes_[open.back().node].kind == Node::Kind::map &&
+                (pending.size() - open.back().from) % 2 == 1) {
+                const Data& key = doc->nodes_[pending.back()];
+                doc->nodes_[node].line = key.line;
+                doc->nodes_[node].column = key.column;
+            }
             place(node, anchorOf(e.data.scalar.anchor));
             doc->empty_ = false;
             break;

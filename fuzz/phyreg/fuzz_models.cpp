@@ -10,7 +10,6 @@
 #include <phyreg/Record.h>
 #include <phyreg/Source.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -26,8 +25,7 @@ void check(bool condition) {
 
 // Said briefly, with no control byte and nothing that is not UTF-8.
 bool brief(const std::string& message) {
-    return message.size() < 1024 &&
-           escaped(message).size() == message.size() + std::count(message.begin(), message.end(), '\\');
+    return message.size() < 1024 && printable(message);
 }
 
 std::shared_ptr<const Model> read(std::string text, const char* name) {

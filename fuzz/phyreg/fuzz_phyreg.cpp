@@ -64,10 +64,9 @@ public:
     Output& out() override { return out_; }
 
     void error(std::string_view message) override {
-        // Escaping it again only doubles its backslashes: it holds no control
-        // byte and nothing that is not UTF-8.
+        // It holds no control byte and nothing that is not UTF-8.
         check(message.size() < 1024);
-        check(escaped(message).size() == message.size() + std::count(message.begin(), message.end(), '\\'));
+        check(printable(message));
         // A refused line, or the count of those past the ones said.
         const std::string lineOf = standardInput + ": line ", more = standardInput + ": ";
         if (message.starts_with(lineOf)) {

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -42,13 +43,17 @@ std::string slurp(const std::string& path) {
 
 // The environment of a run: the test's own, but no model folders of the
 // machine's user (the folders a case searches it gives itself), and
-// `extra` ("NAME=VALUE").
+// `extra` ("NAME=VALUE") in place of what the test's has of those names
+// (a package build sets SOURCE_DATE_EPOCH, for one).
 std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
     std::vector<std::string> all;
+    auto set = [&](std::string_view v) {
+        const std::string_view name = v.substr(0, v.find('=') + 1);
+        return name == "PHYREG_MODELS=" || name == "XDG_CONFIG_HOME=" ||
+               std::any_of(extra.begin(), extra.end(), [&](const std::string& x) { return x.starts_with(name); });
+    };
     for (char** e = environ; *e != nullptr; ++e) {
-        const std::string_view v(*e);
-        if (v.starts_with("PHYREG_MODELS=") || v.starts_with("XDG_CONFIG_HOME=")) continue;
-        all.emplace_back(v);
+        if (!set(*e)) all.emplace_back(*e);
     }
     all.emplace_back("XDG_CONFIG_HOME=/nonexistent/phyreg-tests");
     all.insert(all.end(), extra.begin(), extra.end());

@@ -17,6 +17,8 @@ namespace phyreg {
 // U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) written \xNN, and
 // a backslash written \\.
 PHYREG_API std::string escaped(std::string_view text);
+// Whether escaped() leaves `text` as it is, but for its backslashes.
+PHYREG_API bool printable(std::string_view text);
 
 // At most the first 60 bytes of `input`, escaped, then "..." when there
 // was more.
