@@ -134,48 +134,54 @@ public:
 private:
     using Keys = std::initializer_list<std::string_view>;
 
+    // A mapping's known keys, each with its value: a few, in the file's
+    // order, their texts in the document.
+    using Found = std::vector<std::pair<std::string_view, yaml::Node>>;
+
     // The keys of a mapping that are known, each once; a fault for every
     // other key, with the nearest known one, and for one given twice.
-    std::map<std::string, yaml::Node> keys(const yaml::Node& node, std::string_view what, Keys known) {
-        std::map<std::string, yaml::Node> found;
+    Found keys(const yaml::Node& node, std::string_view what, Keys known) {
+        Found found;
         if (!node.isMap()) {
             std::string list;
             for (std::string_view k : known) list.append(list.empty() ? "" : ", ").append(k);
             faults_.add(node.mark(), concat(what, " is a mapping of keys (", list, ")"));
             return found;
         }
-        const std::vector<std::string_view> names(known);
+        found.reserve(node.size() / 2);
         for (std::size_t i = 0; i + 1 < node.size(); i += 2) {
             const yaml::Node k = node.child(i), value = node.child(i + 1);
-            const std::string key = textOf(k);
-            if (std::find(names.begin(), names.end(), key) == names.end()) {
-                const std::string near = didYouMean(key, names);
+            const std::string_view key = k.scalar();
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                const std::string near = didYouMean(key, std::vector<std::string_view>(known));
                 std::string list;
                 for (std::string_view n : known) list.append(list.empty() ? "" : ", ").append(n);
                 faults_.add(k.mark(), near.empty() ? concat(quote(key), ": no key of ", what, " (", list, ")")
                                                    : concat(quote(key), ":", near.substr(1)));
                 continue;
             }
-            if (!found.emplace(key, value).second) {
+            if (std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.first == key; })) {
                 faults_.add(k.mark(), concat(quote(key), " is given twice"));
+            } else {
+                found.emplace_back(key, value);
             }
         }
         return found;
     }
 
     // A required key's value; a fault naming it when it is missing.
-    std::optional<yaml::Node> required(const std::map<std::string, yaml::Node>& keys, const yaml::Node& node,
-                                       std::string_view key, std::string_view what) {
-        const auto at = keys.find(std::string(key));
-        if (at != keys.end()) return at->second;
+    std::optional<yaml::Node> required(const Found& keys, const yaml::Node& node, std::string_view key,
+                                       std::string_view what) {
+        if (const auto at = optional(keys, key)) return at;
         if (node.isMap()) faults_.add(node.mark(), concat(what, " has no ", key, " (a required key)"));
         return std::nullopt;
     }
 
-    static std::optional<yaml::Node> optional(const std::map<std::string, yaml::Node>& keys, std::string_view key) {
-        const auto at = keys.find(std::string(key));
-        if (at == keys.end()) return std::nullopt;
-        return at->second;
+    static std::optional<yaml::Node> optional(const Found& keys, std::string_view key) {
+        for (const auto& [name, value] : keys) {
+            if (name == key) return value;
+        }
+        return std::nullopt;
     }
 
     // A scalar's text; a fault for anything else.
