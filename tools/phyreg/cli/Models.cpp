@@ -8,7 +8,9 @@ namespace phyreg::cli {
 
 void sayModelRefused(Io& io, const ModelRefused& e) {
     for (const std::string& fault : e.faults) io.error(fault);
-    if (e.count > e.faults.size()) io.error(concat(e.file, ": ", decimal(e.count - e.faults.size()), " more faults"));
+    if (const std::size_t more = e.count - e.faults.size(); more > 0) {
+        io.error(concat(e.file, ": ", decimal(more), more == 1 ? " more fault" : " more faults"));
+    }
     io.error(e.what());
 }
 
