@@ -358,34 +358,35 @@ void RecordPart::text(std::string& out) const {
     appendTable(line, *view, r);
 }
 
+namespace {
+
+// A record alone, or with the dump line it was read from ({"line", "register"}).
+template <class Out>
+void writeRecordOfLine(Out& o, const Record& r, std::size_t line) {
+    if (line == 0) {
+        writeRecord(o, r);
+        return;
+    }
+    o.object([&] {
+        o.key("line");
+        o.number(std::uint64_t{line});
+        o.key("register");
+        writeRecord(o, r);
+    });
+}
+
+}  // namespace
+
 Json RecordPart::json() const {
     Json json;
     JsonTree tree(json);
-    if (line_ == 0) {
-        writeRecord(tree, record_);
-    } else {
-        tree.object([&] {
-            tree.key("line");
-            tree.number(std::uint64_t{line_});
-            tree.key("register");
-            writeRecord(tree, record_);
-        });
-    }
+    writeRecordOfLine(tree, record_, line_);
     return json;
 }
 
 bool RecordPart::appendCompactJson(std::string& out) const {
     JsonText text(out, 1024);
-    if (line_ == 0) {
-        writeRecord(text, record_);
-    } else {
-        text.object([&] {
-            text.key("line");
-            text.number(std::uint64_t{line_});
-            text.key("register");
-            writeRecord(text, record_);
-        });
-    }
+    writeRecordOfLine(text, record_, line_);
     return true;
 }
 
