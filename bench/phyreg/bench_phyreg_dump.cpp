@@ -38,6 +38,8 @@ namespace {
 std::size_t writeDump(const std::string& path, std::size_t megabytes) {
     const std::vector<phyreg::Target> places = phyreg::everyRegister(phyreg::builtin());
     std::mt19937 random(20261223);
+    std::vector<std::string> texts;  // "0:17", "7.0x003c"
+    for (const phyreg::Target& t : places) texts.push_back(t.place.text());
     std::vector<std::vector<std::uint16_t>> words(places.size(), std::vector<std::uint16_t>(65536));
     for (auto& w : words) {
         std::iota(w.begin(), w.end(), std::uint16_t{0});
@@ -49,7 +51,7 @@ std::size_t writeDump(const std::string& path, std::size_t megabytes) {
     char line[64];
     for (std::size_t i = 0; written < megabytes * 1000 * 1000; ++i) {
         const std::size_t place = i % places.size();
-        const int n = std::snprintf(line, sizeof line, "%u:%u 0x%04x\n", places[place].place.page, places[place].place.offset,
+        const int n = std::snprintf(line, sizeof line, "%s 0x%04x\n", texts[place].c_str(),
                                     static_cast<unsigned>(words[place][(i / places.size()) % 65536]));
         std::fwrite(line, 1, static_cast<std::size_t>(n), file);
         written += static_cast<std::size_t>(n);

@@ -3,6 +3,8 @@
 // with the register type that lives there, its layout, its type object and
 // the attribute id of each field joined once; each field's texts as the
 // library writes them; each computed value read by the type's own method.
+#include "ModelText.h"
+
 #include <phyreg/Concat.h>
 #include <phyreg/Model.h>
 #include <phyreg/Names.h>
@@ -129,17 +131,26 @@ void describeType(Description& d, const QimType& type) {
 }
 
 std::shared_ptr<const Model> makeBuiltin() {
+    const std::shared_ptr<const Model>& standard = standardModel();
     Model::Parts parts;
     parts.name = "builtin";
     parts.description = "the compiled family: the library's register types at the places of its default map";
     parts.pageRegister = halConstants().pageOffset;
+    parts.extends = {std::string(standardName)};
+    parts.bases = {standard};
     for (const ZovIvidov::MapEntry& e : ZovIvidov::defaultRegisterMap()) {
         Description& d = parts.registers.emplace_back();
         d.id = e.id;
         d.name = e.name;
         d.ieee = e.ieee;
         d.places = {Place(e.page, e.offset), Place::mmd(e.cl45 >> 16, e.cl45 & 0xffff)};
-        if (e.layout == nullptr) continue;
+        if (e.layout == nullptr) {
+            // An entry the family gives no type: the standard's register
+            // at its offset, where page 0 has one.
+            const Description* s = e.page == 0 ? standard->at(Place(0, e.offset)) : nullptr;
+            if (s != nullptr && s->modelled()) takeType(d, *s);
+            continue;
+        }
         const QimType* type = QimType::typeNode(e.layout->fullName);
         if (type == nullptr) throw std::logic_error(concat(e.layout->fullName, " is not registered"));
         describeType(d, *type);
@@ -165,6 +176,15 @@ const Hal& halConstants() {
     return hal;
 }
 
+const std::shared_ptr<const Model>& standardModel() {
+    static const std::shared_ptr<const Model> model =
+        builtInModel(ieeeModelText(), "ieee802.3.yaml", [](std::string_view name, std::string& why) {
+            why = concat("the standard's model extends no model, not ", name);
+            return std::shared_ptr<const Model>();
+        });
+    return model;
+}
+
 const std::shared_ptr<const Model>& builtinModel() {
     static const std::shared_ptr<const Model> model = makeBuiltin();
     return model;
@@ -173,7 +193,7 @@ const std::shared_ptr<const Model>& builtinModel() {
 const Model& builtin() { return *builtinModel(); }
 
 std::span<const std::shared_ptr<const Model>> builtinModels() {
-    static const std::shared_ptr<const Model> models[] = {builtinModel()};
+    static const std::shared_ptr<const Model> models[] = {builtinModel(), standardModel()};
     return models;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -131,15 +132,35 @@ void Model::resolve() {
         for (const Place& p : d.places) placeAt[p] = i;
     };
     std::vector<std::pair<const Description*, std::size_t>> types;
+    // A register of a model that an earlier layer already holds (two that
+    // extend one model: ieee802.3 under both) is that layer's to keep or
+    // replace, not a later one's to bring back.
+    std::set<const Model*> held;
+    std::function<void(const Model&, std::set<const Model*>&)> hold = [&](const Model& m, std::set<const Model*>& into) {
+        if (!into.insert(&m).second) return;
+        for (const auto& base : m.parts_.bases) hold(*base, into);
+    };
     for (std::size_t b = 0; b < parts_.bases.size(); ++b) {
         const Model& base = *parts_.bases[b];
         if (!parts_.pageRegister && base.pageRegister_) pageRegister_ = base.pageRegister_;
-        for (const Description* d : base.registers_) layer(*d, b);
-        for (const Description* d : base.wordTypes_) types.emplace_back(d, b);
+        for (const Description* d : base.registers_) {
+            if (!held.contains(d->model)) layer(*d, b);
+        }
+        for (const Description* d : base.wordTypes_) {
+            if (!held.contains(d->model)) types.emplace_back(d, b);
+        }
+        hold(base, held);
     }
     for (const Description& d : parts_.registers) layer(d, parts_.bases.size());
     for (const Description& d : parts_.wordTypes) types.emplace_back(&d, parts_.bases.size());
     std::erase_if(ranked, [](const auto& r) { return r.first == nullptr; });
+    // In the order of their places: Clause 22 page by page, then Clause 45
+    // device by device, whatever layer each comes from.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        const Place *pa = a.first->place(), *pb = b.first->place();
+        if (pa == nullptr || pb == nullptr) return pa != nullptr && pb == nullptr;
+        return *pa < *pb;
+    });
 
     byPlace22_.assign(256 * 32, nullptr);
     std::vector<std::size_t> rank22(256 * 32, 0);

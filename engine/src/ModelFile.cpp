@@ -88,9 +88,10 @@ bool isModelName(std::string_view name) {
     });
 }
 
-// A register decoded as a compiled type: the type's fields, computed values
-// and texts, but the file's names, places and descriptions; fields written
-// out in the file must be the type's, as modelFile writes them.
+// A register decoded as a type (a compiled one, or a register of a model
+// extended): the type's fields, computed values and texts, but the file's
+// names, places and descriptions; fields written out in the file must be
+// the type's, as modelFile writes them.
 void describedAs(Description& d, const Description& type, const std::vector<std::pair<Field, yaml::Mark>>& fields,
                  const yaml::Mark& at, bool given, Faults& faults) {
     if (given) {
@@ -108,19 +109,10 @@ void describedAs(Description& d, const Description& type, const std::vector<std:
             }
         }
     }
-    Description typed = type;
-    typed.model = nullptr;
-    typed.id = d.id;
-    typed.name = std::move(d.name);
-    typed.ieee = std::move(d.ieee);
-    typed.aliases = std::move(d.aliases);
-    typed.description = std::move(d.description);
-    typed.places = std::move(d.places);
-    typed.reset = d.reset;
-    for (std::size_t i = 0; given && i < fields.size() && i < typed.fields.size(); ++i) {
-        typed.fields[i].description = fields[i].first.description;
+    takeType(d, type);
+    for (std::size_t i = 0; given && i < fields.size() && i < d.fields.size(); ++i) {
+        d.fields[i].description = fields[i].first.description;
     }
-    d = std::move(typed);
 }
 
 // The reader of one file: each key of a mapping checked against those it
@@ -370,20 +362,47 @@ private:
     }
 
     // The compiled register type a file's `type` names.
-    const Description* compiledType(const yaml::Node& node) {
+    // The type a register names: a compiled type (Temperature), or the
+    // type of a register of a model it extends, or that one extends, also
+    // one replaced on the way (ieee802.3::basicStatus under builtin).
+    const Description* typeOf(const yaml::Node& node, const Model::Parts& parts) {
         const std::string text = scalar(node, "type").value_or("");
-        const Description* d = text.empty() ? nullptr : builtin().named(text);
-        if (d != nullptr && d->modelled() && d->place() != nullptr && d->typeName == d->layout->fullName &&
+        if (text.empty()) return nullptr;
+        const Description* d = builtin().named(text);
+        if (d != nullptr && d->type != nullptr && d->place() != nullptr && d->typeName == d->layout->fullName &&
             (text == d->typeName || text == d->shortName)) {
             return d;
         }
+        std::vector<const Description*> own;  // the file types of every model extended
+        std::function<void(const Model&)> visit = [&](const Model& m) {
+            for (const auto& base : m.bases()) visit(*base);
+            for (const Description& r : m.own()) {
+                if (r.modelled() && r.type == nullptr && r.typeName == concat(m.name(), "::", r.name)) own.push_back(&r);
+            }
+        };
+        for (const auto& base : parts.bases) visit(*base);
+        for (const Description* r : own) {
+            if (r->typeName == text) return r;
+        }
         std::vector<std::string_view> names;
         for (const Description* r : builtin().registers()) {
-            if (r->modelled()) names.push_back(r->shortName);
+            if (r->type != nullptr) names.push_back(r->shortName);
         }
-        faults_.add(node.mark(), concat("type ", quote(text), " is no register type of the compiled family",
+        for (const Description* r : own) names.push_back(r->typeName);
+        faults_.add(node.mark(), concat("type ", quote(text),
+                                        " is no register type of the compiled family nor of a model extended",
                                         didYouMean(text, names)));
         return nullptr;
+    }
+
+    // true or false.
+    std::optional<bool> boolean(const yaml::Node& node, std::string_view what) {
+        const std::optional<std::string> text = scalar(node, what);
+        if (!text) return std::nullopt;
+        if (*text == "true") return true;
+        if (*text == "false") return false;
+        faults_.add(node.mark(), concat(what, " ", quote(*text), " is true or false"));
+        return std::nullopt;
     }
 
     void registers(const yaml::Node& node, Model::Parts& parts);
@@ -415,7 +434,8 @@ void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
     int id = 2;
     for (const yaml::Node& item : items(node, "registers")) {
         const auto k = keys(item, "a register",
-                            {"name", "place", "places", "ieee", "aliases", "description", "reset", "type", "fields"});
+                            {"name", "place", "places", "ieee", "aliases", "description", "reset", "readWhole", "type",
+                             "fields"});
         Description d;
         d.id = id++;
         const std::optional<yaml::Node> nameNode = required(k, item, "name", "a register");
@@ -468,9 +488,10 @@ void Reader::registers(const yaml::Node& node, Model::Parts& parts) {
         if (const auto reset = optional(k, "reset")) {
             if (const auto n = number(*reset, "reset", 0xffff)) d.reset = static_cast<std::uint16_t>(*n);
         }
-        // Its type: a compiled one, or its own fields.
+        if (const auto whole = optional(k, "readWhole")) d.readWhole = boolean(*whole, "readWhole").value_or(true);
+        // Its type: one named, or its own fields.
         const Description* compiled = nullptr;
-        if (const auto type = optional(k, "type")) compiled = compiledType(*type);
+        if (const auto type = optional(k, "type")) compiled = typeOf(*type, parts);
         std::vector<std::pair<Field, yaml::Mark>> fields;
         const std::optional<yaml::Node> fieldsNode = optional(k, "fields");
         if (fieldsNode && !fieldsNode->isNull() && !(fieldsNode->isScalar() && fieldsNode->scalar().empty())) {
@@ -529,7 +550,18 @@ std::shared_ptr<const Model> Reader::model(const yaml::Node& root, std::string o
     }
     if (const auto d = optional(k, "description")) parts.description = line(*d, "description");
     if (const auto ids = optional(k, "identifiers")) identifiers(*ids, parts);
-    if (const auto e = optional(k, "extends")) extends(*e, parts);
+    if (const auto e = optional(k, "extends")) {
+        extends(*e, parts);
+    } else {
+        // Every model extends the standard's registers unless it says not to.
+        std::string why;
+        if (std::shared_ptr<const Model> base = extended_(standardName, why)) {
+            parts.extends.emplace_back(standardName);
+            parts.bases.push_back(std::move(base));
+        } else {
+            faults_.add(root.mark(), concat("a model extends ", standardName, " unless it says extends: []; ", why));
+        }
+    }
     if (const auto page = optional(k, "pageRegister")) {
         if (const auto n = number(*page, "pageRegister", 31)) parts.pageRegister = *n;
     }
@@ -586,6 +618,37 @@ std::shared_ptr<const Model> readModel(Source& source, const ExtendedModel& exte
     return readModel(parseModel(source), extended);
 }
 
+void takeType(Description& d, const Description& type) {
+    Description typed = type;
+    typed.model = nullptr;
+    typed.id = d.id;
+    typed.name = std::move(d.name);
+    typed.ieee = std::move(d.ieee);
+    typed.aliases = std::move(d.aliases);
+    typed.description = std::move(d.description);
+    typed.places = std::move(d.places);
+    typed.reset = d.reset;
+    typed.readWhole = d.readWhole;
+    // A compiled type is named by its type's short name; a register of a
+    // model by its own, which the register it takes the type of keeps.
+    if (type.type == nullptr) typed.shortName = typed.name;
+    d = std::move(typed);
+}
+
+std::shared_ptr<const Model> builtInModel(std::string_view text, std::string_view file, const ExtendedModel& extended) {
+    TextSource source{std::string(text), std::string(file)};
+    try {
+        const ModelText parsed = parseModel(source);
+        Faults faults(parsed.origin);
+        Reader reader(faults, extended);
+        return reader.model(parsed.root(), "");
+    } catch (const ModelRefused& e) {
+        std::string all = e.what();
+        for (const std::string& f : e.faults) all.append("\n").append(f);
+        throw std::logic_error(all);
+    }
+}
+
 namespace {
 
 // A text in single quotes, as YAML reads it back: a quote doubled.
@@ -626,8 +689,10 @@ void writeRegister(std::string& out, const Description& d) {
     }
     if (!d.description.empty()) out.append("    description: ").append(quoted(d.description)).append("\n");
     if (d.reset) out.append("    reset: ").append(hex(*d.reset, 4)).append("\n");
+    if (!d.readWhole) out.append("    readWhole: false\n");
     if (!d.modelled()) return;
     if (d.type != nullptr) out.append("    type: ").append(d.shortName).append("\n");
+    else if (d.typeName != concat(d.model->name(), "::", d.name)) out.append("    type: ").append(d.typeName).append("\n");
     if (d.fields.empty()) {
         out.append("    fields: []\n");
         return;
@@ -661,11 +726,9 @@ std::string modelFile(const Model& model) {
             out.append("  - {value: ").append(hex(id.value, 8)).append(", mask: ").append(hex(id.mask, 8)).append("}\n");
         }
     }
-    if (!model.extends().empty()) {
-        out.append("extends: [");
-        for (std::size_t i = 0; i < model.extends().size(); ++i) out.append(i ? ", " : "").append(model.extends()[i]);
-        out.append("]\n");
-    }
+    out.append("extends: [");
+    for (std::size_t i = 0; i < model.extends().size(); ++i) out.append(i ? ", " : "").append(model.extends()[i]);
+    out.append("]\n");
     if (model.ownPageRegister()) out.append("pageRegister: ").append(decimal(*model.ownPageRegister())).append("\n");
     if (model.own().empty()) return out;
     out.append("registers:\n");

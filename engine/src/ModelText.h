@@ -28,4 +28,18 @@ ModelText parseModel(Source& source);
 std::string modelNameOf(const ModelText& text);
 std::shared_ptr<const Model> readModel(const ModelText& text, const ExtendedModel& extended);
 
+// `d` decoded as the register `type` is (a compiled type, or a register of
+// a model that d's extends): the type's fields, their texts and its
+// computed values, but d's names, places, description, reset value and
+// readWhole.
+void takeType(Description& d, const Description& type);
+
+// A model built into the engine from the text of its model file, of no
+// origin; a text that is not sound is the engine's own fault (logic_error).
+std::shared_ptr<const Model> builtInModel(std::string_view text, std::string_view file,
+                                          const ExtendedModel& extended);
+
+// The text of engine/models/ieee802.3.yaml, built in.
+std::string_view ieeeModelText() noexcept;
+
 }  // namespace phyreg

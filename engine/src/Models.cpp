@@ -116,13 +116,18 @@ void Models::search() {
             files_.push_back(std::move(f));
         }
     }
-    // A name built in, or named twice in one folder, refuses the file.
+    // A name built in, or named twice in one folder, refuses the file; but
+    // the installed folder holds the built-in models' own files, there to
+    // be read and copied, and those are left alone.
+    const std::string installed = installedModelFolder();
     for (std::size_t i = 0; i < files_.size(); ++i) {
         File& f = files_[i];
         if (f.state == File::State::refused || f.name.empty()) continue;
         for (const auto& m : builtinModels()) {
             if (m->name() != f.name) continue;
-            refused_.push_back(refusalOf(f.path, concat("the model ", f.name, " is built in: name the file's another")));
+            if (folders_[f.folder - 1] != installed) {
+                refused_.push_back(refusalOf(f.path, concat("the model ", f.name, " is built in: name the file's another")));
+            }
             f.state = File::State::refused;
         }
         for (std::size_t j = 0; j < i && f.state != File::State::refused; ++j) {

@@ -20,7 +20,7 @@
 namespace phyreg {
 
 Phy::Phy(Device& device, const Model& model, bool cl45, Trace trace)
-    : device_(device), model_(model), trace_(std::move(trace)), access_(accessOver(cl45)) {}
+    : device_(device), model_(model), cl45_(cl45), trace_(std::move(trace)), access_(accessOver(cl45)) {}
 
 ZovIvidov::PageSafeAccess Phy::accessOver(bool cl45) {
     if (cl45) {
@@ -70,7 +70,18 @@ ZovIvidov::Clause22Address clause22(const Place& place) {
 
 }  // namespace
 
+// With Clause 45 a Clause 22 place is reached at the compiled family's flat
+// address (toCl45), which is a paged model's; a model without pages has
+// none, and nothing is read there.
+void Phy::checkReachable(const Place& place) const {
+    if (cl45_ && !place.device && !model_.paged()) {
+        throw Refused(concat(place.text(), " is a Clause 22 register: with Clause 45 (--cl45) model ", model_.name(),
+                             ", which has no pages, reaches Clause 45 registers (DEV.REG) alone"));
+    }
+}
+
 std::uint16_t Phy::readWord(const Place& place) {
+    checkReachable(place);
     if (place.device) return access_.readMmd(*place.device, static_cast<Qim::U16>(place.offset)).value();
     return access_.read(clause22(place)).value();
 }
@@ -78,12 +89,18 @@ std::uint16_t Phy::readWord(const Place& place) {
 std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<Place>& places) {
     std::vector<ZovIvidov::Clause22Address> pages;
     std::vector<std::size_t> paged;
+    std::vector<ZovIvidov::AccessResult> words(places.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (places[i].device) continue;
+        try {
+            checkReachable(places[i]);
+        } catch (const Refused&) {
+            words[i] = ZovIvidov::AccessResult::failed(std::current_exception());
+            continue;
+        }
         pages.push_back(clause22(places[i]));
         paged.push_back(i);
     }
-    std::vector<ZovIvidov::AccessResult> words(places.size());
     const std::vector<ZovIvidov::AccessResult> read = access_.read(pages);
     for (std::size_t i = 0; i < paged.size(); ++i) words[paged[i]] = read[i];
     for (std::size_t i = 0; i < places.size(); ++i) {
@@ -93,8 +110,55 @@ std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<Place>& pl
 }
 
 void Phy::writeWord(const Place& place, std::uint16_t word) {
+    checkReachable(place);
     if (place.device) access_.writeMmd(*place.device, static_cast<Qim::U16>(place.offset), word).value();
     else access_.write(clause22(place), word).value();
+}
+
+std::optional<std::uint32_t> devicesInPackage(Phy& phy, const std::vector<unsigned>& devices) {
+    if (!phy.clause45()) return std::nullopt;
+    for (const unsigned device : devices) {
+        const std::vector<ZovIvidov::AccessResult> words = phy.readWords({Place::mmd(device, 5), Place::mmd(device, 6)});
+        if (!words[0] || !words[1]) continue;
+        const std::uint32_t both = std::uint32_t{words[1].value()} << 16 | words[0].value();
+        if (both != 0 && both != 0xffffffff) return both;
+    }
+    return std::nullopt;
+}
+
+std::optional<Package> readPackage(Phy& phy) {
+    const std::optional<std::uint32_t> present = devicesInPackage(phy, {1, 3, 4, 7});
+    if (!present) return std::nullopt;
+    Package package{*present, {}};
+    for (unsigned device = 1; device < 32; ++device) {
+        if ((*present >> device & 1) == 0) continue;
+        PackageDevice& d = package.devices.emplace_back(PackageDevice{device, std::nullopt, {}});
+        const std::vector<ZovIvidov::AccessResult> words = phy.readWords({Place::mmd(device, 2), Place::mmd(device, 3)});
+        if (!words[0] || !words[1]) d.error = failureOf(words[0] ? words[1] : words[0]);
+        else d.identity = Identity{std::uint32_t{words[0].word()} << 16 | words[1].word()};
+    }
+    return package;
+}
+
+std::vector<Target> wholeMap(Phy& phy) {
+    const Model& model = phy.model();
+    std::vector<unsigned> devices;  // the model's, in order
+    for (const Description* d : model.registers()) {
+        const Place* p = d->place();
+        if (p != nullptr && p->device && std::find(devices.begin(), devices.end(), *p->device) == devices.end()) {
+            devices.push_back(*p->device);
+        }
+    }
+    const std::uint32_t present = devices.empty() ? 0 : devicesInPackage(phy, devices).value_or(0);
+    std::vector<Target> targets;
+    for (const Description* d : model.registers()) {
+        const Place* p = d->place();
+        if (p == nullptr || !d->readWhole) continue;
+        const bool read = p->device ? *p->device < 32 && (present >> *p->device & 1) != 0
+                                    : !(phy.clause45() && !model.paged());
+        if (read) targets.push_back(targetOf(*d));
+    }
+    return targets;
 }
 
 std::string failureOf(const ZovIvidov::AccessResult& result) {
@@ -150,7 +214,45 @@ std::string labelOf(const Target& target) {
     return target.description ? target.description->name : target.place.text();
 }
 
+namespace {
+
+// A PHY answers with an identifier that is not all ones (no PHY drives the
+// bus) nor all zeros.
+bool answers(std::uint32_t identifier) { return identifier != 0 && identifier != 0xffffffff; }
+
+// Registers 2 and 3 of `device` (Clause 22 for none), each read by `read`;
+// none, with `error` saying why, when either cannot be read.
+template <class Read>
+std::optional<Identity> identityAt(std::optional<std::uint16_t> device, Read read, std::string* error) {
+    std::uint32_t words[2] = {};
+    for (const std::uint16_t reg : {2, 3}) {
+        try {
+            words[reg - 2] = read(Register{reg, device});
+        } catch (...) {
+            if (error != nullptr) *error = failureOf(ZovIvidov::AccessResult::failed(std::current_exception()));
+            return std::nullopt;
+        }
+    }
+    return Identity{words[0] << 16 | words[1]};
+}
+
+}  // namespace
+
+std::uint16_t Phy::readAsItStands(const Register& reg) {
+    const int word = busRead(reg);
+    if (word < 0) throw ZovIvidov::AccessError(word);
+    return static_cast<std::uint16_t>(word);
+}
+
 std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
+    if (phy.clause45()) {
+        // Clause 22's registers 2 and 3 where the PHY answers there, else
+        // device 1's.
+        auto raw = [&](const Register& r) { return phy.readAsItStands(r); };
+        std::string ignored;
+        if (const auto c22 = identityAt(std::nullopt, raw, &ignored); c22 && answers(c22->identifier)) return c22;
+        return identityAt(std::uint16_t{1}, raw, error);
+    }
     const std::vector<ZovIvidov::AccessResult> words = phy.readWords({Place(0, 2), Place(0, 3)});
     for (const ZovIvidov::AccessResult& w : words) {
         if (w) continue;
@@ -161,19 +263,27 @@ std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
 }
 
 std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& trace) {
-    if (device.dump != nullptr) return identityOf(device.dump->words());
-    std::uint16_t words[2] = {};
-    for (const std::uint16_t reg : {2, 3}) {
-        const Register r{reg, cl45 ? std::optional<std::uint16_t>(1) : std::nullopt};
-        try {
-            words[reg - 2] = device.bus->read(device.phy, r);
-            if (trace) trace({false, device.phy, r, words[reg - 2], false});
-        } catch (const Refused&) {
-            if (trace) trace({false, device.phy, r, 0, true});
-            return std::nullopt;
-        }
+    if (device.dump != nullptr) {
+        const std::optional<Identity> c22 = identityOf(device.dump->words());
+        if (!cl45 || (c22 && answers(c22->identifier))) return c22;
+        const auto& words = device.dump->words();
+        const auto high = words.find(Place::mmd(1, 2)), low = words.find(Place::mmd(1, 3));
+        if (high == words.end() || low == words.end()) return c22;
+        return Identity{std::uint32_t{high->second.word} << 16 | low->second.word};
     }
-    return Identity{std::uint32_t{words[0]} << 16 | words[1]};
+    auto read = [&](const Register& r) -> std::uint16_t {
+        try {
+            const std::uint16_t word = device.bus->read(device.phy, r);
+            if (trace) trace({false, device.phy, r, word, false});
+            return word;
+        } catch (...) {
+            if (trace) trace({false, device.phy, r, 0, true});
+            throw;
+        }
+    };
+    const std::optional<Identity> c22 = identityAt(std::nullopt, read, nullptr);
+    if (!cl45 || (c22 && answers(c22->identifier))) return c22;
+    return identityAt(std::uint16_t{1}, read, nullptr);
 }
 
 std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words) {

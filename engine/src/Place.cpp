@@ -66,4 +66,20 @@ Place placeNamed(std::string_view text) {
                            text);
 }
 
+std::string_view deviceName(unsigned device) {
+    switch (device) {
+    case 1: return "PMA/PMD";
+    case 2: return "WIS";
+    case 3: return "PCS";
+    case 4: return "PHY XS";
+    case 5: return "DTE XS";
+    case 6: return "TC";
+    case 7: return "AN";
+    case 29: return "Clause 22 extension";
+    case 30: return "vendor 1";
+    case 31: return "vendor 2";
+    default: return {};
+    }
+}
+
 }  // namespace phyreg

@@ -359,7 +359,7 @@ could not be put back AccessError naming it.)")
                     for (const Target& t : targetsOf(s.model(), name)) targets.push_back(t);
                 }
                 const bool one = names.size() == 1 && targets.size() == 1;
-                if (targets.empty()) targets = everyRegister(s.model());
+                if (targets.empty()) targets = wholeMap(s.phy());
                 std::vector<Record> records;
                 s.run([&] { records = readRecords(s.phy(), targets); });
                 if (one) return recordObject(records.front());
@@ -402,7 +402,7 @@ its .warnings, never printed.)")
             "snapshot",
             [](Session& s, const py::args& names) {
                 const std::string date = snapshotDate();
-                std::vector<Target> targets = everyRegister(s.model());
+                std::vector<Target> targets = wholeMap(s.phy());
                 for (py::handle name : names) {
                     for (const Target& t : targetsOf(s.model(), name)) {
                         const bool known = std::any_of(targets.begin(), targets.end(),

@@ -354,6 +354,11 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
             "for a register of no Clause 45 place.")
         .def_property_readonly("ieee", [](const EntryHandle& e) { return optional(e.entry->ieee); },
                                "The name IEEE 802.3 gives the register ('BMSR'), or None.")
+        .def_property_readonly("model", [](const EntryHandle& e) { return text(e.entry->model->name()); },
+                               "The name of the model that describes it: 'builtin', 'ieee802.3'.")
+        .def_property_readonly("read_whole", [](const EntryHandle& e) { return e.entry->readWhole; },
+                               "Whether a read of the whole map reads it; False for one read only when named "
+                               "(register 14, whose read moves the address it reaches).")
         .def_property_readonly(
             "type",
             [](const EntryHandle& e) {

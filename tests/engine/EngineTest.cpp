@@ -184,8 +184,9 @@ TEST(EngineNames, AWordByItsTypeOrItsEntry) {
         {"BMSR", "ZovIvidov::CopperStatus"},
         {"Address", "ZovIvidov::Address"},
         {"PortId", "ZodErudadIzeve::PortId"},
-        {"copperAdv", "copperAdv (page 0, register 4) has no modelled register type"},
-        {"ADVERTISE", "ADVERTISE (page 0, register 4) has no modelled register type"},
+        {"copperAdv", "ieee802.3::anAdvertisement"},  // the standard's, at the family's place
+        {"ADVERTISE", "ieee802.3::anAdvertisement"},
+        {"pageReg", "pageReg (page 0, register 22) has no modelled register type"},
         {"Constants", "ZodErudadIzeve::Constants has no value word"},
         {"nope", "unknown type: nope"},
     };
@@ -393,11 +394,13 @@ TEST(EngineTarget, NamesOfRegistersPlacesRunsAndClause45Registers) {
     } cases[] = {
         {"BMSR", {"0:1 copperStatus"}},
         {"MacStatus", {"2:19 macStatus"}},
-        {"0:2", {"0:2 -"}},
+        {"0:2", {"0:2 phyIdentifier1"}},  // the standard's register there
+        {"0:24", {"0:24 -"}},
         {"0x2:0b10011", {"2:19 macStatus"}},
         {"2:18-21", {"2:18 -", "2:19 macStatus", "2:20 -", "2:21 macSpecificControl2"}},
         {"255:31", {"255:31 -"}},
-        {"7.60", {"7.0x003c -"}},
+        {"7.60", {"7.0x003c anEeeAdvertisement1"}},
+        {"7.61000", {"7.0xee48 -"}},
         {"31.0xffff", {"31.0xffff -"}},
         {"3.0x8053", {"3.0x8053 macStatus"}},  // the flat address of 2:19
     };

@@ -188,7 +188,8 @@ TEST(Models, PagesExtendsAndLayers) {
     EXPECT_EQ(board->at(Place(2, 19))->name, "macStatus");
     EXPECT_EQ(board->at(Place(2, 19))->model, &builtin());
     ASSERT_EQ(board->registers().size(), builtin().registers().size());
-    EXPECT_EQ(board->registers()[7]->name, "status");  // where the one it replaces was
+    EXPECT_EQ(board->registers()[16]->name, "status");  // in the order of places: after 0:15
+    EXPECT_EQ(board->registers()[16]->place()->offset, 17u);
 
     const std::shared_ptr<const Model> both = Model::layered({board, plain});
     EXPECT_EQ(both->name(), "b+board-phy");

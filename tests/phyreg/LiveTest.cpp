@@ -413,7 +413,9 @@ TEST(PhyregKernel, Clause45RegistersOverRegisters13And14OrDirectly) {
                         "phyreg: trace: write phy 1 reg 14: 0x003c\nphyreg: trace: write phy 1 reg 13: 0x4007\n"
                         "phyreg: trace: read  phy 1 reg 14: 0x0006\nphyreg: trace: write phy 1 reg 13: 0x0003\n"
                         "phyreg: trace: write phy 1 reg 22: 0x0006\n");
-    EXPECT_NE(r.out.find("address  7.0x003c\ntype     not modelled\nword     0x0006 6\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("address  7.0x003c\ntype     ieee802.3::anEeeAdvertisement1\nword     0x0006 6\n"),
+              std::string::npos)
+        << r.out;
 
     const Outcome w = run({"write", "lo/1", "3.20=0x1"});
     EXPECT_EQ(w.status, 0) << w.errors;
@@ -513,6 +515,30 @@ TEST(PhyregKernel, TheModelOfALivePhy) {
     EXPECT_NE(other.out.find("model         other (--model)\n"), std::string::npos) << other.out;
 }
 
+// status on a live PHY: the link status read twice, the first read giving
+// what latched, the second the link as it is; the page put back.
+TEST(PhyregKernel, StatusSaysTheLinkAsLatchedAndAsNow) {
+    FakePhy flapped;
+    flapped.page = 0;
+    flapped.statusReads = {0x7969, 0x796d};
+    for (const auto& [reg, word] : {std::pair{4u, 0x01e1}, {5u, 0xc1e1}, {9u, 0x0300}, {10u, 0x3800}, {15u, 0x3000}}) {
+        flapped.words[{0, reg}] = static_cast<std::uint16_t>(word);
+    }
+    const Outcome up = run({"status", "lo/1"}, flapped);
+    EXPECT_EQ(up.status, 0) << up.errors;
+    EXPECT_EQ(up.out, "link up (down since the last read), 1000 Mb/s full duplex, auto-negotiated, slave\n");
+    EXPECT_EQ(std::count(up.requests.begin(), up.requests.end(), "SIOCGMIIREG lo id 0x0001 reg 0x0001"), 2);
+    EXPECT_EQ(up.requests.back(), "SIOCGMIIREG lo id 0x0001 reg 0x0011");  // the copper specific status, last
+
+    FakePhy down = flapped;
+    down.statusReads = {0x7949, 0x7949};
+    down.page = 2;
+    const Outcome none = run({"status", "lo/1"}, down);
+    EXPECT_EQ(none.status, 3) << none.errors;
+    EXPECT_EQ(none.out, "link down (auto-negotiation enabled, not complete)\n");
+    EXPECT_EQ(none.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0002");  // page 2 put back
+}
+
 // The text of watch's lines without their times.
 std::string untimed(const std::string& out) {
     std::string lines;
@@ -529,7 +555,7 @@ TEST(PhyregKernel, WatchPrintsTheChanges) {
     const Outcome r = run({"watch", "lo/1", "BMSR", "7.60", "--count", "3", "--interval", "1"}, flapping);
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(untimed(r.out), "0:1 copperStatus 0x796d anegComplete=1 linkStatusLl=1\n"
-                              "7.0x003c - 0x0006\n"
+                              "7.0x003c anEeeAdvertisement1 0x0006 eee1000T=1 eee100Tx=1\n"
                               "0:1 copperStatus 0x796d -> 0x7969 linkStatusLl 1 -> 0\n");
     const std::string time = r.out.substr(0, r.out.find(' '));
     EXPECT_EQ(time.size(), 24u) << time;  // 2026-12-25T05:00:01.002Z

@@ -424,7 +424,7 @@ TEST(PhyregSnapshot, PartialWithACommentForEachRegisterNotRead) {
               "# phyreg snapshot of file:-, PHY address 0, 2025-12-23T00:00:00Z\n"
               "# 0:0 not read: standard input: the dump holds no register at 0:0\n"
               "0:1 0x796d  # copperStatus\n"
-              "0:2 0x1234\n"
+              "0:2 0x1234  # phyIdentifier1\n"
               "# 0:3 not read: standard input: the dump holds no register at 0:3\n");
     EXPECT_TRUE(r.out.ends_with("# 6:27 not read: standard input: the dump holds no register at 6:27\n"
                                 "# 7.0x003c not read: standard input: the dump holds no register at 7.0x003c\n"))
@@ -480,12 +480,16 @@ TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
     const Result again = phyreg({"-j", "dump", "--format", "native"}, snapshot.out);
     const Result original = phyreg({"-j", "dump", "--format", "native", examples + "/port1.dump"});
     // The map's registers and the identifier's; the Clause 45 register of
-    // the dump is not the map's.
+    // the dump is read whole only with --cl45, and registers 13 and 14
+    // only when named.
     std::vector<std::pair<std::string, nlohmann::json>> expected = words(original.out);
     ASSERT_EQ(expected.back().first, R"({"device":7,"register":60})");
     expected.pop_back();
+    std::erase_if(expected, [](const auto& w) {
+        return w.first == R"({"offset":13,"page":0})" || w.first == R"({"offset":14,"page":0})";
+    });
     EXPECT_EQ(words(again.out), expected);
-    EXPECT_EQ(words(again.out).size(), 22u);
+    EXPECT_EQ(words(again.out).size(), 25u);
     EXPECT_EQ(phyreg({"read", "file:-"}, snapshot.out).out, phyreg({"read", device}).out);
 
     const Result wrong = spawn({"/usr/bin/env", "SOURCE_DATE_EPOCH=yesterday", PHYREG_PATH, "snapshot", device}, "");

@@ -20,10 +20,16 @@ MARKS = [(os.path.join(HERE, "samples"), "@SAMPLES@"),
 
 def literal(text, like):
     """`text` as a C++ literal, in the style of the literal `like`; the
-    samples' and examples' folders written as their marks, in S()."""
+    samples' and examples' folders written as their marks, in S(), and the
+    padding of the models table's "from" column, which is as wide as a
+    sample's path, as @SAMPLES_BLANK@ and the rest."""
     marked = text
     for folder, mark in MARKS:
         marked = marked.replace(folder, mark)
+    if "@SAMPLES@" in marked:
+        width = len(MARKS[0][0])
+        marked = re.sub(r"(from|built in)( {%d,})" % width,
+                        lambda m: m.group(1) + "@SAMPLES_BLANK@" + " " * (len(m.group(2)) - width), marked)
     if marked != text:
         return "S(" + literal(marked, like[2:-1] if like.startswith("S(") else like) + ")"
     if like.startswith('R"~(') or ("\n" in text[:-1] and like == '""'):

@@ -20,7 +20,7 @@ def test_a_model_file_loaded():
     assert (board.name, board.file, board.extends, board.page_register) == ("board", str(BOARD), ["builtin"], 22)
     assert board.identifiers == [(0x12345670, 0xFFFFFFF0)]
     assert board.description == "the example board's PHY"
-    assert [e.name for e in board.registers][-2:] == ["eeeAdvertisement", "eeeCapability"]
+    assert [e.name for e in board.registers if e.model == "board"] == ["macFifo", "eeeCapability", "eeeAdvertisement"]
     assert board == phyreg.Model.load(BOARD) or board.name == "board"
     fifo = board.register("macFifo")
     assert (fifo.name, fifo.short_name, fifo.width, fifo.access, fifo.reset) == ("board::macFifo", "macFifo", 16,
@@ -61,7 +61,8 @@ def test_a_phy_and_a_dump_by_a_model_given(tool):
     reader = phyreg.dump.read(IDENTITY, model="builtin")
     lines = list(reader)
     assert reader.model.name == "builtin"
-    assert [r.name for r in lines] == ["copperStatus", None, None, "pageReg", "macStatus", None, None]
+    assert [r.name for r in lines] == ["copperStatus", "phyIdentifier1", "phyIdentifier2", "pageReg", "macStatus",
+                                       "anEeeAdvertisement1", "pcsEeeCapability"]
     written = phy.write("eeeAdvertisement", eee100TX=0)
     assert written.read_back.word == 4
 
@@ -101,7 +102,8 @@ print(json.dumps({{
     run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, env=env)
     assert run.returncode == 0, run.stderr
     found = json.loads(run.stdout)
-    assert found["models"] == [["builtin", None], ["board", str(BOARD)]]
+    assert found["models"] == [["builtin", None], ["ieee802.3", None], ["board", str(BOARD)],
+                               ["other-maker", str(SAMPLES / "models" / "other-maker.yaml")]]
     assert found["phy"] == "board"
     assert found["dump"] == "board"
     assert found["diff"] == ["macFifo", "eeeAdvertisement"]

@@ -116,7 +116,8 @@ def test_a_snapshot_and_a_save_as_the_tools(tool, port1, tmp_path, monkeypatch):
     expected = tool.run("snapshot", f"file:{port1}", env={"SOURCE_DATE_EPOCH": "1766448000"}).stdout
     assert snapshot.text == str(snapshot) == expected
     assert (snapshot.device, snapshot.phy, snapshot.date) == (f"file:{port1}", 0, "2025-12-23T00:00:00Z")
-    assert [r.name for r in snapshot.records] == [e.name for e in phyreg.map()]
+    # The whole map: the Clause 22 registers a read of it reads.
+    assert [r.name for r in snapshot.records] == [e.name for e in phyreg.map() if e.read_whole and e.page is not None]
 
     phy = phyreg.Phy.from_dump(port1)
     phy.write("BMCR", anegEnable=0, speedSelectMsb=0, speedSelectLsb=1)

@@ -100,8 +100,10 @@ def test_access_kinds_are_strings():
 
 def test_the_map_is_the_tools(tool):
     [published] = tool.json("map")
-    assert [(e.name, e.page, e.offset, e.cl45, e.type and e.type.name, e.ieee) for e in phyreg.map()] == [
-        (p["entry"], p["page"], p["offset"], p["cl45"], p["type"], p["ieee"]) for p in published["entries"]]
+    # The tool's offset is a page's; a Clause 45 register's is its device's register here.
+    assert [(e.model, e.name, e.page, e.offset if e.page is not None else None, e.cl45, e.type and e.type.name, e.ieee)
+            for e in phyreg.map()] == [
+        (p["model"], p["entry"], p["page"], p["offset"], p["cl45"], p["type"], p["ieee"]) for p in published["entries"]]
 
 
 @pytest.mark.parametrize("page, offset, cl45", [(0, 0, 0x38000), (0, 17, 0x38011), (4, 26, 0x3809A),

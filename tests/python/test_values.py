@@ -77,8 +77,6 @@ def test_replace(name, word, fields, expected):
     (lambda: phyreg.Register("Speed"), phyreg.UnknownNameError,
      "ambiguous type: Speed (ZovIvidov::CopperStatus1::Speed, ZovIvidov::QsgmiiSpecificStatus::Speed)"),
     (lambda: phyreg.Register("U1"), phyreg.UnknownNameError, "U1 is a framework type (Qim::U1), not a register type"),
-    (lambda: phyreg.Register("ADVERTISE"), phyreg.UnknownNameError,
-     "ADVERTISE (page 0, register 4) has no modelled register type"),
     (lambda: phyreg.Register("pageReg"), phyreg.UnknownNameError,
      "pageReg (page 0, register 22) has no modelled register type"),
     (lambda: phyreg.Register("Constants"), phyreg.UnknownNameError, "ZodErudadIzeve::Constants has no value word"),

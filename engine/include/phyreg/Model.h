@@ -113,6 +113,10 @@ struct PHYREG_API Description {
     std::vector<Field> fields;       // in row order
     std::vector<Computed> computed;  // in row order
     int wordId = 2;                  // the word's attribute id, `value`
+    // Read by a read of the whole map (and a snapshot); false for a register
+    // read only when named: one whose read has an effect (register 14's
+    // moves the address it reaches) or that a PHY may well not have.
+    bool readWhole = true;
     const QimType* type = nullptr;   // its compiled type, or null
     const ZovIvidov::RegisterLayout* layout = nullptr;  // that type's layout, or null
 
@@ -192,7 +196,8 @@ public:
     const std::optional<std::uint32_t>& ownPageRegister() const noexcept { return parts_.pageRegister; }
     bool paged() const noexcept { return pageRegister_.has_value(); }
 
-    // Every register it decodes, in order: those of what it extends first.
+    // Every register it decodes, in the order of their places: Clause 22
+    // page by page, then Clause 45 device by device.
     const std::vector<const Description*>& registers() const noexcept { return registers_; }
     // Those it describes itself.
     const std::deque<Description>& own() const noexcept { return parts_.registers; }
@@ -219,10 +224,20 @@ private:
 
 // The compiled family: every entry of the library's default map at its
 // place and its flat Clause 45 address (toCl45), with the register type
-// that lives there; paged by HalConstants::pageOffset.  Made once.
+// that lives there, over the standard's registers (standardModel); paged
+// by HalConstants::pageOffset.  Made once.
 PHYREG_API const std::shared_ptr<const Model>& builtinModel();
 PHYREG_API const Model& builtin();
-// The models built into the engine.
+// The standard's registers, ieee802.3 (engine/models/ieee802.3.yaml, built
+// in): Clause 22 registers 0 to 15 and the Clause 45 registers of devices
+// 1, 3, 4 and 7.  Not paged.  Every model file extends it unless it says
+// `extends: []`, and the compiled family is laid over it: the family's
+// registers win at their places, and a family entry without a type on
+// page 0 takes the standard's type at its offset (copperAdv, 0:4, decodes
+// as ADVERTISE).
+inline constexpr std::string_view standardName = "ieee802.3";
+PHYREG_API const std::shared_ptr<const Model>& standardModel();
+// The models built into the engine: builtin, then ieee802.3.
 PHYREG_API std::span<const std::shared_ptr<const Model>> builtinModels();
 
 // The library's defaults for reaching the compiled family: the page

@@ -68,14 +68,22 @@ public:
     std::optional<std::uint16_t> mmdControlFound() const noexcept { return access_.mmdControlFound(); }
     const Device& device() const noexcept { return device_; }
     const Model& model() const noexcept { return model_; }
+    // Whether registers are reached with Clause 45 frames.
+    bool clause45() const noexcept { return cl45_; }
+    // A register read with the bus as it stands, no page selected and no
+    // register 13 or 14 touched (a Clause 22 register with Clause 22
+    // frames also with Clause 45); the failure raised.
+    std::uint16_t readAsItStands(const Register& reg);
 
 private:
+    void checkReachable(const Place& place) const;
     int busRead(const Register& reg);
     int busWrite(const Register& reg, std::uint16_t word);
     ZovIvidov::PageSafeAccess accessOver(bool cl45);
 
     Device& device_;
     const Model& model_;
+    bool cl45_;
     Trace trace_;
     ZovIvidov::PageSafeAccess access_;
 };
@@ -93,6 +101,37 @@ PHYREG_API std::string failureOf(const ZovIvidov::AccessResult& result);
 // registers are back (see HeldSignals).
 PHYREG_API bool onPhy(Phy& phy, const std::function<void()>& body,
                       const std::function<void(const std::string&)>& notPutBack);
+
+// The registers a read of the whole map reads, in the model's order: its
+// Clause 22 registers but those it reads only when named (readWhole), none
+// of a model without pages with Clause 45 (they have no Clause 45
+// address); and with Clause 45 its Clause 45 registers of the devices the
+// PHY has in its package, as devices in package 1 and 2 (x.5 and x.6) of
+// the first of the model's devices that answers say.  Without Clause 45
+// none: reached through registers 13 and 14 they are read when named.
+// Reads nothing but those devices in package, directly.
+PHYREG_API std::vector<Target> wholeMap(Phy& phy);
+// The devices in package, a bit a device (devices in package 2 above 1):
+// those of the first of `devices` whose registers 5 and 6 answer with
+// Clause 45 (not both all ones nor both zero); none when none does.
+PHYREG_API std::optional<std::uint32_t> devicesInPackage(Phy& phy, const std::vector<unsigned>& devices);
+
+// A PHY's package as Clause 45 gives it: the devices in package (a bit a
+// device; bit 0 says the Clause 22 registers are there too), and the
+// identifier of each present device, its registers 2 and 3, or why it
+// could not be read.
+struct PackageDevice {
+    unsigned device;
+    std::optional<Identity> identity;
+    std::string error;
+};
+struct Package {
+    std::uint32_t present;
+    std::vector<PackageDevice> devices;  // 1 to 31, those present
+};
+// Read with Clause 45 (devicesInPackage of devices 1, 3, 4 and 7); none
+// without, or when no device answers.
+PHYREG_API std::optional<Package> readPackage(Phy& phy);
 
 // The records of `targets`, read page-safe (without putting the page back:
 // see onPhy) and decoded by the PHY's model; one that could not be read has
@@ -143,14 +182,16 @@ PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request);
 // The time a snapshot is dated, ISO 8601 in UTC: now, or
 // SOURCE_DATE_EPOCH when it is set.
 PHYREG_API std::string snapshotDate();
-// Registers 2 and 3, read page-safe (see onPhy); none, with `error` saying
-// why, when either cannot be read (a dump without them).
+// Registers 2 and 3, read page-safe (see onPhy); with Clause 45, Clause
+// 22's registers 2 and 3 as they stand where the PHY answers there (an
+// identifier neither all ones nor all zeros), else device 1's.  None, with
+// `error` saying why, when either cannot be read (a dump without them).
 PHYREG_API std::optional<Identity> readIdentity(Phy& phy, std::string* error = nullptr);
 // The identifier that chooses a PHY's model: registers 2 and 3 read as they
 // stand, touching no other register, as the kernel's PHY layer reads them
-// (with `cl45`, those of device 1, the PMA/PMD), each access traced; for a
-// dump, its 0:2 and 0:3 lines, reading nothing.  None when either cannot
-// be read.
+// (with `cl45`, device 1's where Clause 22's do not answer), each access
+// traced; for a dump, its 0:2 and 0:3 lines (1.2 and 1.3 so), reading
+// nothing.  None when either cannot be read.
 PHYREG_API std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& trace = {});
 // The identity a dump holds, in its 0:2 and 0:3 lines; none without them.
 PHYREG_API std::optional<Identity> identityOf(const LoadedDump& dump);

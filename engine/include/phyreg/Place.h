@@ -47,4 +47,9 @@ PHYREG_API void checkPlace(const Place& place);
 // WORD (Number.h), in range; Refused naming `text` otherwise.
 PHYREG_API Place placeNamed(std::string_view text);
 
+// A Clause 45 device as IEEE 802.3 45.2 names it: "PMA/PMD" (1), "WIS",
+// "PCS", "PHY XS", "DTE XS", "TC", "AN" (7), "Clause 22 extension" (29),
+// "vendor 1", "vendor 2" (31); empty for another.
+PHYREG_API std::string_view deviceName(unsigned device);
+
 }  // namespace phyreg

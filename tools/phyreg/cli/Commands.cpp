@@ -124,10 +124,16 @@ const std::vector<Command>& commands() {
          "Reads each NAME's register off the PHY (a register of its model, see MODEL, at its\n"
          "place, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG) and shows it as decode\n"
          "does, with its entry and address; a place the model has no register at shows its\n"
-         "word.  Without NAME, the PHY's identity (registers 2 and 3) and every register of\n"
-         "the model as one table, beside each the fields whose bits are\n"
-         "not 0 and its computed values (the temperature).  A register that cannot be read is\n"
-         "shown with its message, the others still read, and the exit status is 1.",
+         "word.  Without NAME, the PHY's identity (registers 2 and 3) and the whole map as one\n"
+         "table, beside each register the fields whose bits are not 0 and its computed values\n"
+         "(the temperature): the model's Clause 22 registers but those read only when named\n"
+         "(of the standard's, 0:11 to 0:14: a read of 0:14 moves the address it reaches), and\n"
+         "with --cl45 its Clause 45 registers of the devices the PHY has in its package (x.5\n"
+         "and x.6); without --cl45 a Clause 45 register is read when named, through registers\n"
+         "13 and 14.  Reading clears what latches (access LH, LL, RC; layout shows them): of\n"
+         "the standard's registers 0:1, 0:6 and 0:10, and x.1 and x.8 of each device, 3.22,\n"
+         "3.33 and 7.33.  A register that cannot be read is shown with its message, the others\n"
+         "still read, and the exit status is 1.",
          1, any, PHYREG_RUN(runRead)},
         {"write", "DEVICE NAME ATTR=VALUE...", "change a PHY's register by field",
          "Reads the register, writes the fields in order (as set does), writes the word\n"
@@ -149,8 +155,22 @@ const std::vector<Command>& commands() {
          "Reads registers 2 and 3 and shows the 32-bit identifier and its parts as IEEE 802.3\n"
          "22.2.4.3.1 splits it: the OUI (the identifier shifted right by 10: 22 bits), the\n"
          "model number (register 3, bits 9..4) and the revision (bits 3..0), as numbers; and\n"
-         "the model the PHY is decoded by, and why (see MODEL).",
+         "the model the PHY is decoded by, and why (see MODEL).  With --cl45 the identifier is\n"
+         "Clause 22's where the PHY answers there, else device 1's, and besides it the devices\n"
+         "in the PHY's package (x.5 and x.6) and each one's identifier (x.2 and x.3).",
          1, 1, PHYREG_RUN(runId)},
+        {"status", "DEVICE", "the PHY's link in one line",
+         "Says the link as mii-tool and ethtool do, from the IEEE 802.3 registers every PHY\n"
+         "has: up or down; the speed and duplex that auto-negotiation resolved (the highest\n"
+         "ability that the advertisement and the link partner's have in common) or that the\n"
+         "control register forces; and MASTER-SLAVE.  With --cl45, from the Clause 45\n"
+         "registers: the multi-gigabit auto-negotiation, else the PMA/PMD's speed.  Where the\n"
+         "model decodes the family's copper specific status (0:17), its resolved speed: a\n"
+         "downshifted link runs slower than both advertise.  The link status is read twice,\n"
+         "clearing what it latched, and the line says when the link went down since the last\n"
+         "read.  With --json one object.  Exit status 0 with a link, 3 without, 1 when a\n"
+         "register cannot be read.",
+         1, 1, PHYREG_RUN(runStatus)},
         {"watch", "DEVICE [NAME...]", "a PHY's registers as they change",
          "Reads the registers (every register of its model without NAME) every --interval\n"
          "milliseconds and prints the first reading and then a line for each register that\n"
@@ -186,16 +206,17 @@ const std::vector<Option>& options() {
         {'j', "json", "", "JSON instead of tables (one object a line for dump and diff)", {}, setJson},
         {'p', "pretty", "", "JSON, indented", {}, setPretty},
         {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)",
-         {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setFormat},
+         {"dump", "diff", "read", "write", "snapshot", "id", "status", "watch"}, setFormat},
         {0, "page", "N", "the page of an mdio dump (default 0)",
-         {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setPage},
+         {"dump", "diff", "read", "write", "snapshot", "id", "status", "watch"}, setPage},
         {0, "model", "MODEL", "decode by MODEL, a NAME or a FILE (.yaml, or a path); again: a later one wins",
-         {"decode", "show", "get", "set", "layout", "map", "dump", "diff", "read", "write", "snapshot", "id", "watch"},
+         {"decode", "show", "get", "set", "layout", "map", "dump", "diff", "read", "write", "snapshot", "id", "status",
+          "watch"},
          addModel},
         {0, "trace", "", "every bus access on standard error, a line each; a dump's recognised format",
-         {"dump", "diff", "read", "write", "snapshot", "id", "watch"}, setTrace},
+         {"dump", "diff", "read", "write", "snapshot", "id", "status", "watch"}, setTrace},
         {0, "cl45", "", "Clause 45 access: toCl45 addresses instead of pages, DEV.REG directly",
-         {"read", "write", "snapshot", "id", "watch"}, setCl45},
+         {"read", "write", "snapshot", "id", "status", "watch"}, setCl45},
         {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},
         {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
         {0, "interval", "MS", "milliseconds between readings (default 1000)", {"watch"}, setInterval},

@@ -71,8 +71,8 @@ int runRead(Context& c) {
     const Model& model = deviceModel(c, device);
     std::vector<Target> targets = namedTargets(c, model, 1);
     const bool all = targets.empty();
-    if (all) targets = everyRegister(model);
     PhyOf phy(c, device, model);
+    if (all) targets = wholeMap(phy);
     const DeviceReading reading = readDevice(c, phy, targets, all);
     c.printer.print(Registers(device, reading.identity, reading.records, all));
     return reading.complete ? 0 : 1;

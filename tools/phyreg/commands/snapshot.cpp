@@ -32,13 +32,14 @@ int runSnapshot(Context& c) {
     const std::string date = snapshotDate();
     Device device = openDevice(c, c.arguments[0]);
     const Model& model = deviceModel(c, device);
-    std::vector<Target> targets = everyRegister(model);
-    for (const Target& t : namedTargets(c, model, 1)) {
+    const std::vector<Target> named = namedTargets(c, model, 1);
+    PhyOf phy(c, device, model);
+    std::vector<Target> targets = wholeMap(phy);
+    for (const Target& t : named) {
         const bool known =
             std::any_of(targets.begin(), targets.end(), [&](const Target& k) { return k.place == t.place; });
         if (!known) targets.push_back(t);
     }
-    PhyOf phy(c, device, model);
     const DeviceReading reading = readDevice(c, phy, targets, true);
     const int status = reading.complete ? 0 : 1;
     if (!c.settings.json && !c.settings.pretty) {

@@ -85,8 +85,8 @@ int runWatch(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
     const Model& model = deviceModel(c, device);
     std::vector<Target> targets = namedTargets(c, model, 1);
-    if (targets.empty()) targets = everyRegister(model);
     PhyOf phy(c, device, model);
+    if (targets.empty()) targets = wholeMap(phy);
     Watch watch(std::move(targets));
     bool restored = true;
     for (std::uint64_t n = 0; c.settings.count == 0 || n < c.settings.count; ++n) {

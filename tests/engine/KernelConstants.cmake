@@ -1,0 +1,31 @@
+# Writes OUT: a row for every object-like macro of the headers MII and MDIO whose
+# name starts with one of the prefixes below, {"NAME", NAME}, for a test
+# that compiles it beside the headers: the names from the text, the values
+# from the compiler.
+cmake_policy(VERSION 3.25)
+set(prefixes MII_ BMCR_ BMSR_ ADVERTISE_ LPA_ EXPANSION_ ESTATUS_ CTL1000_ MDIO_)
+set(rows "")
+foreach(header ${MII} ${MDIO})
+  file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*define[ \t]+[A-Z]")
+  foreach(line ${lines})
+    # A name followed at once by "(" is a function-like macro: left out.
+    if(NOT line MATCHES "^[ \t]*#[ \t]*define[ \t]+([A-Z][A-Z0-9_]*)([ \t(]|$)")
+      continue()
+    endif()
+    set(name ${CMAKE_MATCH_1})
+    set(after "${CMAKE_MATCH_2}")
+    if(after STREQUAL "(")
+      continue()
+    endif()
+    foreach(prefix ${prefixes})
+      string(FIND "${name}" "${prefix}" at)
+      if(at EQUAL 0)
+        get_filename_component(file ${header} NAME)
+        string(APPEND rows "    {\"${name}\", static_cast<std::uint32_t>(${name}), \"linux/${file}\"},\n")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+file(WRITE ${OUT}.new "// Written by KernelConstants.cmake from the kernel's headers.\n${rows}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
