@@ -103,25 +103,29 @@ registers:
 
 }  // namespace
 
-// The compiled family's registers, written as a model file and read back,
-// are its own, field by field; and the export of that is the same text.
-TEST(Models, TheCompiledFamilyReadsBackAsItIs) {
-    const std::string text = modelFile(builtin());
-    const std::shared_ptr<const Model> back = read(text, "builtin.yaml");
-    EXPECT_EQ(back->name(), "builtin");
-    EXPECT_EQ(back->pageRegister(), builtin().pageRegister());
-    ASSERT_EQ(back->registers().size(), builtin().registers().size());
-    for (std::size_t i = 0; i < builtin().registers().size(); ++i) expectSame(*builtin().registers()[i], *back->registers()[i]);
-    EXPECT_EQ(modelFile(*back), text);
-    // Every word of every field of the compiled family decodes alike.
-    Decoder compiled(builtin()), file(*back);
-    for (const Description* d : builtin().registers()) {
-        for (std::uint32_t word = 0; word < 0x10000; word += 97) {
-            const Record a = compiled.decode(*d->place(), word), b = file.decode(*d->place(), word);
-            ASSERT_EQ(a.fields.size(), b.fields.size());
-            for (std::size_t f = 0; f < a.fields.size(); ++f) EXPECT_EQ(a.fields[f].text(), b.fields[f].text());
-            ASSERT_EQ(a.computed.size(), b.computed.size());
-            for (std::size_t c = 0; c < a.computed.size(); ++c) EXPECT_EQ(a.computed[c].text, b.computed[c].text);
+// The models built in (the compiled family, the standard's registers),
+// each written as a model file and read back, are their own, field by
+// field; and the export of that is the same text.
+TEST(Models, TheBuiltInModelsReadBackAsTheyAre) {
+    for (const auto& model : builtinModels()) {
+        SCOPED_TRACE(model->name());
+        const std::string text = modelFile(*model);
+        const std::shared_ptr<const Model> back = read(text, model->name() + ".yaml");
+        EXPECT_EQ(back->name(), model->name());
+        EXPECT_EQ(back->pageRegister(), model->pageRegister());
+        ASSERT_EQ(back->registers().size(), model->registers().size());
+        for (std::size_t i = 0; i < model->registers().size(); ++i) expectSame(*model->registers()[i], *back->registers()[i]);
+        EXPECT_EQ(modelFile(*back), text);
+        // Every word of every field of the model decodes alike.
+        Decoder compiled(*model), file(*back);
+        for (const Description* d : model->registers()) {
+            for (std::uint32_t word = 0; word < 0x10000; word += 97) {
+                const Record a = compiled.decode(*d->place(), word), b = file.decode(*d->place(), word);
+                ASSERT_EQ(a.fields.size(), b.fields.size());
+                for (std::size_t f = 0; f < a.fields.size(); ++f) EXPECT_EQ(a.fields[f].text(), b.fields[f].text());
+                ASSERT_EQ(a.computed.size(), b.computed.size());
+                for (std::size_t c = 0; c < a.computed.size(); ++c) EXPECT_EQ(a.computed[c].text, b.computed[c].text);
+            }
         }
     }
 }

@@ -133,6 +133,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 #include "Cases.inc"
 #include "DeviceCases.inc"
 #include "ModelCases.inc"
+#include "StandardCases.inc"
 
 class Invocation : public testing::TestWithParam<Case> {};
 
@@ -165,6 +166,7 @@ auto caseName = [](const testing::TestParamInfo<Case>& info) { return std::strin
 INSTANTIATE_TEST_SUITE_P(Phyreg, Invocation, testing::ValuesIn(cases), caseName);
 INSTANTIATE_TEST_SUITE_P(PhyregDevice, Invocation, testing::ValuesIn(deviceCases), caseName);
 INSTANTIATE_TEST_SUITE_P(PhyregModel, Invocation, testing::ValuesIn(modelCases), caseName);
+INSTANTIATE_TEST_SUITE_P(PhyregStandard, Invocation, testing::ValuesIn(standardCases), caseName);
 
 // One value of a --json document, found by JSON pointer.
 struct JsonCase {

@@ -6,7 +6,7 @@
 
 Each NAME.out, .err and .status in the folder replaces the expected
 output, standard error and status of the case NAME in Cases.inc,
-DeviceCases.inc or ModelCases.inc.
+DeviceCases.inc, ModelCases.inc or StandardCases.inc.
 """
 import os
 import re
@@ -82,7 +82,8 @@ def update(src, name, out, err, status):
 def main():
     folder = sys.argv[1]
     names = sorted({f.rsplit(".", 1)[0] for f in os.listdir(folder)})
-    tables = {t: open(os.path.join(HERE, t)).read() for t in ("Cases.inc", "DeviceCases.inc", "ModelCases.inc")}
+    tables = {t: open(os.path.join(HERE, t)).read() for t in ("Cases.inc", "DeviceCases.inc", "ModelCases.inc",
+                                                               "StandardCases.inc")}
     for name in names:
         read = lambda ext: open(os.path.join(folder, name + "." + ext)).read()
         for table, src in tables.items():

@@ -9,7 +9,7 @@ import sys
 import pytest
 
 import phyreg
-from conftest import SAMPLES
+from conftest import PORT1, SAMPLES
 
 BOARD = SAMPLES / "models" / "board.yaml"
 IDENTITY = SAMPLES / "identity.dump"
@@ -103,10 +103,27 @@ print(json.dumps({{
     assert run.returncode == 0, run.stderr
     found = json.loads(run.stdout)
     assert found["models"] == [["builtin", None], ["ieee802.3", None], ["board", str(BOARD)],
-                               ["other-maker", str(SAMPLES / "models" / "other-maker.yaml")]]
+                               ["other-maker", str(SAMPLES / "models" / "other-maker.yaml")],
+                               ["ten-gig", str(SAMPLES / "models" / "ten-gig.yaml")]]
     assert found["phy"] == "board"
     assert found["dump"] == "board"
     assert found["diff"] == ["macFifo", "eeeAdvertisement"]
     listed = tool.json("models", env={"PHYREG_MODELS": str(SAMPLES / "models"),
                                       "XDG_CONFIG_HOME": "/nonexistent/phyreg-tests"})[0]["models"]
     assert [(m["name"], m["file"]) for m in listed] == [tuple(m) for m in found["models"]]
+
+
+def test_the_standards_registers():
+    status = phyreg.decode("pmaStatus1", 0x0006, model="ieee802.3")
+    assert status.as_dict() == {"fault": 0, "receiveLink": 1, "lowPowerAble": 1}
+    assert status.register.description == "PMA/PMD status 1"
+    assert {f.name: f.access for f in status.register.fields}["receiveLink"] == phyreg.Access.LL
+    standard = phyreg.Model.named("ieee802.3")
+    assert (standard.extends, standard.page_register, standard.file) == ([], None, None)
+    # Under the compiled family, the standard decodes what the family leaves alone.
+    assert phyreg.decode("ADVERTISE", 0x01E1).as_dict()["selector"].name == "ieee8023"
+    assert [e.name for e in phyreg.map() if not e.read_whole] == ["pseControl", "pseStatus", "mmdAccessControl",
+                                                                  "mmdAccessData"]
+    ten = phyreg.Phy(f"file:{PORT1.parent / '10gbase-t.dump'}", cl45=True, model="ieee802.3")
+    assert ten.read("7.60").value.eee10GT == 1
+
