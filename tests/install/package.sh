@@ -31,6 +31,8 @@ page=$destdir/usr/share/man/man1/phyreg.1
 if [[ -f $page.gz ]]; then page_text=$(zcat "$page.gz"); else page_text=$(cat "$page"); fi
 [[ $page_text == "$(cat "$(dirname "$readme")/docs/phyreg.1")" ]] ||
   fail "usr/share/man/man1/phyreg.1 is not the committed docs/phyreg.1"
+cmp -s "$destdir/usr/share/phyreg/models/ieee802.3.yaml" "$(dirname "$readme")/engine/models/ieee802.3.yaml" ||
+  fail "usr/share/phyreg/models/ieee802.3.yaml is not engine/models/ieee802.3.yaml"
 python=$destdir/usr/lib/python3/dist-packages
 for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim}.so.0 "$destdir"/usr/lib*/{,*/}libphyreg.so.1 "$python"/phyreg/__init__*.so; do
   [[ -e $file ]] || continue

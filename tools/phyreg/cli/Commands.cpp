@@ -246,8 +246,10 @@ const std::vector<Note>& notes() {
          "directly with --cl45.  A place of one of the model's registers is decoded as that\n"
          "register; a model without pages has no place on a page but 0."},
         {"MODEL",
-         "What a register is: builtin, the compiled family (paged by register 22), or a model\n"
-         "file (YAML, docs/models.md).  --model NAME|FILE chooses one (a FILE holds a / or ends\n"
+         "What a register is: ieee802.3, the IEEE 802.3 registers of every PHY (Clause 22 registers\n"
+         "0 to 15, Clause 45 devices 1, 3, 4 and 7; no pages); builtin, the compiled family over\n"
+         "them (paged by register 22); or a model file (YAML, docs/models.md), which extends\n"
+         "ieee802.3 unless it says otherwise.  --model NAME|FILE chooses one (a FILE holds a / or ends\n"
          "in .yaml or .yml); given again, a later one wins at a place both have.  Otherwise the\n"
          "files in PHYREG_MODELS (folders, colon-separated), XDG_CONFIG_HOME/phyreg/models (or\n"
          "~/.config/phyreg/models), /etc/phyreg/models and the installed share/phyreg/models\n"
