@@ -60,6 +60,8 @@ std::vector<Place> numbered(std::initializer_list<unsigned> ds) { return devices
 
 const std::string_view reserved = "a reserved bit", composite = "a composite of bits that fields already cover";
 const std::string_view otherMeaning = "the bit's meaning for 1000BASE-X or SGMII, not for BASE-T";
+const std::string_view makers = "registers 16 to 31 are the maker's, not the standard's";
+const std::string_view noDevice = "a device the model has no registers of (WIS, DTE XS, TC, vendor)";
 const std::string_view notModelled =
     "of a register the model leaves out (10GBASE-R/X, BASE-T1, 10BASE-T1L, XENPAK LASI, 10GBASE-T power and SNR, "
     "lane state, THP bypass)";
@@ -108,12 +110,27 @@ const std::vector<Rule> rules = {
     {"MDIO_AN_EEE_LPABLE2", Kind::reg, numbered({7})},
     {"MDIO_AN_10GBT_CTRL", Kind::reg, numbered({7})},
     {"MDIO_AN_10GBT_STAT", Kind::reg, numbered({7})},
-    {"MII_*", Kind::leftOut, {}, {}, "registers 16 to 31 are the maker's, not the standard's"},
+    {"MII_DCOUNTER", Kind::leftOut, {}, {}, makers},
+    {"MII_FCSCOUNTER", Kind::leftOut, {}, {}, makers},
+    {"MII_NWAYTEST", Kind::leftOut, {}, {}, makers},
+    {"MII_RERRCOUNTER", Kind::leftOut, {}, {}, makers},
+    {"MII_SREVISION", Kind::leftOut, {}, {}, makers},
+    {"MII_RESV1", Kind::leftOut, {}, {}, makers},
+    {"MII_LBRERROR", Kind::leftOut, {}, {}, makers},
+    {"MII_PHYADDR", Kind::leftOut, {}, {}, makers},
+    {"MII_RESV2", Kind::leftOut, {}, {}, makers},
+    {"MII_TPISTATUS", Kind::leftOut, {}, {}, makers},
+    {"MII_NCONFIG", Kind::leftOut, {}, {}, makers},
     {"MDIO_MMD_PMAPMD", Kind::device},
     {"MDIO_MMD_PCS", Kind::device},
     {"MDIO_MMD_PHYXS", Kind::device},
     {"MDIO_MMD_AN", Kind::device},
-    {"MDIO_MMD_*", Kind::leftOut, {}, {}, "a device the model has no registers of (WIS, DTE XS, TC, vendor)"},
+    {"MDIO_MMD_WIS", Kind::leftOut, {}, {}, noDevice},
+    {"MDIO_MMD_DTEXS", Kind::leftOut, {}, {}, noDevice},
+    {"MDIO_MMD_TC", Kind::leftOut, {}, {}, noDevice},
+    {"MDIO_MMD_C22EXT", Kind::leftOut, {}, {}, noDevice},
+    {"MDIO_MMD_VEND1", Kind::leftOut, {}, {}, noDevice},
+    {"MDIO_MMD_VEND2", Kind::leftOut, {}, {}, noDevice},
     {"MDIO_PHYXS_LNSTAT", Kind::leftOut, {}, {}, notModelled},
     {"MDIO_AN_CTRL2", Kind::leftOut, {}, {}, notModelled},
     {"MDIO_PMA_10GBT_TXPWR", Kind::leftOut, {}, {}, notModelled},
