@@ -580,8 +580,8 @@ std::shared_ptr<const Model> Reader::model(const yaml::Node& root, std::string o
 
 }  // namespace
 
-ModelText parseModel(Source& source) {
-    ModelText parsed{source.name(), nullptr};
+ModelText parseModel(Source& source, std::string file) {
+    ModelText parsed{source.name(), file.empty() ? source.name() : std::move(file), nullptr};
     std::string text;
     char buffer[64 * 1024];
     for (std::size_t n; (n = source.read(buffer, sizeof buffer)) > 0;) {
@@ -611,7 +611,7 @@ std::string modelNameOf(const ModelText& text) {
 std::shared_ptr<const Model> readModel(const ModelText& text, const ExtendedModel& extended) {
     Faults faults(text.origin);
     Reader reader(faults, extended);
-    return reader.model(text.root(), text.origin);
+    return reader.model(text.root(), text.file);
 }
 
 std::shared_ptr<const Model> readModel(Source& source, const ExtendedModel& extended) {

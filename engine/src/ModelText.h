@@ -15,15 +15,17 @@
 namespace phyreg {
 
 struct ModelText {
-    std::string origin;  // the file's name
+    std::string origin;  // the file's name in messages
+    std::string file;    // the file, whole: the model's origin
     std::shared_ptr<const yaml::Document> document;
 
     yaml::Node root() const { return document ? document->root() : yaml::Node(); }
 };
 
 // Refused (ModelRefused) for a file that is not YAML, Refused for one that
-// cannot be read.
-ModelText parseModel(Source& source);
+// cannot be read.  `file` is the file whole, the model's origin; the
+// source's name (in messages, shortened) for none.
+ModelText parseModel(Source& source, std::string file = {});
 // The model's name as the file gives it; empty for none.
 std::string modelNameOf(const ModelText& text);
 std::shared_ptr<const Model> readModel(const ModelText& text, const ExtendedModel& extended);

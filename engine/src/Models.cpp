@@ -104,7 +104,7 @@ void Models::search() {
             File f{path, folder + 1, std::nullopt, "", File::State::unread, nullptr};
             try {
                 const std::unique_ptr<Source> source = environment_.open(path);
-                f.text = parseModel(*source);
+                f.text = parseModel(*source, path);
                 f.name = modelNameOf(*f.text);
             } catch (const ModelRefused& e) {
                 refused_.push_back(e);
@@ -221,7 +221,7 @@ std::shared_ptr<const Model> Models::model(std::string_view given) {
 
 std::shared_ptr<const Model> Models::load(std::string_view path) {
     const std::unique_ptr<Source> source = environment_.open(path);
-    return readModel(*source, [&](std::string_view name, std::string& why) -> std::shared_ptr<const Model> {
+    return readModel(parseModel(*source, path == "-" ? "" : std::string(path)), [&](std::string_view name, std::string& why) -> std::shared_ptr<const Model> {
         if (std::shared_ptr<const Model> m = named(name)) return m;
         std::vector<std::string_view> names;
         for (const FoundModel& f : found()) names.push_back(f.model->name());

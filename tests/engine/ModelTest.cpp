@@ -12,11 +12,16 @@
 #include <phyreg/ModelFile.h>
 #include <phyreg/Models.h>
 #include <phyreg/Phy.h>
+#include <phyreg/Quote.h>
 #include <phyreg/Record.h>
 #include <phyreg/Target.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -177,6 +182,34 @@ TEST(Models, AFileOfFieldsAndEnumerators) {
 // A model without pages has no place on another page; one that extends the
 // compiled family has its pages, and its own registers win at a place both
 // have; several models given are layered, a later one winning.
+// A model's origin is its file whole, however long; its faults name the
+// file as messages do, at most 60 bytes of it.
+TEST(Models, TheOriginIsTheFileWhole) {
+    char folder[] = "/tmp/phyreg-model-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/" + std::string(60, 'm') + ".yaml";
+    auto write = [&](const char* text) {
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    SystemEnvironment env;
+    Models models(env);
+    write("name: long\n");
+    EXPECT_EQ(models.load(file)->origin(), file);
+    write("name: long\nfeilds: 1\n");
+    try {
+        models.load(file);
+        ADD_FAILURE() << "read";
+    } catch (const ModelRefused& e) {
+        ASSERT_EQ(e.faults.size(), 1U);
+        EXPECT_EQ(e.faults[0].substr(0, 64), quote(file) + ":");
+    }
+    std::remove(file.c_str());
+    ::rmdir(folder);
+}
+
 TEST(Models, PagesExtendsAndLayers) {
     const std::shared_ptr<const Model> plain = read(board);
     EXPECT_EQ(refusalOf([&] { targetsNamed(*plain, "2:19"); }),
