@@ -216,10 +216,6 @@ std::string labelOf(const Target& target) {
 
 namespace {
 
-// A PHY answers with an identifier that is not all ones (no PHY drives the
-// bus) nor all zeros.
-bool answers(std::uint32_t identifier) { return identifier != 0 && identifier != 0xffffffff; }
-
 // Registers 2 and 3 of `device` (Clause 22 for none), each read by `read`;
 // none, with `error` saying why, when either cannot be read.
 template <class Read>
@@ -250,7 +246,7 @@ std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
         // device 1's.
         auto raw = [&](const Register& r) { return phy.readAsItStands(r); };
         std::string ignored;
-        if (const auto c22 = identityAt(std::nullopt, raw, &ignored); c22 && answers(c22->identifier)) return c22;
+        if (const auto c22 = identityAt(std::nullopt, raw, &ignored); c22 && c22->answers()) return c22;
         return identityAt(std::uint16_t{1}, raw, error);
     }
     const std::vector<ZovIvidov::AccessResult> words = phy.readWords({Place(0, 2), Place(0, 3)});
@@ -265,7 +261,7 @@ std::optional<Identity> readIdentity(Phy& phy, std::string* error) {
 std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& trace) {
     if (device.dump != nullptr) {
         const std::optional<Identity> c22 = identityOf(device.dump->words());
-        if (!cl45 || (c22 && answers(c22->identifier))) return c22;
+        if (!cl45 || (c22 && c22->answers())) return c22;
         const auto& words = device.dump->words();
         const auto high = words.find(Place::mmd(1, 2)), low = words.find(Place::mmd(1, 3));
         if (high == words.end() || low == words.end()) return c22;
@@ -282,7 +278,7 @@ std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& tr
         }
     };
     const std::optional<Identity> c22 = identityAt(std::nullopt, read, nullptr);
-    if (!cl45 || (c22 && answers(c22->identifier))) return c22;
+    if (!cl45 || (c22 && c22->answers())) return c22;
     return identityAt(std::uint16_t{1}, read, nullptr);
 }
 

@@ -144,6 +144,9 @@ struct Identity {
     constexpr std::uint32_t oui() const noexcept { return identifier >> 10; }
     constexpr unsigned model() const noexcept { return (identifier >> 4) & 0x3f; }
     constexpr unsigned revision() const noexcept { return identifier & 0xf; }
+    // Whether a PHY answers with it: all ones is a bus no PHY drives, all
+    // zeros no PHY either, as the kernel's PHY layer has it.
+    constexpr bool answers() const noexcept { return identifier != 0 && identifier != 0xffffffff; }
 };
 
 // An identifier a model claims: the 32-bit identifier of registers 2 and 3
