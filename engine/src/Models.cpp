@@ -266,7 +266,10 @@ DeviceChoice chooseFor(Device& device, bool cl45, const Trace& trace,
     const bool any = claims();
     DeviceChoice chosen{nullptr, nullptr, any ? probeIdentity(device, cl45, trace) : std::nullopt};
     Models::Choice choice = choose(chosen.identity);
-    if (any && device.dump == nullptr && choice.claimedBy == nullptr && !cl45) {
+    // Unclaimed, it may have been read on another page than 0: read again,
+    // page-safe; but all ones is a bus no PHY drives, on every page.
+    const bool allOnes = chosen.identity && chosen.identity->identifier == 0xffffffff;
+    if (any && device.dump == nullptr && choice.claimedBy == nullptr && !cl45 && !allOnes) {
         Phy paged(device, builtin(), false, trace);
         std::optional<Identity> again;
         onPhy(paged, [&] { again = readIdentity(paged); }, notPutBack);

@@ -282,6 +282,12 @@ std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& tr
     return identityAt(std::uint16_t{1}, read, nullptr);
 }
 
+void checkAnswers(const Device& device, const Identity& identity) {
+    if (identity.answers()) return;
+    throw Refused(concat("no PHY answers at ", quote(device.interface), " address ", decimal(device.phy),
+                         " (identifier ", hex(identity.identifier, 8), ")"));
+}
+
 std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words) {
     const auto high = words.find(Place(0, 2)), low = words.find(Place(0, 3));
     if (high == words.end() || low == words.end()) return std::nullopt;

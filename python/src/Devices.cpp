@@ -275,6 +275,8 @@ void addDevices(py::module_& m) {
         .def_property_readonly("oui", &Identity::oui, "The identifier shifted right by 10: the OUI's 22 bits.")
         .def_property_readonly("model", &Identity::model, "The model number: register 3, bits 9..4.")
         .def_property_readonly("revision", &Identity::revision, "The revision: register 3, bits 3..0.")
+        .def_property_readonly("answers", &Identity::answers,
+                               "Whether a PHY answers with it: neither all ones (a bus no PHY drives) nor all zeros.")
         .def("__eq__", [](const Identity& a, const Identity& b) { return a.identifier == b.identifier; })
         .def("__hash__", [](const Identity& i) { return std::hash<std::uint32_t>()(i.identifier); })
         .def("__repr__", [](const Identity& i) {
@@ -414,6 +416,7 @@ its .warnings, never printed.)")
                 std::vector<Record> records;
                 s.run([&] {
                     identity = readIdentity(s.phy());
+                    if (identity) checkAnswers(s.device(), *identity);
                     records = readRecords(s.phy(), targets);
                 });
                 return Snapshot{s.device().interface, s.device().phy, date,
@@ -421,7 +424,8 @@ its .warnings, never printed.)")
                                 recordList(records)};
             },
             "snapshot(*names) -> Snapshot\n\nThe PHY's identity and every register of the map, and each place "
-            "named besides, read page-safe (its .text a dump of the native format, as phyreg snapshot prints it).")
+            "named besides, read page-safe (its .text a dump of the native format, as phyreg snapshot prints it).  "
+            "Where no PHY answers (Identity.answers) it raises AccessError before reading the map.")
         .def(
             "save",
             [](Session& s) {

@@ -30,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -63,6 +64,7 @@ struct FakePhy {
     std::map<std::pair<unsigned, unsigned>, std::uint16_t> mmd = {{{7, 60}, 0x0006}, {{3, 20}, 0x000e}};
     std::uint16_t mmdControl = 0, mmdAddress = 0;
     std::vector<std::uint16_t> statusReads;  // the words register 1 gives, one a read, before its own
+    std::optional<std::uint16_t> nobody;     // no PHY: every read gives this word, and no write takes
 
     std::uint16_t& at(unsigned page, unsigned reg) {
         if (reg == 22) return this->page;
@@ -98,6 +100,10 @@ int fakeIoctl(int, unsigned long request, void* argument) {
     }
     if (request == SIOCGMIIPHY) {
         mii->phy_id = static_cast<std::uint16_t>(phy.address);
+        return 0;
+    }
+    if (phy.nobody) {
+        if (request == SIOCGMIIREG) mii->val_out = *phy.nobody;
         return 0;
     }
     unsigned page = phy.page, reg = mii->reg_num;
@@ -470,6 +476,59 @@ TEST(PhyregKernel, Identity) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(none.errors, "phyreg: the PHY has no identity (registers 2 and 3): lo: SIOCGMIIREG of PHY 1 register 3: "
                            "Input/output error\n");
+}
+
+// Where every read gives all ones (no PHY drives the bus) or all zeros, no
+// PHY answers: a command of the whole PHY says so, status 1, having read
+// registers 2 and 3 and nothing else (as they stand where a model file is
+// to be chosen by them, else page-safe); a register named is read, with a
+// note.
+TEST(PhyregKernel, NoPhyAnswers) {
+    const Requests probe{"SIOCGMIIREG lo id 0x0005 reg 0x0002", "SIOCGMIIREG lo id 0x0005 reg 0x0003"};
+    const Requests session{"SIOCGMIIREG lo id 0x0005 reg 0x0016", "SIOCSMIIREG lo id 0x0005 reg 0x0016 val 0x0000",
+                           "SIOCGMIIREG lo id 0x0005 reg 0x0002", "SIOCGMIIREG lo id 0x0005 reg 0x0003",
+                           "SIOCSMIIREG lo id 0x0005 reg 0x0016 val 0xffff"};
+    const struct {
+        std::vector<std::string> words;
+        Requests requests;  // where all ones answer; all zeros read page 0 and select nothing
+    } cases[] = {
+        {{"id", "lo/5"}, session},
+        {{"-j", "id", "lo/5"}, session},
+        {{"read", "lo/5"}, session},
+        {{"snapshot", "lo/5"}, session},
+        {{"watch", "lo/5", "--count", "2"}, session},
+        {{"status", "lo/5"}, session},
+        {{"--model", "ieee802.3", "status", "lo/5"}, probe},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint16_t word : {0xffff, 0x0000}) {
+            FakePhy empty;
+            empty.nobody = word;
+            const Outcome r = run(c.words, empty);
+            const std::string identifier = word == 0 ? "0x00000000" : "0xffffffff";
+            EXPECT_EQ(r.status, 1) << c.words[1];
+            EXPECT_EQ(r.out, "") << c.words[1];
+            EXPECT_EQ(r.errors, "phyreg: no PHY answers at lo address 5 (identifier " + identifier + ")\n") << c.words[1];
+            Requests requests = c.requests;
+            if (word == 0 && requests == session) requests = {session[0], session[2], session[3]};
+            EXPECT_EQ(r.requests, requests) << c.words[1] << " " << identifier;
+        }
+    }
+    // A model file that claims an identifier: the identifier is read as it
+    // stands to choose, and the whole map refused there.
+    FakePhy empty;
+    empty.nobody = 0xffff;
+    modelFolders = {PHYREG_SAMPLES "/models"};
+    const Outcome claimed = run({"read", "lo/5"}, empty);
+    const Outcome named = run({"read", "lo/5", "BMSR"}, empty);
+    modelFolders.clear();
+    EXPECT_EQ(claimed.status, 1);
+    EXPECT_EQ(claimed.errors, "phyreg: no PHY answers at lo address 5 (identifier 0xffffffff)\n");
+    EXPECT_EQ(claimed.requests, probe);
+    EXPECT_EQ(named.status, 0) << named.errors;
+    EXPECT_EQ(named.errors, "phyreg: note: no PHY answers at lo address 5 (identifier 0xffffffff): the words are the "
+                            "bus's own\n");
+    EXPECT_NE(named.out.find("word     0xffff"), std::string::npos) << named.out;
 }
 
 // No model claims the PHY: a note says how to claim it, and its

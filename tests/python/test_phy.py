@@ -133,10 +133,21 @@ def test_the_identity_as_the_tools(tool, port1, tmp_path):
     assert (identity.identifier, identity.oui, identity.model, identity.revision) == (
         expected["identifier"], expected["oui"], expected["model"], expected["revision"])
     assert phyreg.Phy.from_dump(port1).snapshot().identity == identity
+    assert identity.answers
+
     without = tmp_path / "without.dump"
     without.write_text("0:1 0x796d\n")
     assert phyreg.Phy.from_dump(without).identity() is None
     assert phyreg.Phy.from_dump(without).snapshot().identity is None
+
+
+def test_no_phy_answers_as_the_tool_says():
+    dump = SAMPLES / "no-phy.dump"
+    phy = phyreg.Phy.from_dump(dump)
+    assert phy.identity().identifier == 0xffffffff and not phy.identity().answers
+    with pytest.raises(phyreg.AccessError) as raised:
+        phy.snapshot()
+    assert str(raised.value) == f"no PHY answers at file:{dump} address 0 (identifier 0xffffffff)"
 
 
 def test_a_save_keeps_every_line_and_refuses_a_file_changed_since(tmp_path):

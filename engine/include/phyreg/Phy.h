@@ -193,6 +193,10 @@ PHYREG_API std::optional<Identity> readIdentity(Phy& phy, std::string* error = n
 // traced; for a dump, its 0:2 and 0:3 lines (1.2 and 1.3 so), reading
 // nothing.  None when either cannot be read.
 PHYREG_API std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& trace = {});
+// Refused, "no PHY answers at eth0 address 5 (identifier 0xffffffff)",
+// for an identity no PHY answers with (Identity::answers): what decodes a
+// whole map or names the PHY refuses it before decoding anything.
+PHYREG_API void checkAnswers(const Device& device, const Identity& identity);
 // The identity a dump holds, in its 0:2 and 0:3 lines; none without them.
 PHYREG_API std::optional<Identity> identityOf(const LoadedDump& dump);
 PHYREG_API std::optional<Identity> identityOf(const std::map<Place, LoadedDump::Word>& words);

@@ -236,7 +236,9 @@ const std::vector<Note>& notes() {
          "0-31 on that interface's bus; or file:DUMP, a register dump (as dump reads it)\n"
          "standing for a PHY, on the page of its 0:22 line.  A live PHY is reached through\n"
          "the kernel's MII ioctls, which need CAP_NET_ADMIN.  On Clause 22 every access to\n"
-         "another page selects it and puts the page register back as it was."},
+         "another page selects it and puts the page register back as it was.  Where registers\n"
+         "2 and 3 read all ones (no PHY drives the bus) or all zeros, no PHY answers: id,\n"
+         "status, and read, snapshot or watch of the whole map refuse it (status 1)."},
         {"NAME",
          "A register of the model: its entry (copperStatus1), its type (CopperStatus1), its\n"
          "IEEE name (BMSR) or an alias; or any place: PAGE:OFFSET (page 0-255, offset 0-31),\n"

@@ -5,6 +5,7 @@
 
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
+#include <phyreg/Quote.h>
 
 namespace phyreg::cli {
 
@@ -37,7 +38,7 @@ Device openDevice(Context& c, std::string_view argument, bool toSave) {
     }
 }
 
-const Model& deviceModel(Context& c, Device& device) {
+const Model& deviceModel(Context& c, Device& device, bool wholePhy) {
     if (c.models.byOption()) {
         const Model& model = c.models.given();
         if (device.dump != nullptr) device.dump->use(model);
@@ -45,14 +46,23 @@ const Model& deviceModel(Context& c, Device& device) {
     }
     const DeviceChoice chosen = c.models.ofDevice(device, c.settings.cl45, traceOn(c),
                                                   [&c](const std::string& message) { c.io.error(message); });
-    if (device.dump == nullptr && chosen.claimedBy == nullptr) {
-        const std::optional<Identity>& identity = chosen.identity;
+    const std::optional<Identity>& identity = chosen.identity;
+    if (identity && !identity->answers()) {
+        if (wholePhy) checkAnswers(device, *identity);
+        c.models.note(concat("note: no PHY answers at ", quote(device.interface), " address ", decimal(device.phy),
+                             " (identifier ", hex(identity->identifier, 8), "): the words are the bus's own"));
+    } else if (device.dump == nullptr && chosen.claimedBy == nullptr) {
         c.models.note(concat("note: no model claims this PHY",
                              identity ? concat(" (identifier ", hex(identity->identifier, 8), ")") : "",
                              ": decoded by builtin; claim its identifier in a model file that extends [builtin], or "
                              "give --model"));
     }
     return *chosen.model;
+}
+
+void checkPhyAnswers(Context& c, Phy& phy) {
+    if (c.models.identityRead()) return;
+    if (const std::optional<Identity> identity = readIdentity(phy)) checkAnswers(phy.device(), *identity);
 }
 
 PhyOf::PhyOf(Context& c, Device& device, const Model& model) : Phy(device, model, c.settings.cl45, traceOn(c)) {}
@@ -72,7 +82,11 @@ std::vector<Target> namedTargets(const Context& c, const Model& model, std::size
 DeviceReading readDevice(Context& c, Phy& phy, const std::vector<Target>& targets, bool identity) {
     DeviceReading reading;
     reading.complete = onPhy(c, phy, [&] {
-        if (identity) reading.identity = readIdentity(phy);  // first: which PHY this is
+        if (identity) {
+            // First: which PHY this is, and whether one answers at all.
+            reading.identity = readIdentity(phy);
+            if (reading.identity) checkAnswers(phy.device(), *reading.identity);
+        }
         reading.records = readRecords(phy, targets);
     });
     for (const Record& r : reading.records) {

@@ -24,8 +24,11 @@ namespace phyreg::cli {
 Device openDevice(Context& context, std::string_view argument, bool toSave = false);
 // The model of the device's PHY (cli/Models.h): --model's, or the one
 // that claims the identifier of registers 2 and 3, read as they stand (a
-// dump's 0:2 and 0:3 lines); a dump is paged as that model is.
-const Model& deviceModel(Context& context, Device& device);
+// dump's 0:2 and 0:3 lines); a dump is paged as that model is.  Where no
+// PHY answers (an identifier of all ones or all zeros), a command of the
+// whole PHY (`wholePhy`: id, a whole map) is refused there, before any
+// other access; another is told so in a note.
+const Model& deviceModel(Context& context, Device& device, bool wholePhy = false);
 // The PHY of a device, every access traced on standard error with --trace
 // ("trace: read  phy 0 reg 22: 0x0006").
 class PhyOf : public Phy {
@@ -37,12 +40,19 @@ public:
 // the result is then false.
 bool onPhy(Context& context, Phy& phy, const std::function<void()>& body);
 
+// For a command of the whole PHY that reads no identifier of its own
+// (watch, status), in its session on the PHY: where no identifier was
+// read to choose the model, registers 2 and 3 read page-safe, and refused
+// where no PHY answers (deviceModel refused it already otherwise).
+void checkPhyAnswers(Context& context, Phy& phy);
+
 // The registers that the arguments from `first` on name in `model`, in order.
 std::vector<Target> namedTargets(const Context& context, const Model& model, std::size_t first);
 
 // One reading of a device's registers in one page-safe session: the
-// identity first when asked for, then the records; each record that could
-// not be read is said on standard error.
+// identity first when asked for (refused, before the records, where no PHY
+// answers), then the records; each record that could not be read is said
+// on standard error.
 struct DeviceReading {
     std::optional<Identity> identity;
     std::vector<Record> records;

@@ -51,6 +51,7 @@ DeviceChoice ModelChoice::ofDevice(Device& device, bool cl45, const Trace& trace
     sayRefused();
     chosen_ = chosen.model;
     claimedBy_ = chosen.claimedBy;
+    identityRead_ = chosen.identity.has_value();
     return chosen;
 }
 

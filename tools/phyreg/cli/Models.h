@@ -42,6 +42,8 @@ public:
     // kept as the one chosen.
     DeviceChoice ofDevice(Device& device, bool cl45, const Trace& trace,
                           const std::function<void(const std::string&)>& notPutBack);
+    // Whether ofDevice() read the device's identifier to choose its model.
+    bool identityRead() const noexcept { return identityRead_; }
     // The model found that claimed the identity of() or ofDevice(); null
     // when none did (or --model chose).
     const FoundModel* claimedBy() const noexcept { return claimedBy_; }
@@ -58,6 +60,7 @@ private:
     Models found_;
     std::shared_ptr<const Model> given_, chosen_;
     const FoundModel* claimedBy_ = nullptr;
+    bool identityRead_ = false;
     std::size_t said_ = 0;
     std::string note_;
 };

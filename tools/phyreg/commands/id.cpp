@@ -86,13 +86,14 @@ Table deviceTable(const Package& package) {
 
 int runId(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
-    const Model& model = deviceModel(c, device);
+    const Model& model = deviceModel(c, device, true);
     PhyOf phy(c, device, model);
     std::optional<Identity> identity;
     std::optional<Package> package;
     std::string error;
     const bool restored = onPhy(c, phy, [&] {
         identity = readIdentity(phy, &error);
+        if (identity) checkAnswers(device, *identity);
         if (phy.clause45()) package = readPackage(phy);
     });
     if (!identity) throw Refused(concat("the PHY has no identity (registers 2 and 3): ", error));

@@ -68,7 +68,7 @@ private:
 
 int runRead(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
-    const Model& model = deviceModel(c, device);
+    const Model& model = deviceModel(c, device, c.arguments.size() == 1);
     std::vector<Target> targets = namedTargets(c, model, 1);
     const bool all = targets.empty();
     PhyOf phy(c, device, model);

@@ -31,7 +31,7 @@ private:
 int runSnapshot(Context& c) {
     const std::string date = snapshotDate();
     Device device = openDevice(c, c.arguments[0]);
-    const Model& model = deviceModel(c, device);
+    const Model& model = deviceModel(c, device, true);
     const std::vector<Target> named = namedTargets(c, model, 1);
     PhyOf phy(c, device, model);
     std::vector<Target> targets = wholeMap(phy);

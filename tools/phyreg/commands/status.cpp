@@ -67,10 +67,13 @@ private:
 
 int runStatus(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
-    const Model& model = deviceModel(c, device);
+    const Model& model = deviceModel(c, device, true);
     PhyOf phy(c, device, model);
     Link link;
-    const bool restored = onPhy(c, phy, [&] { link = readLink(phy); });
+    const bool restored = onPhy(c, phy, [&] {
+        checkPhyAnswers(c, phy);
+        link = readLink(phy);
+    });
     Document document;
     document.add(std::make_unique<const LinkLine>(link));
     c.printer.print(document);

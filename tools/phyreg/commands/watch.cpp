@@ -83,10 +83,14 @@ private:
 
 int runWatch(Context& c) {
     Device device = openDevice(c, c.arguments[0]);
-    const Model& model = deviceModel(c, device);
+    const bool whole = c.arguments.size() == 1;
+    const Model& model = deviceModel(c, device, whole);
     std::vector<Target> targets = namedTargets(c, model, 1);
     PhyOf phy(c, device, model);
-    if (targets.empty()) targets = wholeMap(phy);
+    if (whole) {
+        onPhy(c, phy, [&] { checkPhyAnswers(c, phy); });
+        targets = wholeMap(phy);
+    }
     Watch watch(std::move(targets));
     bool restored = true;
     for (std::uint64_t n = 0; c.settings.count == 0 || n < c.settings.count; ++n) {
