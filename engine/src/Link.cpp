@@ -56,11 +56,12 @@ struct Ability {
     unsigned speed;
     bool fullDuplex;
 };
-const Ability* highestCommon(const Record& ours, const Record& theirs, std::initializer_list<Ability> abilities) {
+// A copy: the list is the caller's temporary.
+std::optional<Ability> highestCommon(const Record& ours, const Record& theirs, std::initializer_list<Ability> abilities) {
     for (const Ability& a : abilities) {
-        if (bit(ours, a.ours) && bit(theirs, a.theirs)) return &a;
+        if (bit(ours, a.ours) && bit(theirs, a.theirs)) return a;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // The link as latched and as now: each register read twice, the link up
@@ -117,15 +118,15 @@ void clause22(Phy& phy, Link& link) {
             gigabit = bit(*extended, "able1000BaseTFull") || bit(*extended, "able1000BaseTHalf");
         }
     }
-    const Ability* common = nullptr;
+    std::optional<Ability> common;
     if (gigabit) {
         const Record msControl = standard.read("masterSlaveControl"), msStatus = standard.read("masterSlaveStatus");
         common = highestCommon(msControl, msStatus,
                                {{"full1000", "partnerFull1000", 1000, true}, {"half1000", "partnerHalf1000", 1000, false}});
         link.masterSlaveFault = bit(msStatus, "configurationFault");
-        if (common != nullptr && !link.masterSlaveFault) link.master = bit(msStatus, "master");
+        if (common && !link.masterSlaveFault) link.master = bit(msStatus, "master");
     }
-    if (common == nullptr) {
+    if (!common) {
         const Record ours = standard.read("anAdvertisement"), theirs = standard.read("anLinkPartnerAbility");
         common = highestCommon(ours, theirs,
                                {{"full100", "full100", 100, true},
@@ -134,7 +135,7 @@ void clause22(Phy& phy, Link& link) {
                                 {"full10", "full10", 10, true},
                                 {"half10", "half10", 10, false}});
     }
-    if (common != nullptr) {
+    if (common) {
         link.speed = common->speed;
         link.fullDuplex = common->fullDuplex;
         link.speedFrom = "auto-negotiation";
@@ -178,11 +179,11 @@ void clause45(Phy& phy, Link& link) {
     if (link.autoNegotiation) {
         if (!link.complete) return;
         const Record ours = standard.read("anMultiGigControl"), theirs = standard.read("anMultiGigStatus");
-        const Ability* common = highestCommon(ours, theirs,
-                                              {{"adv10G", "partner10G", 10000, true},
-                                               {"adv5G", "partner5G", 5000, true},
-                                               {"adv2_5G", "partner2_5G", 2500, true}});
-        if (common != nullptr) {
+        const std::optional<Ability> common = highestCommon(ours, theirs,
+                                                            {{"adv10G", "partner10G", 10000, true},
+                                                             {"adv5G", "partner5G", 5000, true},
+                                                             {"adv2_5G", "partner2_5G", 2500, true}});
+        if (common) {
             link.speed = common->speed;
             link.fullDuplex = true;
             link.speedFrom = "auto-negotiation";
