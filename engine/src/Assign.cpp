@@ -81,7 +81,7 @@ std::uint32_t assignToWord(const Description& d, std::uint32_t word, const std::
     std::uint32_t wrote = 0;
     for (const Assignment& a : writes) {
         named(a, [&] {
-            const std::string_view attribute = a.attribute();
+            const std::string_view attribute = d.attributeNamed(a.attribute());
             if (const Field* f = d.field(attribute)) {
                 word = f->set(word, fieldNumber(*f, a.value()));
                 wrote |= f->mask;
@@ -95,10 +95,8 @@ std::uint32_t assignToWord(const Description& d, std::uint32_t word, const std::
                 return;
             }
             if (d.computedNamed(attribute) != nullptr) readOnly(a);
-            std::vector<std::string_view> names{"value"};
-            for (const Field& f : d.fields) names.push_back(f.name);
-            for (const Computed& c : d.computed) names.push_back(c.name);
-            throw UnknownName(concat(d.shortName, " has no field ", quote(attribute), didYouMean(attribute, names)));
+            throw UnknownName(
+                concat(d.shortName, " has no field ", quote(attribute), didYouMean(attribute, d.attributeNames())));
         });
     }
     if (bits != nullptr) *bits = wrote;

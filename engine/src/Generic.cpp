@@ -168,6 +168,9 @@ Named servedAttribute(const Ptr<GenericIf>& value, std::string_view name, std::s
         const QimType& type = *value->type();
         std::vector<std::string_view> names;
         for (const Ptr<QimAttr>& a : type.attributes()) names.push_back(a->name().string().view());
+        if (const auto matches = caselessMatches(name, names); matches.size() == 1) {
+            return attributeNamed(value, matches.front());
+        }
         std::throw_with_nested(
             UnknownName(concat(acceptedName(&type), " has no ", noun, " ", quote(name), didYouMean(name, names))));
     }

@@ -74,6 +74,20 @@ const Computed* Description::computedNamed(std::string_view n) const noexcept {
     return nullptr;
 }
 
+std::vector<std::string_view> Description::attributeNames() const {
+    std::vector<std::string_view> names{"value"};
+    for (const Field& f : fields) names.push_back(f.name);
+    for (const Computed& c : computed) names.push_back(c.name);
+    return names;
+}
+
+std::string_view Description::attributeNamed(std::string_view name) const {
+    const std::vector<std::string_view> names = attributeNames();
+    if (std::find(names.begin(), names.end(), name) != names.end()) return name;
+    const std::vector<std::string_view> matches = caselessMatches(name, names);
+    return matches.size() == 1 ? matches.front() : name;
+}
+
 void Description::checkWord(std::uint32_t word) const {
     if (type != nullptr && places.empty()) {
         valueFromWord(*type, word);  // a word type of no place: as the type refuses it
@@ -254,8 +268,6 @@ TypeNamed typeNamed(const Model& model, std::string_view name) {
     try {
         return {nullptr, &findType(name)};
     } catch (const UnknownName&) {
-        if (&model == &builtin()) throw;
-        // As findType says it, with the model's own names among the nearest.
         std::vector<std::string_view> names;
         for (const QimType* t : libraryTypes()) names.push_back(acceptedName(t));
         for (const Description* r : builtin().registers()) {
@@ -268,6 +280,19 @@ TypeNamed typeNamed(const Model& model, std::string_view name) {
             }
             for (const std::string& a : r->aliases) names.push_back(a);
         }
+        // Letter case aside, the one type every such name names.
+        std::optional<TypeNamed> one;
+        for (const std::string_view n : caselessMatches(name, names)) {
+            const TypeNamed t = typeNamed(model, n);
+            if (one && (one->description != t.description || one->type != t.type)) {
+                one.reset();
+                break;
+            }
+            one = t;
+        }
+        if (one) return *one;
+        if (&model == &builtin()) throw;
+        // As findType says it, with the model's own names among the nearest.
         std::throw_with_nested(UnknownName(concat("unknown type: ", quote(name), didYouMean(name, names))));
     }
 }

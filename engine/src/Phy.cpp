@@ -311,7 +311,7 @@ void checkWrite(const WriteRequest& request) {
         throw Refused(concat(label, " has no modelled register type: write its whole word, ", label, "=WORD"));
     }
     for (const Assignment& a : request.writes) {
-        const Field* field = d->field(a.attribute());
+        const Field* field = d->field(d->attributeNamed(a.attribute()));
         if (field == nullptr || !ZovIvidov::isReadOnly(field->access)) continue;
         throw Refused(concat(d->shortName, " ", field->name, " is read-only (", ZovIvidov::accessName(field->access),
                              "): nothing written"));

@@ -31,6 +31,16 @@ std::size_t distance(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::vector<std::string_view> caselessMatches(std::string_view name, const std::vector<std::string_view>& known) {
+    std::vector<std::string_view> matches;
+    for (const std::string_view k : known) {
+        const bool same = k.size() == name.size() &&
+                          std::equal(k.begin(), k.end(), name.begin(), [](char a, char b) { return lower(a) == lower(b); });
+        if (same && std::find(matches.begin(), matches.end(), k) == matches.end()) matches.push_back(k);
+    }
+    return matches;
+}
+
 std::vector<std::string> nearestNames(std::string_view name, const std::vector<std::string_view>& known) {
     constexpr std::size_t longest = 64;  // past this, a name is not a slip of one the tool knows
     if (name.empty() || name.size() > longest) return {};

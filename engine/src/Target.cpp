@@ -35,6 +35,17 @@ Target named(const Model& model, std::string_view name) {
         if (!d->ieee.empty()) names.push_back(d->ieee);
         for (const std::string& a : d->aliases) names.push_back(a);
     }
+    // Letter case aside, the one register every such name names.
+    const Description* one = nullptr;
+    for (const std::string_view n : caselessMatches(name, names)) {
+        const Description* d = model.named(n);
+        if (d == nullptr || d->place() == nullptr || (one != nullptr && one != d)) {
+            one = nullptr;
+            break;
+        }
+        one = d;
+    }
+    if (one != nullptr) return targetOf(*one);
     throw UnknownName(concat("no register of the map is named ", quote(name), didYouMean(name, names)));
 }
 

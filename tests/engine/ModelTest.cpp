@@ -6,6 +6,7 @@
 // chooses, and a model without pages.
 #include "Refusal.h"
 
+#include <phyreg/Assign.h>
 #include <phyreg/DumpDecoder.h>
 #include <phyreg/Error.h>
 #include <phyreg/Model.h>
@@ -208,6 +209,29 @@ TEST(Models, TheOriginIsTheFileWhole) {
     }
     std::remove(file.c_str());
     ::rmdir(folder);
+}
+
+// A name is taken letter case aside where it names one register, field
+// or type so; where it names several, it is refused with them as before.
+TEST(Models, NamesLetterCaseAside) {
+    const std::shared_ptr<const Model> m = read(
+        "name: cases\nregisters:\n"
+        "  - {name: mode, place: '0:16', fields: [{name: on, bits: 0, access: RW}, {name: On, bits: 1, access: RW}]}\n"
+        "  - {name: Mode, place: '0:17'}\n"
+        "  - {name: status, place: '0:18', fields: [{name: linkUp, bits: 2, access: RO}]}\n");
+    EXPECT_EQ(targetsNamed(*m, "STATUS").front().description, m->named("status"));
+    EXPECT_EQ(targetsNamed(*m, "bmsr").front().description, m->named("basicStatus"));  // of the standard's, extended
+    EXPECT_EQ(refusalOf([&] { targetsNamed(*m, "MODE"); }),
+              "no register of the map is named MODE; did you mean Mode?");
+    const Description& status = *m->named("status");
+    EXPECT_EQ(status.attributeNamed("LINKUP"), "linkUp");
+    EXPECT_EQ(assignToWord(status, 0, {*Assignment::parse("linkup=1")}), 4u);
+    const Description& mode = *m->named("mode");
+    EXPECT_EQ(mode.attributeNamed("ON"), "ON");  // on or On: neither
+    EXPECT_EQ(refusalOf([&] { assignToWord(mode, 0, {*Assignment::parse("ON=1")}); }),
+              "ON=1: mode has no field ON; did you mean On?");
+    EXPECT_EQ(typeNamed(builtin(), "copperstatus1").type, nullptr);
+    EXPECT_EQ(typeNamed(builtin(), "copperstatus1").description, builtin().named("copperStatus1"));
 }
 
 TEST(Models, PagesExtendsAndLayers) {

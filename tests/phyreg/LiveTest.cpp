@@ -628,6 +628,15 @@ TEST(PhyregKernel, WatchPrintsTheChanges) {
 
     const Outcome steady = run({"watch", "lo/1", "BMSR", "--count", "3", "--interval", "0"});
     EXPECT_EQ(untimed(steady.out), "0:1 copperStatus 0x796d anegComplete=1 linkStatusLl=1\n");
+
+    // A register that cannot be read: every reading made, then status 1.
+    FakePhy failing;
+    failing.failAt = {0, 1};
+    const Outcome failed = run({"watch", "lo/1", "BMSR", "BMCR", "--count", "2", "--interval", "0"}, failing);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(untimed(failed.out), "0:1 copperStatus - lo: SIOCGMIIREG of PHY 1 register 1: Input/output error\n"
+                                   "0:0 copperControl 0x1040 anegEnable=1 speedSelectMsb=1\n");
+    EXPECT_EQ(std::count(failed.requests.begin(), failed.requests.end(), "SIOCGMIIREG lo id 0x0001 reg 0x0001"), 2);
 }
 
 // A signal that comes while a page is selected waits until the page is put

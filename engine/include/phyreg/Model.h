@@ -129,6 +129,12 @@ struct PHYREG_API Description {
     std::uint32_t namedBits() const noexcept;
     const Field* field(std::string_view name) const noexcept;
     const Computed* computedNamed(std::string_view name) const noexcept;
+    // The name of its attribute (value, a field, a computed value) that
+    // `name` names: `name` itself where one is so named, else the one it is
+    // letter case aside (linkstatusll); `name` where none is or several are.
+    std::string_view attributeNamed(std::string_view name) const;
+    // Its attributes' names: value, its fields', its computed values'.
+    std::vector<std::string_view> attributeNames() const;
     // Refused for a word it cannot hold: a register's wider than 16 bits
     // ("register word 0x1ffff is wider than 16 bits (PHY management
     // registers are 16 bits)"), or as its compiled type refuses it (an

@@ -120,9 +120,10 @@ Invocation parseCommandLine(const std::vector<std::string>& words) {
     line.command = &commandNamed(line.arguments[0]);
     line.arguments.erase(line.arguments.begin());
     for (const Option* o : given) checkScope(*o, *line.command);
-    if (s.help) {  // the command's help: as `help COMMAND`
-        if (!line.arguments.empty()) unexpected(line.arguments[0]);
-        line.arguments.emplace_back(line.command->name);
+    if (s.help && line.command->name != "help") {
+        // The command's help, wherever --help stands and whatever else is
+        // given: as `help COMMAND`.
+        line.arguments = {std::string(line.command->name)};
         line.command = &commandNamed("help");
     }
     if (line.arguments.size() < line.command->minArguments || line.arguments.size() > line.command->maxArguments) {

@@ -52,7 +52,10 @@ std::uint64_t countOf(std::string_view option, std::string_view value) {
 }
 
 void setInterval(Settings& s, std::string_view value) { s.interval = countOf("interval", value); }
-void setCount(Settings& s, std::string_view value) { s.count = countOf("count", value); }
+void setCount(Settings& s, std::string_view value) {
+    s.count = countOf("count", value);
+    if (s.count == 0) throw UsageError(concat("--count: ", quote(value), " readings: give 1 or more"));
+}
 
 // A page as show takes one: 0-255.
 void setPage(Settings& s, std::string_view value) {
@@ -174,10 +177,13 @@ const std::vector<Command>& commands() {
         {"watch", "DEVICE [NAME...]", "a PHY's registers as they change",
          "Reads the registers (every register of its model without NAME) every --interval\n"
          "milliseconds and prints the first reading and then a line for each register that\n"
-         "changed, with the fields that changed, old -> new, and the time; --count N ends it\n"
-         "after N readings.  Every read clears a latched field (LH, LL) and a counter (RC):\n"
-         "each line shows them as that read found them.  Ctrl-C ends it, the page register\n"
-         "put back (status 130).  With --json, one object a line.",
+         "changed, with the fields that changed, old -> new, and the time; --count N (1 or\n"
+         "more) ends it after N readings.  Each register is read once a reading, and every\n"
+         "read clears a latched field (LH, LL) and a counter (RC): each line shows them as\n"
+         "that read found them.  Each reading reads the page register afresh and puts back\n"
+         "what it found.  Ctrl-C ends it, the page register put back (status 130).  With\n"
+         "--json, one object a line.  Exit status 1 when a register could not be read at a\n"
+         "reading (after the last).",
          1, any, PHYREG_RUN(runWatch)},
         {"models", "", "every model, built in or found",
          "Lists every model: those built in, and each model file found in the folders searched\n"
@@ -230,7 +236,8 @@ const std::vector<Note>& notes() {
         {"TYPE",
          "A registered full name (ZovIvidov::CopperStatus1), its unique short name\n"
          "(CopperStatus1, CopperStatus1::Speed), the IEEE name of a Clause 22 register (BMCR,\n"
-         "BMSR, ADVERTISE, LPA, CTRL1000, STAT1000), or any name of a register of --model's."},
+         "BMSR, ADVERTISE, LPA, CTRL1000, STAT1000), or any name of a register of --model's.\n"
+         "A name is taken letter case aside (bmsr) where it names one type so; a field's too."},
         {"DEVICE",
          "IFACE, the PHY that the network interface's driver reports; IFACE/ADDR, PHY address\n"
          "0-31 on that interface's bus; or file:DUMP, a register dump (as dump reads it)\n"
@@ -246,7 +253,8 @@ const std::vector<Note>& notes() {
          "device 0-31, register 0-0xffff), each number a WORD.  A Clause 45 register is\n"
          "reached through registers 13 and 14 of page 0 (register 13 put back as found), or\n"
          "directly with --cl45.  A place of one of the model's registers is decoded as that\n"
-         "register; a model without pages has no place on a page but 0."},
+         "register; a model without pages has no place on a page but 0.  A name is taken\n"
+         "letter case aside where it names one register so."},
         {"MODEL",
          "What a register is: ieee802.3, the IEEE 802.3 registers of every PHY (Clause 22 registers\n"
          "0 to 15, Clause 45 devices 1, 3, 4 and 7; no pages); builtin, the compiled family over\n"

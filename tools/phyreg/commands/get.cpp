@@ -56,7 +56,7 @@ std::unique_ptr<const Part> registerAttribute(const Model& model, const Descript
                                               std::string_view name) {
     const Record record = Decoder(model).decode(d, wordOfText(d, text));
     const View& view = View::of(d);
-    const AttributeRow* row = view.row(name);
+    const AttributeRow* row = view.row(d.attributeNamed(name));
     if (row == nullptr) {
         std::vector<std::string_view> names;
         for (const AttributeRow& r : view.rows) names.push_back(r.name);

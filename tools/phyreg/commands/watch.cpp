@@ -92,7 +92,7 @@ int runWatch(Context& c) {
         targets = wholeMap(phy);
     }
     Watch watch(std::move(targets));
-    bool restored = true;
+    bool restored = true, complete = true;  // every register put back, and read at every reading
     for (std::uint64_t n = 0; c.settings.count == 0 || n < c.settings.count; ++n) {
         if (n != 0) std::this_thread::sleep_for(std::chrono::milliseconds(c.settings.interval));
         const std::vector<Difference> changes =
@@ -101,10 +101,13 @@ int runWatch(Context& c) {
                 restored = false;
             });
         const std::string time = timestamp();
-        for (const Difference& d : changes) c.printer.printLines(Changed(time, d));
+        for (const Difference& d : changes) {
+            c.printer.printLines(Changed(time, d));
+            complete = complete && !d.now->failed();
+        }
         c.io.out().flush();  // each reading as it is made
     }
-    return restored ? 0 : 1;
+    return restored && complete ? 0 : 1;
 }
 
 }  // namespace phyreg::cli
