@@ -226,7 +226,7 @@ Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy(), bo
 using Requests = std::vector<std::string>;
 
 TEST(PhyregKernel, ReadAsksForThePhyThenSelectsAndRestoresThePage) {
-    const Outcome r = run({"read", "lo", "macStatus", "BMSR"});
+    const Outcome r = run({"read", "--long", "lo", "macStatus", "BMSR"});
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.requests, (Requests{"SIOCGMIIPHY lo",
                                     "SIOCGMIIREG lo id 0x0001 reg 0x0016",
@@ -358,7 +358,7 @@ TEST(PhyregKernel, DryRunWritesOnlyThePageRegister) {
 TEST(PhyregKernel, FailureRestoresThePage) {
     FakePhy failing;
     failing.failAt = {2, 19};
-    const Outcome r = run({"read", "lo/1", "BMSR", "macStatus", "temperature"}, failing);
+    const Outcome r = run({"read", "--long", "lo/1", "BMSR", "macStatus", "temperature"}, failing);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("entry    macStatus\naddress  2:19\ntype     ZovIvidov::MacStatus\nword     -\n"
                          "error    lo: SIOCGMIIREG of PHY 1 register 19: Input/output error\n"),

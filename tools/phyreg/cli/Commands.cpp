@@ -31,6 +31,7 @@ void setTrace(Settings& s, std::string_view) { s.trace = true; }
 void setCl45(Settings& s, std::string_view) { s.cl45 = true; }
 void setDryRun(Settings& s, std::string_view) { s.dryRun = true; }
 void setSave(Settings& s, std::string_view) { s.save = true; }
+void setLong(Settings& s, std::string_view) { s.blocks = true; }
 void addModel(Settings& s, std::string_view value) {
     if (value.empty()) throw UsageError("--model takes a NAME or a FILE");
     s.models.emplace_back(value);
@@ -125,11 +126,12 @@ const std::vector<Command>& commands() {
          2, 2, PHYREG_RUN(runDiff), 2},
         {"read", "DEVICE [NAME...]", "a PHY's registers, decoded",
          "Reads each NAME's register off the PHY (a register of its model, see MODEL, at its\n"
-         "place, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG) and shows it as decode\n"
-         "does, with its entry and address; a place the model has no register at shows its\n"
-         "word.  Without NAME, the PHY's identity (registers 2 and 3) and the whole map as one\n"
-         "table, beside each register the fields whose bits are not 0 and its computed values\n"
-         "(the temperature): the model's Clause 22 registers but those read only when named\n"
+         "place, or any place: PAGE:OFFSET, PAGE:FIRST-LAST, DEV.REG).  One register is shown\n"
+         "as decode shows it, with its entry and address; a place the model has no register at\n"
+         "shows its word.  Several, or a run, are one table, as the whole map is (--long: a\n"
+         "block each).  Without NAME, the PHY's identity (registers 2 and 3) and the whole map\n"
+         "as one table, beside each register the fields whose bits are not 0 and its computed\n"
+         "values (the temperature): the model's Clause 22 registers but those read only when named\n"
          "(of the standard's, 0:11 to 0:14: a read of 0:14 moves the address it reaches), and\n"
          "with --cl45 its Clause 45 registers of the devices the PHY has in its package (x.5\n"
          "and x.6); without --cl45 a Clause 45 register is read when named, through registers\n"
@@ -225,6 +227,7 @@ const std::vector<Option>& options() {
          {"read", "write", "snapshot", "id", "status", "watch"}, setCl45},
         {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},
         {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
+        {'l', "long", "", "a block a register, every field, as one register is shown", {"read"}, setLong},
         {0, "interval", "MS", "milliseconds between readings (default 1000)", {"watch"}, setInterval},
         {0, "count", "N", "readings to make, then end (default: until interrupted)", {"watch"}, setCount},
     };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// read: registers of a PHY by name or place, decoded; the whole map as one
-// table after the PHY's identity.
+// read: registers of a PHY by name or place, decoded: one as a block,
+// several as a table; the whole map as one table after the PHY's identity.
 #include "cli/Commands.h"
 #include "cli/Devices.h"
 #include "render/Identity.h"
@@ -15,8 +15,8 @@ namespace phyreg::cli {
 namespace {
 
 // What read found: in JSON {"device", "phy", "identity", "registers":
-// [record...]}; in text a block a register by name, or the identity and
-// the whole map as one table.
+// [record...]}; in text one register as a block (or each, with --long),
+// or several as one table, the whole map after the identity.
 class Registers : public Part {
 public:
     Registers(const Device& device, const std::optional<Identity>& identity, const std::vector<Record>& records,
@@ -40,7 +40,7 @@ public:
                      {"fields", "fields"}},
                     {}};
         for (const Record& r : records_) {
-            table.rows.push_back({textCell(r.description->name), placeCell(*r.place),
+            table.rows.push_back({r.description ? textCell(r.description->name) : noneCell(), placeCell(*r.place),
                                   r.failed() ? noneCell() : wordCell(r.word),
                                   textCell(r.modelled() ? r.description->shortName : "-"),
                                   r.modelled() || r.failed() ? textCell(fieldsSummary(r)) : noneCell("")});
@@ -74,7 +74,8 @@ int runRead(Context& c) {
     PhyOf phy(c, device, model);
     if (all) targets = wholeMap(phy);
     const DeviceReading reading = readDevice(c, phy, targets, all);
-    c.printer.print(Registers(device, reading.identity, reading.records, all));
+    const bool table = all || (targets.size() > 1 && !c.settings.blocks);
+    c.printer.print(Registers(device, reading.identity, reading.records, table));
     return reading.complete ? 0 : 1;
 }
 
