@@ -310,8 +310,10 @@ void addDevices(py::module_& m) {
 A device's PHY, read and written by register name, page-safe.
 
 Phy(device) takes a DEVICE as the tool does: "eth0" (the PHY its driver
-reports), "eth0/1" (PHY address 1 on eth0's bus) or "file:DUMP" (a dump
-standing for a PHY; Phy.from_dump(path) too).  A live PHY goes through
+reports), "eth0/1" (PHY address 1 on eth0's bus), "stmmac-0:01" (the
+kernel's MDIO name of a PHY, reached through the network interface on its
+bus that sysfs names) or "file:DUMP" (a dump standing for a PHY;
+Phy.from_dump(path) too).  A live PHY goes through
 Linux's MII ioctls, which need CAP_NET_ADMIN.  Every call puts the page
 register back as it found it, also when an access fails; accesses to one
 page select it once.  cl45=True reaches each register at its Clause 45
@@ -349,7 +351,7 @@ could not be put back AccessError naming it.)")
                                "The Model its registers are decoded by: the one given, or the one its identifier "
                                "chooses (builtin where none claims it).")
         .def_property_readonly("device", [](Session& s) { return text(s.device().interface); },
-                               "The device as given, without /ADDR.")
+                               "The device as given, without /ADDR; for an MDIO name the interface that reaches it.")
         .def_property_readonly("address", [](Session& s) { return s.device().phy; }, "The PHY address, 0-31.")
         .def_property_readonly("cl45", &Session::cl45, "True when registers are reached by Clause 45 address.")
         .def_property_readonly("dry_run", &Session::dryRun, "True when writes only show what they would write.")

@@ -8,6 +8,7 @@
 #include <phyreg/Dump.h>
 #include <phyreg/DumpBus.h>
 #include <phyreg/Error.h>
+#include <phyreg/Mdio.h>
 #include <phyreg/Model.h>
 #include <phyreg/Names.h>
 #include <phyreg/Phy.h>
@@ -551,5 +552,33 @@ TEST(EngineDevice, ADumpStandsForAPagedPhy) {
         EXPECT_STREQ(e.what(), "bad.dump: 2 lines refused; the dump is not used");
         ASSERT_EQ(e.refusals.size(), 2u);
         EXPECT_EQ(e.refusals[1].refusal, "register word 0x10000 is wider than 16 bits");
+    }
+}
+
+// An MDIO name as the kernel writes it: the bus id up to the last ':', the
+// address in two lower-case hexadecimal digits; written back the same.
+TEST(EngineMdio, NamesAsTheKernelWritesThem) {
+    const struct {
+        std::string_view text, outcome;  // the bus and address, or the refusal
+    } cases[] = {
+        {"stmmac-0:01", "stmmac-0 1"},
+        {"fixed-0:1f", "fixed-0 31"},
+        {"mdio-mux:2:0a", "mdio-mux:2 10"},
+        {"eth0", "not an MDIO name: eth0; give BUS:ADDR, as in stmmac-0:01"},
+        {":00", "the MDIO bus id is empty: :00; give BUS:ADDR, as in stmmac-0:01"},
+        {"a/b:00", "an MDIO bus id holds no / and is not . or ..: a/b:00"},
+        {".:00", "an MDIO bus id holds no / and is not . or ..: .:00"},
+        {"bus:20", "the PHY address of an MDIO name is two lower-case hexadecimal digits, 00 to 1f: bus:20"},
+        {"bus:0A", "the PHY address of an MDIO name is two lower-case hexadecimal digits, 00 to 1f: bus:0A"},
+        {"bus:001", "the PHY address of an MDIO name is two lower-case hexadecimal digits, 00 to 1f: bus:001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(outcome([&] {
+                      const MdioName name = MdioName::parse(c.text);
+                      EXPECT_EQ(name.text(), c.text);
+                      return name.bus + " " + std::to_string(name.address);
+                  }),
+                  c.outcome);
     }
 }

@@ -65,6 +65,14 @@ struct FakePhy {
     std::uint16_t mmdControl = 0, mmdAddress = 0;
     std::vector<std::uint16_t> statusReads;  // the words register 1 gives, one a read, before its own
     std::optional<std::uint16_t> nobody;     // no PHY: every read gives this word, and no write takes
+    // On a bus of its own, the PHY answers at `address` alone: at another
+    // address a read gives all ones, or, at one of `others`, the
+    // identifier there in registers 2 and 3 (of every Clause 45 device
+    // too) and all ones in any other; with `absentFails`, a read at an
+    // address of no PHY fails with that errno, as some drivers have it.
+    bool onABus = false;
+    std::map<unsigned, std::uint32_t> others;
+    int absentFails = 0;
 
     std::uint16_t& at(unsigned page, unsigned reg) {
         if (reg == 22) return this->page;
@@ -107,6 +115,17 @@ int fakeIoctl(int, unsigned long request, void* argument) {
         return 0;
     }
     unsigned page = phy.page, reg = mii->reg_num;
+    const unsigned address = mii->phy_id & 0x8000 ? mii->phy_id >> 5 & 0x1fu : mii->phy_id & 0x1fu;
+    if (phy.onABus && address != phy.address) {
+        const auto other = phy.others.find(address);
+        if (other == phy.others.end() && phy.absentFails != 0) {
+            errno = phy.absentFails;
+            return -1;
+        }
+        const std::uint32_t identifier = other == phy.others.end() ? 0xffffffff : other->second;
+        if (request == SIOCGMIIREG) mii->val_out = static_cast<std::uint16_t>(reg == 2 ? identifier >> 16 : reg == 3 ? identifier : 0xffff);
+        return 0;
+    }
     if (mii->phy_id & 0x8000) {  // Clause 45
         const unsigned device = mii->phy_id & 0x1fu;
         if (device != 3 || reg < 0x8000) {
@@ -815,6 +834,201 @@ TEST(PhyregDumpDevice, SaveLeavesNoTemporaryFile) {
                  Refused);
     EXPECT_EQ(dump.names(), (std::vector<std::string>{"port.dump"}));
     EXPECT_EQ(dump.text(), "0:22 2\n2:19 0x0084\n");
+}
+
+// A sysfs tree of the test's own, read for its life (PHYREG_SYSFS): each
+// interface's phydev a symbolic link to its PHY's MDIO device under
+// bus/mdio_bus/devices, as the kernel links it.
+class FakeSysfs {
+public:
+    // Each interface with the MDIO name of its PHY.
+    using Links = std::vector<std::pair<std::string, std::string>>;
+    explicit FakeSysfs(const Links& phys) {
+        char folder[] = "/tmp/phyreg-sysfs-XXXXXX";
+        root_ = mkdtemp(folder);
+        for (const auto& [interface, phy] : phys) {
+            std::filesystem::create_directories(root_ + "/class/net/" + interface);
+            std::filesystem::create_directories(root_ + "/bus/mdio_bus/devices/" + phy);
+            std::filesystem::create_symlink("../../../bus/mdio_bus/devices/" + phy, root_ + "/class/net/" + interface + "/phydev");
+        }
+        setenv("PHYREG_SYSFS", root_.c_str(), 1);
+    }
+    FakeSysfs(const FakeSysfs&) = delete;
+    FakeSysfs& operator=(const FakeSysfs&) = delete;
+    ~FakeSysfs() {
+        unsetenv("PHYREG_SYSFS");
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::string root_;
+};
+
+// BUS:ADDR is reached through the interface whose PHY is that device, else
+// the first by name whose PHY is on that bus (a bus id may hold ':'); the
+// requests name that interface and ADDR, and none asks for the driver's
+// PHY.  Only lo is an interface here: another one chosen says so.
+TEST(PhyregMdioName, ReachedThroughAnInterfaceOnItsBus) {
+    const FakeSysfs sysfs({{"aaa0", "other-1:05"}, {"eth1", "fixed-0"}, {"lo", "stmmac-0:01"}, {"mmm0", "stmmac-0:07"},
+                           {"zzz9", "mdio-mux:2:03"}});
+    const struct {
+        const char* device;
+        Requests requests;
+        std::string errors;
+    } cases[] = {
+        {"stmmac-0:01", {"SIOCGMIIREG lo id 0x0001 reg 0x0002", "SIOCGMIIREG lo id 0x0001 reg 0x0003"}, ""},
+        {"stmmac-0:1f", {"SIOCGMIIREG lo id 0x001f reg 0x0002", "SIOCGMIIREG lo id 0x001f reg 0x0003"}, ""},
+        {"stmmac-0:07", {}, "phyreg: mmm0: no such network interface\n"},  // its own PHY, though lo comes first
+        {"other-1:05", {}, "phyreg: aaa0: no such network interface\n"},
+        {"mdio-mux:2:03", {}, "phyreg: zzz9: no such network interface\n"},
+        {"mdio-mux:03", {}, "phyreg: mdio-mux:03: no network interface reaches MDIO bus mdio-mux\n"},
+        {"fixed-0:00", {}, "phyreg: fixed-0:00: no network interface reaches MDIO bus fixed-0\n"},
+    };
+    FakePhy page0;  // read as it stands, by a model without pages: registers 2 and 3 where they are
+    page0.page = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const Outcome r = run({"--model", "ieee802.3", "id", c.device}, page0);
+        EXPECT_EQ(r.requests, c.requests);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(r.status, c.errors.empty() ? 0 : 1);
+    }
+    // A snapshot names the interface found, and the address: lo/1 reads it again.
+    FakePhy onPage0;
+    onPage0.page = 0;
+    setenv("SOURCE_DATE_EPOCH", "0", 1);
+    const Outcome snapshot = run({"--model", "ieee802.3", "snapshot", "stmmac-0:01"}, onPage0);
+    unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_EQ(snapshot.out.substr(0, snapshot.out.find('\n')),
+              "# phyreg snapshot of lo, PHY address 1, 1970-01-01T00:00:00Z, identifier 0x12345678");
+}
+
+// PHYs at addresses 1, 4 and 17 of a bus, all ones elsewhere.
+FakePhy threePhys() {
+    FakePhy bus;
+    bus.page = 0;
+    bus.onABus = true;
+    bus.others = {{4, 0x01410dd1}, {17, 0x002b0980}};
+    return bus;
+}
+
+// Registers 2 and 3 read at every address, with Clause 45 of devices 1, 3
+// and 7, each request as it is asked for.
+Requests scanRequests(bool cl45, unsigned registers = 2) {
+    Requests requests;
+    for (unsigned address = 0; address < 32; ++address) {
+        for (const unsigned device : cl45 ? std::vector<unsigned>{1, 3, 7} : std::vector<unsigned>{0}) {
+            for (unsigned reg = 2; reg < 2 + registers; ++reg) {
+                requests.push_back("SIOCGMIIREG lo id " + hex(cl45 ? 0x8000 | address << 5 | device : address) + " reg " +
+                                   hex(reg));
+            }
+        }
+    }
+    return requests;
+}
+
+// scan reads registers 2 and 3 at every address as they stand, and lists
+// those that answer with the model that claims each and its MDIO name;
+// the bus named by its interface or by an MDIO name on it.
+TEST(PhyregScan, ThreePhysOnABus) {
+    const FakeSysfs sysfs(FakeSysfs::Links{{"lo", "stmmac-0:01"}});
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("phyreg-scan-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "board.yaml") << "name: board\nidentifiers: [{value: 0x01410dd0, mask: 0xfffffff0}]\n";
+    modelFolders = {folder.string()};
+    const Outcome text = run({"scan", "lo"}, threePhys());
+    const Outcome named = run({"scan", "stmmac-0:1f"}, threePhys());
+    const Outcome json = run({"-j", "scan", "lo"}, threePhys());
+    const Outcome traced = run({"--trace", "scan", "lo"}, threePhys());
+    modelFolders.clear();
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(text.status, 0) << text.errors;
+    EXPECT_EQ(text.errors, "");
+    EXPECT_EQ(text.requests, scanRequests(false));
+    EXPECT_EQ(text.out, "address  identifier  oui       model number  revision  claimed by  mdio name\n"
+                        "1        0x12345678  0x048d15  39            8         -           stmmac-0:01\n"
+                        "4        0x01410dd1  0x005043  29            1         board       stmmac-0:04\n"
+                        "17       0x002b0980  0x000ac2  24            0         -           stmmac-0:11\n");
+    EXPECT_EQ(named.out, text.out);
+    EXPECT_EQ(named.requests, text.requests);
+    EXPECT_EQ(json.out, R"({"phys":[{"address":1,"identifier":305419896,"oui":298261,"model":39,"revision":8,)"
+                        R"("claimedBy":null,"mdioName":"stmmac-0:01"},{"address":4,"identifier":21040593,"oui":20547,)"
+                        R"("model":29,"revision":1,"claimedBy":{"model":"board","file":")" +
+                            (folder / "board.yaml").string() +
+                            R"("},"mdioName":"stmmac-0:04"},{"address":17,"identifier":2820480,"oui":2754,"model":24,)"
+                            R"("revision":0,"claimedBy":null,"mdioName":"stmmac-0:11"}]})"
+                            "\n");
+    std::string trace;
+    for (unsigned address = 0; address < 32; ++address) {
+        const std::uint32_t identifier = address == 1 ? 0x12345678 : address == 4 ? 0x01410dd1 : address == 17 ? 0x002b0980 : 0xffffffff;
+        trace += "phyreg: trace: read  phy " + std::to_string(address) + " reg 2: " + hex(identifier >> 16) + "\n" +
+                 "phyreg: trace: read  phy " + std::to_string(address) + " reg 3: " + hex(identifier & 0xffff) + "\n";
+    }
+    EXPECT_EQ(traced.errors, trace);
+}
+
+// With --cl45, registers 2 and 3 of devices 1, 3 and 7 at each address, a
+// row for each device that answers.
+TEST(PhyregScan, Clause45Devices) {
+    const FakeSysfs sysfs(FakeSysfs::Links{{"lo", "stmmac-0:01"}});
+    FakePhy bus = threePhys();
+    bus.others = {{4, 0x01410dd1}};
+    bus.mmd = {{{1, 2}, 0x31c3}, {{1, 3}, 0x1c12}, {{3, 2}, 0x31c3}, {{3, 3}, 0x1c12}};  // device 7 reads 0
+    const Outcome r = run({"--cl45", "scan", "lo"}, bus);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.requests, scanRequests(true));
+    EXPECT_EQ(r.out, "address  device  identifier  oui       model number  revision  claimed by  mdio name\n"
+                     "1        1       0x31c31c12  0x0c70c7  1             2         -           stmmac-0:01\n"
+                     "1        3       0x31c31c12  0x0c70c7  1             2         -           stmmac-0:01\n"
+                     "4        1       0x01410dd1  0x005043  29            1         -           stmmac-0:04\n"
+                     "4        3       0x01410dd1  0x005043  29            1         -           stmmac-0:04\n"
+                     "4        7       0x01410dd1  0x005043  29            1         -           stmmac-0:04\n");
+}
+
+// A read that fails is an address that does not answer, register 3 then
+// unread; every read failing is said by the first failure, and none
+// answering so; without sysfs's word on the bus no MDIO name is shown.
+TEST(PhyregScan, AddressesThatDoNotAnswer) {
+    FakePhy refusing = threePhys();
+    refusing.absentFails = EIO;
+    FakePhy failing = threePhys();
+    failing.failWith = EIO;
+    FakePhy none = threePhys();
+    none.others.clear();
+    none.words[{0, 2}] = 0;
+    none.words[{0, 3}] = 0;
+    Requests absent;
+    for (unsigned address = 0; address < 32; ++address) {
+        absent.push_back("SIOCGMIIREG lo id " + hex(address) + " reg 0x0002");
+        if (address == 1 || address == 4 || address == 17) absent.push_back("SIOCGMIIREG lo id " + hex(address) + " reg 0x0003");
+    }
+    const struct {
+        const char* what;
+        FakePhy bus;
+        Requests requests;
+        std::string out, errors;
+        int status;
+    } cases[] = {
+        {"a driver refusing absent addresses", refusing, absent,
+         "address  identifier  oui       model number  revision  claimed by  mdio name\n"
+         "1        0x12345678  0x048d15  39            8         -           -\n"
+         "4        0x01410dd1  0x005043  29            1         -           -\n"
+         "17       0x002b0980  0x000ac2  24            0         -           -\n",
+         "", 0},
+        {"every read failing", failing, scanRequests(false, 1), "",
+         "phyreg: lo: SIOCGMIIREG of PHY 0 register 2: Input/output error\n", 1},
+        {"all ones and all zeros", none, scanRequests(false), "", "phyreg: no PHY answers on the bus of lo\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome r = run({"scan", "lo"}, c.bus);
+        EXPECT_EQ(r.requests, c.requests);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(r.status, c.status);
+    }
 }
 
 }  // namespace

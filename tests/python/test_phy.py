@@ -226,6 +226,22 @@ def test_devices_refused(open, error, message):
     assert type(raised.value) is error and str(raised.value) == message
 
 
+def test_a_phy_by_its_mdio_name(tmp_path, monkeypatch):
+    # lo's PHY, as a sysfs tree of the test's own links it: stmmac-0:05 is
+    # PHY 5 on lo's bus, and one on a bus no interface reaches is refused.
+    (tmp_path / "class" / "net" / "lo").mkdir(parents=True)
+    (tmp_path / "class" / "net" / "lo" / "phydev").symlink_to("../../../bus/mdio_bus/devices/stmmac-0:01")
+    monkeypatch.setenv("PHYREG_SYSFS", str(tmp_path))
+    phy = phyreg.Phy("stmmac-0:05", model="ieee802.3")
+    assert (phy.device, phy.address, repr(phy)) == ("lo", 5, "Phy('lo', address=5)")
+    with pytest.raises(phyreg.AccessError) as raised:
+        phyreg.Phy("fixed-0:00")
+    assert str(raised.value) == "fixed-0:00: no network interface reaches MDIO bus fixed-0"
+    with pytest.raises(phyreg.AccessError) as raised:
+        phyreg.Phy("stmmac-0:20")
+    assert str(raised.value) == "the PHY address of an MDIO name is two lower-case hexadecimal digits, 00 to 1f: stmmac-0:20"
+
+
 def may_administer_networks():
     with open("/proc/self/status") as status:
         capabilities = next(line for line in status if line.startswith("CapEff:"))

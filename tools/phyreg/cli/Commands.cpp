@@ -164,6 +164,20 @@ const std::vector<Command>& commands() {
          "Clause 22's where the PHY answers there, else device 1's, and besides it the devices\n"
          "in the PHY's package (x.5 and x.6) and each one's identifier (x.2 and x.3).",
          1, 1, PHYREG_RUN(runId)},
+        {"scan", "DEVICE", "the PHYs that answer on a device's bus",
+         "Reads registers 2 and 3 at every PHY address of the device's bus, 0 to 31, as they\n"
+         "stand (no page selected, no other register touched: --trace shows each read), and\n"
+         "lists each address that answers (an identifier neither all ones nor all zeros): the\n"
+         "address, the identifier and its parts as id shows them, the model that claims it\n"
+         "(- for none, see MODEL) and the address's MDIO name (stmmac-0:01) where sysfs names\n"
+         "the bus (- otherwise).  With --cl45, registers 2 and 3 of Clause 45 devices 1, 3 and\n"
+         "7 (PMA/PMD, PCS, AN) at each address instead, a row for each device that answers.  A\n"
+         "read that fails is an address that does not answer; when every read fails, the first\n"
+         "failure is said.  A file: device is its one PHY, at address 0: its 0:2 and 0:3 lines\n"
+         "(with --cl45 1.2, 1.3, 3.2, 3.3, 7.2 and 7.3), whatever page it was left on.  With\n"
+         "--json one object, its phys an array.  Exit status 0 when a PHY answers, 1 when none\n"
+         "does.",
+         1, 1, PHYREG_RUN(runScan)},
         {"status", "DEVICE", "the PHY's link in one line",
          "Says the link as mii-tool and ethtool do, from the IEEE 802.3 registers every PHY\n"
          "has: up or down; the speed and duplex that auto-negotiation resolved (the highest\n"
@@ -214,17 +228,17 @@ const std::vector<Option>& options() {
         {'j', "json", "", "JSON instead of tables (one object a line for dump and diff)", {}, setJson},
         {'p', "pretty", "", "JSON, indented", {}, setPretty},
         {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)",
-         {"dump", "diff", "read", "write", "snapshot", "id", "status", "watch"}, setFormat},
+         {"dump", "diff", "read", "write", "snapshot", "id", "scan", "status", "watch"}, setFormat},
         {0, "page", "N", "the page of an mdio dump (default 0)",
-         {"dump", "diff", "read", "write", "snapshot", "id", "status", "watch"}, setPage},
+         {"dump", "diff", "read", "write", "snapshot", "id", "scan", "status", "watch"}, setPage},
         {0, "model", "MODEL", "decode by MODEL, a NAME or a FILE (.yaml, or a path); again: a later one wins",
          {"decode", "show", "get", "set", "layout", "map", "dump", "diff", "read", "write", "snapshot", "id", "status",
           "watch"},
          addModel},
         {0, "trace", "", "every bus access on standard error, a line each; a dump's recognised format",
-         {"dump", "diff", "read", "write", "snapshot", "id", "status", "watch"}, setTrace},
+         {"dump", "diff", "read", "write", "snapshot", "id", "scan", "status", "watch"}, setTrace},
         {0, "cl45", "", "Clause 45 access: toCl45 addresses instead of pages, DEV.REG directly",
-         {"read", "write", "snapshot", "id", "status", "watch"}, setCl45},
+         {"read", "write", "snapshot", "id", "scan", "status", "watch"}, setCl45},
         {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},
         {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
         {'l', "long", "", "a block a register, every field, as one register is shown", {"read"}, setLong},
@@ -243,12 +257,17 @@ const std::vector<Note>& notes() {
          "A name is taken letter case aside (bmsr) where it names one type so; a field's too."},
         {"DEVICE",
          "IFACE, the PHY that the network interface's driver reports; IFACE/ADDR, PHY address\n"
-         "0-31 on that interface's bus; or file:DUMP, a register dump (as dump reads it)\n"
-         "standing for a PHY, on the page of its 0:22 line.  A live PHY is reached through\n"
-         "the kernel's MII ioctls, which need CAP_NET_ADMIN.  On Clause 22 every access to\n"
-         "another page selects it and puts the page register back as it was.  Where registers\n"
-         "2 and 3 read all ones (no PHY drives the bus) or all zeros, no PHY answers: id,\n"
-         "status, and read, snapshot or watch of the whole map refuse it (status 1)."},
+         "0-31 on that interface's bus; BUS:ADDR, the kernel's MDIO name of a PHY as it lists\n"
+         "it in /sys/bus/mdio_bus/devices (stmmac-0:01: ADDR two lower-case hexadecimal digits,\n"
+         "00 to 1f), reached through the network interface whose PHY (its sysfs phydev link)\n"
+         "is that one, else the first by name whose PHY is on that bus; or file:DUMP, a\n"
+         "register dump (as dump reads it) standing for a PHY, on the page of its 0:22 line.\n"
+         "A live PHY is reached through the kernel's MII ioctls, which need CAP_NET_ADMIN, and\n"
+         "messages name the interface.  On Clause 22 every access to another page selects it\n"
+         "and puts the page register back as it was.  PHYREG_SYSFS, when set, is read for\n"
+         "/sys.  Where registers 2 and 3 read all ones (no PHY drives the bus) or all zeros,\n"
+         "no PHY answers: id, status, and read, snapshot or watch of the whole map refuse it\n"
+         "(status 1)."},
         {"NAME",
          "A register of the model: its entry (copperStatus1), its type (CopperStatus1), its\n"
          "IEEE name (BMSR) or an alias; or any place: PAGE:OFFSET (page 0-255, offset 0-31),\n"

@@ -9,10 +9,6 @@
 
 namespace phyreg::cli {
 
-namespace {
-
-// Each access on standard error with --trace; the note of a PHY no model
-// claims said at its first answer, before any other message of the PHY's.
 Trace traceOn(Context& c) {
     return [&c, trace = c.settings.trace](const BusAccess& a) {
         if (!a.failed) c.models.sayNote();
@@ -27,15 +23,27 @@ Trace traceOn(Context& c) {
     };
 }
 
-}  // namespace
+namespace {
 
-Device openDevice(Context& c, std::string_view argument, bool toSave) {
+// What `open` opens; a dump's refused lines said.
+template <class Open>
+Device saidRefusals(Context& c, const Open& open) {
     try {
-        return Device::open(argument, c.io, c.settings.dump, toSave);
+        return open();
     } catch (const DumpRefused& e) {
         sayRefusals(c, e.name, e.refusals, e.refused);
         throw;
     }
+}
+
+}  // namespace
+
+Device openDevice(Context& c, std::string_view argument, bool toSave) {
+    return saidRefusals(c, [&] { return Device::open(argument, c.io, c.settings.dump, toSave); });
+}
+
+Device openBus(Context& c, std::string_view argument) {
+    return saidRefusals(c, [&] { return Device::openBus(argument, c.io, c.settings.dump); });
 }
 
 const Model& deviceModel(Context& c, Device& device, bool wholePhy) {

@@ -22,6 +22,8 @@ namespace phyreg::cli {
 // with `toSave`); a dump with refused lines has them said (DumpMessages.h)
 // before its refusal is raised.
 Device openDevice(Context& context, std::string_view argument, bool toSave = false);
+// The same for a scan of its bus (Device::openBus).
+Device openBus(Context& context, std::string_view argument);
 // The model of the device's PHY (cli/Models.h): --model's, or the one
 // that claims the identifier of registers 2 and 3, read as they stand (a
 // dump's 0:2 and 0:3 lines); a dump is paged as that model is.  Where no
@@ -29,6 +31,10 @@ Device openDevice(Context& context, std::string_view argument, bool toSave = fal
 // whole PHY (`wholePhy`: id, a whole map) is refused there, before any
 // other access; another is told so in a note.
 const Model& deviceModel(Context& context, Device& device, bool wholePhy = false);
+// Each access on standard error with --trace ("trace: read  phy 0 reg
+// 22: 0x0006"); the note of a PHY no model claims said at its first
+// answer, before any other message of the PHY's.
+Trace traceOn(Context& context);
 // The PHY of a device, every access traced on standard error with --trace
 // ("trace: read  phy 0 reg 22: 0x0006").
 class PhyOf : public Phy {

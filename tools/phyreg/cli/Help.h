@@ -24,10 +24,10 @@ inline constexpr std::string_view overview =
     "what the library holds and where each register lives (types, map, layout), decodes and compares\n"
     "register dumps (dump, diff), and reads, changes, snapshots and watches the registers of a PHY on a\n"
     "Linux host, any place of any page or Clause 45 device, page-safe (read, write, snapshot, watch), and\n"
-    "tells which PHY it is and how its link is (id, status).  It decodes by a model of the PHY's\n"
-    "registers: the IEEE 802.3 registers of every PHY, the compiled family's over them, or a model file\n"
-    "a person writes, chosen by the PHY's identifier or by --model (models lists them, export writes one\n"
-    "as a file); help explains each.  Its engine, libphyreg, does the work; the command line renders\n"
-    "what the engine returns.";
+    "tells which PHY it is, which PHYs answer on its bus and how its link is (id, scan, status).  It\n"
+    "decodes by a model of the PHY's registers: the IEEE 802.3 registers of every PHY, the compiled\n"
+    "family's over them, or a model file a person writes, chosen by the PHY's identifier or by --model\n"
+    "(models lists them, export writes one as a file); help explains each.  Its engine, libphyreg, does\n"
+    "the work; the command line renders what the engine returns.";
 
 }  // namespace phyreg::cli

@@ -5,11 +5,17 @@
 
 namespace phyreg::cli {
 
+std::array<Cell, 4> identityCells(const Identity& identity) {
+    return {Cell{hex(identity.identifier, 8), std::uint64_t{identity.identifier}},
+            Cell{hex(identity.oui(), 6), std::uint64_t{identity.oui()}}, numberCell(identity.model()),
+            numberCell(identity.revision())};
+}
+
 void addIdentity(Document& document, const Identity& identity) {
-    document.add(Scalar{"identifier", "identifier", {hex(identity.identifier, 8), std::uint64_t{identity.identifier}}});
-    document.add(Scalar{"oui", "oui", {hex(identity.oui(), 6), std::uint64_t{identity.oui()}}});
-    document.add(Scalar{"model", "model number", numberCell(identity.model())});
-    document.add(Scalar{"revision", "revision", numberCell(identity.revision())});
+    std::array<Cell, 4> cells = identityCells(identity);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        document.add(Scalar{identityColumns[i].key, identityColumns[i].heading, std::move(cells[i])});
+    }
 }
 
 Json identityJson(const Identity& identity) {
