@@ -12,6 +12,7 @@
 #include <Qim/Exception.h>
 
 #include <algorithm>
+#include <cstring>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
@@ -298,19 +299,33 @@ std::optional<Identity> identityOf(const LoadedDump& dump) { return identityOf(d
 
 void checkWrite(const WriteRequest& request) {
     const std::string label = labelOf(request.target);
+    const Description* d = request.target.description;
+    // A whole word, as NAME=WORD or value=WORD, to a register whose every
+    // field software cannot write.
+    auto wholeWord = [d] {
+        if (d == nullptr || !d->modelled() || d->fields.empty()) return;
+        std::string kinds;
+        for (const Field& f : d->fields) {
+            if (!ZovIvidov::isReadOnly(f.access)) return;
+            const std::string_view kind = ZovIvidov::accessName(f.access);
+            if (kinds.find(kind) == std::string::npos) kinds.append(kinds.empty() ? "" : ", ").append(kind);
+        }
+        throw Refused(concat(d->shortName, " is read-only (", kinds, "): nothing written"));
+    };
     if (request.word) {
         try {
             ZovIvidov::checkedRegisterWord(*request.word);
         } catch (const Qim::RangeException& e) {
             std::throw_with_nested(Refused(concat(e.message().view(), " (", label, "=WORD)")));
         }
+        wholeWord();
         return;
     }
-    const Description* d = request.target.description;
     if (d == nullptr || !d->modelled()) {
         throw Refused(concat(label, " has no modelled register type: write its whole word, ", label, "=WORD"));
     }
     for (const Assignment& a : request.writes) {
+        if (d->attributeNamed(a.attribute()) == "value") wholeWord();
         const Field* field = d->field(d->attributeNamed(a.attribute()));
         if (field == nullptr || !ZovIvidov::isReadOnly(field->access)) continue;
         throw Refused(concat(d->shortName, " ", field->name, " is read-only (", ZovIvidov::accessName(field->access),
@@ -330,7 +345,9 @@ void compare(WriteResult& w) {
         const bool changed = before.number != after.number, differs = after.number != back.number;
         if (!changed && !differs) continue;
         w.shown.push_back(i);
-        if (!w.dryRun && differs && (after.field->mask & w.bits) != 0 &&
+        // A read-only field a whole word changes is readOnlyChanged's to say.
+        const bool kept = w.whole && ZovIvidov::isReadOnly(after.field->access);
+        if (!w.dryRun && differs && (after.field->mask & w.bits) != 0 && !kept &&
             !ZovIvidov::changesByItself(after.field->access)) {
             w.warnings.push_back({after.field, std::string(after.text()), std::string(back.text()), 0});
         }
@@ -347,25 +364,74 @@ void compare(WriteResult& w) {
 
 }  // namespace
 
+WriteStopped::WriteStopped(const Target& target, std::optional<std::uint16_t> written, std::string cause)
+    : Refused(concat(cause, "; ", written ? concat(labelOf(target), " ", hex(*written, 4), " written") : "nothing written")),
+      target_(target), written_(written), cause_(std::move(cause)) {}
+
+WriteStopped::~WriteStopped() = default;
+
+std::string WriteStopped::reached() const {
+    return written_ ? concat(labelOf(target_), " ", hex(*written_, 4), " written") : "nothing written";
+}
+
+namespace {
+
+// The failure an access raised, as its message.
+std::string currentFailure() { return failureOf(ZovIvidov::AccessResult::failed(std::current_exception())); }
+
+// "a signal (Interrupt) came before the word went out".
+void stopOnSignal(const Target& target, std::optional<std::uint16_t> written, std::string_view before) {
+    if (const int signal = HeldSignals::pending(); signal != 0) {
+        throw WriteStopped(target, written, concat("a signal (", strsignal(signal), ") came before ", before));
+    }
+}
+
+}  // namespace
+
 WriteResult writeRegister(Phy& phy, const WriteRequest& request) {
     Decoder decoder(phy.model());
-    const Place& place = request.target.place;
-    WriteResult w{request.target, request.word.has_value(), request.dryRun, 0, 0, 0, 0xffff, {}, {}, {}, {}, {}};
-    w.old = phy.readWord(place);
+    const Target& target = request.target;
+    const Place& place = target.place;
+    WriteResult w{target, request.word.has_value(), request.dryRun, 0, 0, 0, 0xffff, {}, {}, {}, {}, {}};
+    try {
+        w.old = phy.readWord(place);
+    } catch (...) {
+        throw WriteStopped(target, std::nullopt, currentFailure());
+    }
     w.written = static_cast<std::uint16_t>(request.word.value_or(0));
     if (!request.word) {
-        w.written = static_cast<std::uint16_t>(assignToWord(*request.target.description, w.old, request.writes, &w.bits));
+        w.written = static_cast<std::uint16_t>(assignToWord(*target.description, w.old, request.writes, &w.bits));
     }
     w.readBack = w.written;
     if (!request.dryRun) {
-        phy.writeWord(place, w.written);
-        w.readBack = phy.readWord(place);
+        stopOnSignal(target, std::nullopt, "the word went out");
+        try {
+            phy.writeWord(place, w.written);
+        } catch (...) {
+            throw WriteStopped(target, std::nullopt, currentFailure());
+        }
+        stopOnSignal(target, w.written, "the read-back");
+        try {
+            w.readBack = phy.readWord(place);
+        } catch (...) {
+            throw WriteStopped(target, w.written, currentFailure());
+        }
     }
     decoder.decode(w.before, place, w.old);
     decoder.decode(w.after, place, w.written);
     decoder.decode(w.back, place, w.readBack);
     compare(w);
     return w;
+}
+
+std::vector<const Field*> readOnlyChanged(const WriteResult& w) {
+    std::vector<const Field*> fields;
+    if (!w.whole || !w.after.modelled()) return fields;
+    for (std::size_t i = 0; i < w.after.fields.size(); ++i) {
+        const Field& f = *w.after.fields[i].field;
+        if (ZovIvidov::isReadOnly(f.access) && ((w.old ^ w.written) & f.mask) != 0) fields.push_back(&f);
+    }
+    return fields;
 }
 
 std::string snapshotDate() {

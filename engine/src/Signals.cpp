@@ -12,6 +12,15 @@ sigset_t HeldSignals::held() noexcept {
     return set;
 }
 
+int HeldSignals::pending() noexcept {
+    sigset_t waiting;
+    if (sigpending(&waiting) != 0) return 0;
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        if (sigismember(&waiting, s) == 1) return s;
+    }
+    return 0;
+}
+
 HeldSignals::HeldSignals() noexcept {
     const sigset_t set = held();
     pthread_sigmask(SIG_BLOCK, &set, &before_);

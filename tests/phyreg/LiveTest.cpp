@@ -61,6 +61,8 @@ struct FakePhy {
     int failSelecting = -1;                        // the page whose selection fails with EIO
     int failRestoring = -1;                        // the word whose write to register 13 fails with EIO
     int raiseSelecting = 0;                        // the signal raised as a page other than 0 is selected
+    std::size_t failRequest = 0;                   // the request (1 the first) that fails with EIO
+    std::size_t raiseAtRequest = 0;                // the request after which SIGINT is raised
     std::map<std::pair<unsigned, unsigned>, std::uint16_t> mmd = {{{7, 60}, 0x0006}, {{3, 20}, 0x000e}};
     std::uint16_t mmdControl = 0, mmdAddress = 0;
     std::vector<std::uint16_t> statusReads;  // the words register 1 gives, one a read, before its own
@@ -102,6 +104,11 @@ int fakeIoctl(int, unsigned long request, void* argument) {
     if (request != SIOCGMIIPHY) line += " id " + hex(mii->phy_id) + " reg " + hex(mii->reg_num);
     if (request == SIOCSMIIREG) line += " val " + hex(mii->val_in);
     phy.requests.push_back(line);
+    if (phy.requests.size() == phy.raiseAtRequest) raise(SIGINT);
+    if (phy.requests.size() == phy.failRequest) {
+        errno = EIO;
+        return -1;
+    }
     if (phy.failWith != 0) {
         errno = phy.failWith;
         return -1;
@@ -179,7 +186,10 @@ private:
 // and every interface the fake PHY's.
 class TestIo : public Io {
 public:
-    TestIo() : fd_(memfd_create("phyreg-out", 0)), out_(fd_) {}
+    // Echoing, standard output goes to standard error too, in order with
+    // the messages.
+    explicit TestIo(bool echoing = false)
+        : echo(echoing), fd_(memfd_create("phyreg-out", 0)), out_(echoing ? 2 : fd_) {}
     TestIo(const TestIo&) = delete;
     TestIo& operator=(const TestIo&) = delete;
     ~TestIo() override { close(fd_); }
@@ -229,8 +239,7 @@ std::vector<std::string> modelFolders;
 
 Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy(), bool echo = false) {
     phy = std::move(start);
-    TestIo io;
-    io.echo = echo;
+    TestIo io(echo);
     io.folders = modelFolders;
     const int status = runTool(words, io);
     Outcome outcome{status, io.output(), io.errors, phy.requests, ""};
@@ -264,10 +273,10 @@ TEST(PhyregKernel, GivenAddressAndClause45Form) {
     const Outcome r = run({"--cl45", "read", "lo/5", "macStatus", "temperature"});
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.requests, (Requests{"SIOCGMIIREG lo id 0x80a3 reg 0x8053", "SIOCGMIIREG lo id 0x80a3 reg 0x80db"}));
-    const Outcome w = run({"--cl45", "write", "lo/31", "macStatus=0x0004"});
-    EXPECT_EQ(w.requests, (Requests{"SIOCGMIIREG lo id 0x83e3 reg 0x8053",
-                                    "SIOCSMIIREG lo id 0x83e3 reg 0x8053 val 0x0004",
-                                    "SIOCGMIIREG lo id 0x83e3 reg 0x8053"}));
+    const Outcome w = run({"--cl45", "write", "lo/31", "macSpecificControl2=0x0004"});
+    EXPECT_EQ(w.requests, (Requests{"SIOCGMIIREG lo id 0x83e3 reg 0x8055",
+                                    "SIOCSMIIREG lo id 0x83e3 reg 0x8055 val 0x0004",
+                                    "SIOCGMIIREG lo id 0x83e3 reg 0x8055"}));
 }
 
 TEST(PhyregKernel, WriteReadsBackOnTheSamePage) {
@@ -310,9 +319,10 @@ TEST(PhyregKernel, ReadBackThatDiffers) {
               "phyreg: warning: copperControl bits 0, which no field names, were written 0x1141 and read back "
               "0x1140\n");
 
-    const Outcome latched = run({"write", "lo/1", "macStatus=0x0084"});  // cleared by the read-back
-    EXPECT_EQ(latched.status, 0) << latched.errors;
-    EXPECT_NE(latched.out.find("fifoUnderflowLh  7     1    1        0"), std::string::npos) << latched.out;
+    // A whole word to a register of latched fields alone: nothing written.
+    const Outcome latched = run({"write", "lo/1", "macStatus=0x0084"});
+    EXPECT_EQ(latched.status, 1);
+    EXPECT_TRUE(latched.requests.empty());
 
     // A field software cannot write is refused before the bus is touched.
     const Outcome readOnly = run({"write", "lo/1", "macStatus", "fifoUnderflowLh=1"});
@@ -442,9 +452,9 @@ TEST(PhyregKernel, Clause45RegistersOverRegisters13And14OrDirectly) {
               std::string::npos)
         << r.out;
 
-    const Outcome w = run({"write", "lo/1", "3.20=0x1"});
+    const Outcome w = run({"write", "lo/1", "7.60=0x1"});
     EXPECT_EQ(w.status, 0) << w.errors;
-    EXPECT_EQ((phy.mmd[{3, 20}]), 0x0001);
+    EXPECT_EQ((phy.mmd[{7, 60}]), 0x0001);
     EXPECT_EQ(phy.mmdControl, 0x0000);
     EXPECT_EQ(phy.page, 6);
 
@@ -673,42 +683,122 @@ TEST(PhyregKernelDeathTest, ASignalWaitsForThePageToBePutBack) {
     }
 }
 
+// A write says what reached the PHY, first, whatever stops it: a failed
+// access after the word went out says it written, one before says nothing
+// written; the cause after, status 1.  JSON says the same.
+TEST(PhyregKernel, AStoppedWriteSaysWhatWasWritten) {
+    const std::string write0 = "SIOCSMIIREG lo id 0x0001 reg 0x0000 val 0x1240";
+    const struct {
+        std::size_t failing;  // the request that fails: 1 reads the page register
+        std::string out, errors;
+    } cases[] = {
+        {3, "nothing written\n", "phyreg: lo: SIOCGMIIREG of PHY 1 register 0: Input/output error\n"},
+        {4, "nothing written\n", "phyreg: lo: SIOCSMIIREG of PHY 1 register 0: Input/output error\n"},
+        {5, "copperControl 0x1240 written\n", "phyreg: lo: SIOCGMIIREG of PHY 1 register 0: Input/output error\n"},
+    };
+    for (const auto& c : cases) {
+        FakePhy failing;
+        failing.failRequest = c.failing;
+        const Outcome r = run({"write", "lo/1", "BMCR", "restartAneg=1"}, failing);
+        EXPECT_EQ(r.status, 1) << c.failing;
+        EXPECT_EQ(r.out, c.out) << c.failing;
+        EXPECT_EQ(r.errors, c.errors) << c.failing;
+        EXPECT_EQ(r.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006") << c.failing;  // page put back
+        EXPECT_EQ(phy.page, 6);
+    }
+    FakePhy failing;
+    failing.failRequest = 5;
+    const Outcome json = run({"-j", "write", "lo/1", "BMCR", "restartAneg=1"}, failing);
+    EXPECT_EQ(json.out, "{\"entry\":\"copperControl\",\"address\":{\"page\":0,\"offset\":0},\"written\":4672,"
+                        "\"error\":\"lo: SIOCGMIIREG of PHY 1 register 0: Input/output error\"}\n");
+
+    // The page not put back: the whole write said, then the failure.
+    failing.failRequest = 6;
+    const Outcome restore = run({"write", "lo/1", "BMCR", "restartAneg=1"}, failing);
+    EXPECT_EQ(restore.status, 1);
+    EXPECT_NE(restore.out.find("read back  0x1140 4416\n"), std::string::npos) << restore.out;
+    EXPECT_EQ(restore.errors, "phyreg: the page register was not put back to 0x0006: lo: SIOCSMIIREG of PHY 1 "
+                              "register 22: Input/output error\n");
+}
+
+// A whole word to a register of read-only fields alone is refused before
+// the bus, as a field is; one that changes a read-only field of another
+// register is written, with a warning naming the field.
+TEST(PhyregKernel, AWholeWordAndReadOnlyFields) {
+    const Outcome refused = run({"write", "lo/1", "BMSR=0"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, "phyreg: CopperStatus is read-only (RO, LH, LL): nothing written\n");
+    EXPECT_TRUE(refused.requests.empty());
+    EXPECT_EQ(run({"write", "lo/1", "macStatus=0"}).errors, "phyreg: MacStatus is read-only (LH): nothing written\n");
+
+    const Outcome mixed = run({"write", "lo/1", "0:7=0x0801"});
+    EXPECT_EQ(mixed.status, 0) << mixed.errors;
+    EXPECT_EQ(mixed.errors, "phyreg: warning: anNextPageTransmit 0x0801 differs from 0x0000 in read-only field "
+                            "toggle, which the PHY keeps\n");
+    EXPECT_EQ((phy.words[{0, 7}]), 0x0801);
+}
+
+// A signal during a write waits until what reached the PHY is said: before
+// the word went out, nothing written; after it, the word written, and no
+// read-back; after the read-back, the whole write.  Then it ends the tool.
+TEST(PhyregKernelDeathTest, ASignalInAWriteSaysWhatWasWritten) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string start = "phyreg: trace: read  phy 1 reg 22: 0x0006\n"
+                              "phyreg: trace: write phy 1 reg 22: 0x0000\n"
+                              "phyreg: trace: read  phy 1 reg 0: 0x1040\n";
+    const std::string putBack = "phyreg: trace: write phy 1 reg 22: 0x0006\n";
+    const std::string before = start + putBack + "nothing written\n"
+                               "phyreg: a signal \\(Interrupt\\) came before the word went out\n$";
+    const std::string after = start + "phyreg: trace: write phy 1 reg 0: 0x1240\n" + putBack +
+                              "copperControl 0x1240 written\n"
+                              "phyreg: a signal \\(Interrupt\\) came before the read-back\n$";
+    const std::string whole = "read back  0x1140 4416\n.*restartAneg +9 +0 +1 +0\n";
+    const std::string expected[] = {before, before, before, after, whole, whole};
+    for (std::size_t request = 1; request <= 6; ++request) {
+        FakePhy raising;
+        raising.raiseAtRequest = request;
+        EXPECT_EXIT(run({"--trace", "write", "lo/1", "BMCR", "restartAneg=1"}, raising, true),
+                    testing::KilledBySignal(SIGINT), expected[request - 1])
+            << request;
+    }
+}
+
 // --save rewrites the dump, each line as it was but the changed word, and
 // keeps its mode; without --save the file is left as it was.
 TEST(PhyregDumpDevice, SaveRewritesTheFile) {
     char path[] = "/tmp/phyreg-save-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    const std::string dump = "# port 2\n\n2:19 0x0000\n0:1 0x796d # status\n0:22 2\n";
+    const std::string dump = "# port 2\n\n2:21 0x0000\n0:1 0x796d # status\n0:22 2\n";
     ASSERT_EQ(write(fd, dump.data(), dump.size()), static_cast<ssize_t>(dump.size()));
     ASSERT_EQ(fchmod(fd, 0640), 0);
     close(fd);
     const std::string device = std::string("file:") + path;
-    const Outcome memory = run({"write", device, "macStatus=0x84"});
+    const Outcome memory = run({"write", device, "macSpecificControl2=0x84"});
     EXPECT_EQ(memory.status, 0) << memory.errors;
     std::stringstream unchanged;
     unchanged << std::ifstream(path).rdbuf();
     EXPECT_EQ(unchanged.str(), dump);
 
-    const Outcome saved = run({"write", "--save", device, "macStatus=0x84"});
+    const Outcome saved = run({"write", "--save", device, "macSpecificControl2=0x84"});
     EXPECT_EQ(saved.status, 0) << saved.errors;
     std::stringstream text;
     text << std::ifstream(path).rdbuf();
-    EXPECT_EQ(text.str(), "# port 2\n\n2:19 0x0084\n0:1 0x796d # status\n0:22 2\n");
+    EXPECT_EQ(text.str(), "# port 2\n\n2:21 0x0084\n0:1 0x796d # status\n0:22 2\n");
     struct stat status {};
     stat(path, &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
 
     // An mdio dump stays one, on its page, so that the same command reads it again.
-    std::ofstream(path) << "0x0016: 0x0002\n0x0013: 0x0000\n";
-    const std::vector<std::string> mdio{"--format", "mdio", "--page", "2", "write", "--save", device, "macStatus=0x84"};
+    std::ofstream(path) << "0x0016: 0x0002\n0x0015: 0x0000\n";
+    const std::vector<std::string> mdio{"--format", "mdio", "--page", "2", "write", "--save", device, "macSpecificControl2=0x84"};
     for (int time = 0; time < 2; ++time) {
         const Outcome again = run(mdio);
         EXPECT_EQ(again.status, 0) << again.errors;
     }
     std::stringstream mdioText;
     mdioText << std::ifstream(path).rdbuf();
-    EXPECT_EQ(mdioText.str(), "0x0016: 0x0002\n0x0013: 0x0084\n");
+    EXPECT_EQ(mdioText.str(), "0x0016: 0x0002\n0x0015: 0x0084\n");
     std::remove(path);
 }
 
@@ -747,7 +837,7 @@ private:
     std::string folder_;
 };
 
-const std::string portDump = "# port 2\n0:22 2  # page\n2:19 0x0000\n";
+const std::string portDump = "# port 2\n0:22 2  # page\n2:21 0x0000\n";
 
 // A file that cannot or must not be replaced is refused before anything
 // is changed, and every byte of it stays as it was.
@@ -755,7 +845,7 @@ TEST(PhyregDumpDevice, SaveRefusedBeforeAnythingChanges) {
     {
         DumpFile dump(portDump);
         chmod(dump.path.c_str(), 0444);  // also for root, whom the mode does not stop
-        const Outcome r = run({"write", "--save", dump.device(), "macStatus=0x84"});
+        const Outcome r = run({"write", "--save", dump.device(), "macSpecificControl2=0x84"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.errors, "phyreg: " + dump.path + ": the file is read-only; not saved\n");
@@ -765,13 +855,13 @@ TEST(PhyregDumpDevice, SaveRefusedBeforeAnythingChanges) {
         DumpFile dump(portDump);
         const std::string other = dump.path + ".link";
         ASSERT_EQ(link(dump.path.c_str(), other.c_str()), 0);
-        const Outcome r = run({"write", "--save", dump.device(), "macStatus=0x84"});
+        const Outcome r = run({"write", "--save", dump.device(), "macSpecificControl2=0x84"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.errors, "phyreg: " + dump.path + ": the file has 2 hard links, which a save would part (it "
                             "writes a new file); not saved\n");
         EXPECT_EQ(dump.text(other), portDump);
     }
-    const Outcome input = run({"write", "--save", "file:-", "macStatus=0x84"});
+    const Outcome input = run({"write", "--save", "file:-", "macSpecificControl2=0x84"});
     EXPECT_EQ(input.status, 2);
     EXPECT_EQ(input.errors, "phyreg: --save writes back the file of a file:DUMP device\n");
 }
@@ -798,7 +888,7 @@ TEST(PhyregDumpDevice, SaveRefusedWhenTheFileChangedSinceItWasRead) {
         SCOPED_TRACE(c.what);
         DumpFile dump(portDump);
         beforeSave = [&] { c.meanwhile(dump); };
-        const Outcome r = run({"write", "--save", dump.device(), "macStatus=0x84"});
+        const Outcome r = run({"write", "--save", dump.device(), "macSpecificControl2=0x84"});
         beforeSave = nullptr;
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.errors, "phyreg: " + dump.path + " changed since it was read; not saved\n");

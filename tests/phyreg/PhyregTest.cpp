@@ -368,7 +368,7 @@ TEST(PhyregKernelPath, ThisMachinesInterfaces) {
                                                 {"snapshot", "lo"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const Result run = phyreg(args);
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.out, args[0] == "write" ? "nothing written\n" : "");  // a write says so
         EXPECT_EQ(run.status, 1);
         if (!mayAdministerNetworks()) {
             EXPECT_EQ(run.err, denied);
@@ -441,21 +441,22 @@ TEST(PhyregSave, SavesAtOnceLoseNothing) {
     char folder[] = "/tmp/phyreg-saves-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string path = std::string(folder) + "/port.dump";
-    std::ofstream(path) << "# four registers, one for each\n0:4 0\n0:5 0\n0:6 0\n0:7 0  # the last\n";
+    std::ofstream(path) << "# four registers, one for each\n0:4 0\n0:7 0\n0:9 0\n0:16 0  # the last\n";
     constexpr int rounds = 10;
+    constexpr int offsets[] = {4, 7, 9, 16};  // registers software writes
     std::vector<std::thread> tools;
     std::vector<int> failed(4, 0);
     for (int i = 0; i < 4; ++i) {
         tools.emplace_back([&, i] {
             for (int n = 1; n <= rounds; ++n) {
-                const Result r = phyreg({"write", "--save", "file:" + path, "0:" + std::to_string(4 + i) + "=" + std::to_string(n)});
+                const Result r = phyreg({"write", "--save", "file:" + path, "0:" + std::to_string(offsets[i]) + "=" + std::to_string(n)});
                 if (r.status != 0) ++failed[static_cast<std::size_t>(i)];
             }
         });
     }
     for (std::thread& t : tools) t.join();
     EXPECT_EQ(failed, std::vector<int>(4, 0));
-    EXPECT_EQ(slurp(path), "# four registers, one for each\n0:4 0x000a\n0:5 0x000a\n0:6 0x000a\n0:7 0x000a  # the last\n");
+    EXPECT_EQ(slurp(path), "# four registers, one for each\n0:4 0x000a\n0:7 0x000a\n0:9 0x000a\n0:16 0x000a  # the last\n");
     std::remove(path.c_str());
     rmdir(folder);
 }

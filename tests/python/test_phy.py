@@ -152,12 +152,12 @@ def test_no_phy_answers_as_the_tool_says():
 
 def test_a_save_keeps_every_line_and_refuses_a_file_changed_since(tmp_path):
     dump = tmp_path / "port.dump"
-    dump.write_text("# port 2\n0:22 2   # page\n\n2:19 0b0   # fifo\n")
+    dump.write_text("# port 2\n0:22 2   # page\n\n2:21 0b0   # mac control\n")
     phy = phyreg.Phy.from_dump(dump)
-    phy.write("macStatus", 0x84)
+    phy.write("macSpecificControl2", 0x84)
     phy.save()
-    assert dump.read_text() == "# port 2\n0:22 2   # page\n\n2:19 0x0084   # fifo\n"
-    phy.write("macStatus", 0)
+    assert dump.read_text() == "# port 2\n0:22 2   # page\n\n2:21 0x0084   # mac control\n"
+    phy.write("macSpecificControl2", 0)
     dump.write_text(dump.read_text() + "0:1 0x796d\n")  # another program's change
     with pytest.raises(phyreg.AccessError, match="changed since it was read; not saved"):
         phy.save()
@@ -253,12 +253,13 @@ DENIED = "lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)"
 
 def test_the_kernels_bus_on_this_machine():
     unsupported = "lo: the interface's driver has no MII access ({}: Operation not supported)"
-    for call, request in [(lambda: phyreg.Phy("lo"), "SIOCGMIIPHY"),
-                          (lambda: phyreg.Phy("lo/1").write("BMCR", restartAneg=1), "SIOCGMIIREG"),
-                          (lambda: phyreg.Phy("lo").snapshot(), "SIOCGMIIPHY")]:
+    for call, request, said in [(lambda: phyreg.Phy("lo"), "SIOCGMIIPHY", ""),
+                                (lambda: phyreg.Phy("lo/1").write("BMCR", restartAneg=1), "SIOCGMIIREG",
+                                 "; nothing written"),
+                                (lambda: phyreg.Phy("lo").snapshot(), "SIOCGMIIPHY", "")]:
         with pytest.raises(phyreg.AccessError) as raised:
             call()
-        assert str(raised.value) == (unsupported.format(request) if may_administer_networks() else DENIED)
+        assert str(raised.value) == (unsupported.format(request) if may_administer_networks() else DENIED) + said
     record = phyreg.Phy("lo/1").read("BMSR")
     assert record.error == (unsupported.format("SIOCGMIIREG") if may_administer_networks() else DENIED)
 

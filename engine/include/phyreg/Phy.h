@@ -19,6 +19,7 @@
 #include <phyreg/Assign.h>
 #include <phyreg/Bus.h>
 #include <phyreg/Device.h>
+#include <phyreg/Error.h>
 #include <phyreg/Export.h>
 #include <phyreg/Model.h>
 #include <phyreg/Record.h>
@@ -170,14 +171,44 @@ PHYREG_API std::string labelOf(const Target& target);
 // Refuses, before any bus is touched, what a request can never do: a word
 // wider than a register, fields of a register without a type, a field that
 // software cannot write (RO, LH, LL, RC: "CopperStatus linkStatusLl is
-// read-only (LL): nothing written"), an assignment the type refuses.
+// read-only (LL): nothing written"), a whole word to a register whose every
+// field is one ("CopperStatus is read-only (RO, LH, LL): nothing written"),
+// an assignment the type refuses.
 PHYREG_API void checkWrite(const WriteRequest& request);
+// A write that stopped: an access failed, or a signal held (HeldSignals)
+// came, before the word went out ("nothing written") or after it, before
+// it was read back ("copperControl 0x1340 written").  what() says both:
+// the cause, then what reached the PHY.
+class PHYREG_API WriteStopped : public Refused {
+public:
+    WriteStopped(const Target& target, std::optional<std::uint16_t> written, std::string cause);
+    ~WriteStopped() override;
+    const Target& target() const noexcept { return target_; }
+    // The word that reached the PHY; none when nothing was written.
+    const std::optional<std::uint16_t>& written() const noexcept { return written_; }
+    const std::string& cause() const noexcept { return cause_; }
+    // "copperControl 0x1340 written", or "nothing written".
+    std::string reached() const;
+
+private:
+    Target target_;
+    std::optional<std::uint16_t> written_;
+    std::string cause_;
+};
+
 // Reads the register, computes the word to write (the assignments in order
 // on the word read), writes it and reads it back (page-safe: see onPhy),
 // then says what changed and what reads back differently.  A field it did
 // not write, and bits the PHY changes by itself (LH, LL, RC, SC), are no
-// warning.
+// warning; nor are the read-only fields a whole word changes, which
+// readOnlyChanged names.  A failed access, or a signal held while the
+// body runs (see onPhy), stops it: WriteStopped, saying whether the word
+// reached the PHY; a signal is looked for before the word goes out and
+// before the read-back.
 PHYREG_API WriteResult writeRegister(Phy& phy, const WriteRequest& request);
+// The read-only fields (RO, LH, LL, RC) whose bits a whole word written
+// differs from the word read in: the PHY keeps its own there.
+PHYREG_API std::vector<const Field*> readOnlyChanged(const WriteResult& result);
 
 // The time a snapshot is dated, ISO 8601 in UTC: now, or
 // SOURCE_DATE_EPOCH when it is set.

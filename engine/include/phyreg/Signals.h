@@ -25,6 +25,8 @@ public:
 
     // The set held: SIGINT, SIGTERM, SIGHUP, SIGPIPE.
     static sigset_t held() noexcept;
+    // The first of the set that came while held and waits; 0 for none.
+    static int pending() noexcept;
 
 private:
     sigset_t before_;

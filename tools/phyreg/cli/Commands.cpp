@@ -147,7 +147,12 @@ const std::vector<Command>& commands() {
          "every field that changed or reads back differently.  A field it wrote that reads\n"
          "back differently is a warning and exit status 1, unless the PHY changes it by\n"
          "itself (access LH, LL, RC or SC), as its model says.  A field that software cannot\n"
-         "write (RO, LH, LL, RC) is refused before the PHY is written.",
+         "write (RO, LH, LL, RC) is refused before the PHY is written, and so is a whole word\n"
+         "to a register of such fields alone; a whole word that changes a read-only field of\n"
+         "another is written, with a warning naming it (status 0).  A write stopped midway, by\n"
+         "a failed access or a signal, says first what reached the PHY (\"copperControl\n"
+         "0x1340 written\", or \"nothing written\"), then what stopped it, status 1; a signal\n"
+         "then ends the tool as it would have (Ctrl-C: 130).",
          2, any, PHYREG_RUN(runWrite)},
         {"snapshot", "DEVICE [NAME...]", "a PHY's registers as a dump",
          "Reads the PHY's identity and every register of its model, and each NAME's place\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // write: a PHY's register changed by field (or whole), written back and
-// read again.
+// read again; what reached the PHY said first when it stopped midway.
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Devices.h"
@@ -10,6 +10,7 @@
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
+#include <phyreg/Signals.h>
 #include <phyreg/Target.h>
 
 namespace phyreg::cli {
@@ -84,6 +85,27 @@ private:
     const WriteResult& w_;
 };
 
+// A write that stopped: in text "copperControl 0x1340 written" or
+// "nothing written"; in JSON {"entry", "address", "written" (the word, or
+// null), "error"}.
+class Stopped : public Part {
+public:
+    explicit Stopped(const WriteStopped& e) : e_(e) {}
+
+    std::string_view key() const override { return ""; }
+    void text(std::string& out) const override { out.append(e_.reached()).push_back('\n'); }
+    Json json() const override {
+        const Description* d = e_.target().description;
+        return {{"entry", d ? Json(d->name) : Json(nullptr)},
+                {"address", jsonOf(placeCell(e_.target().place))},
+                {"written", e_.written() ? Json(*e_.written()) : Json(nullptr)},
+                {"error", e_.cause()}};
+    }
+
+private:
+    const WriteStopped& e_;
+};
+
 }  // namespace
 
 int runWrite(Context& c) {
@@ -113,11 +135,37 @@ int runWrite(Context& c) {
     checkWrite(request);  // refused before the PHY is touched
 
     PhyOf phy(c, device, model);
+    // A signal that comes during the write waits until what reached the
+    // PHY is said; then it ends the tool as it would have.
+    const HeldSignals held;
     WriteResult result;
-    const bool restored = onPhy(c, phy, [&] { result = writeRegister(phy, request); });
+    std::vector<std::string> notPutBack;  // said after what was written
+    auto sayNotPutBack = [&] {
+        for (const std::string& m : notPutBack) c.io.error(m);
+    };
+    bool restored = true;
+    try {
+        restored = phyreg::onPhy(phy, [&] { result = writeRegister(phy, request); },
+                                 [&](const std::string& m) { notPutBack.push_back(m); });
+    } catch (const WriteStopped& e) {
+        c.printer.print(Stopped(e));
+        c.io.out().flush();
+        c.io.error(e.cause());
+        sayNotPutBack();
+        return 1;
+    }
     if (device.updated && restored) device.save();
     c.printer.print(Written(result));
+    c.io.out().flush();
     for (const WriteWarning& w : result.warnings) c.io.error(warningText(result, w));
+    if (const std::vector<const Field*> kept = readOnlyChanged(result); !kept.empty()) {
+        std::string names;
+        for (const Field* f : kept) names.append(names.empty() ? "" : ", ").append(f->name);
+        c.io.error(concat("warning: ", labelOf(result.target), " ", hex(result.written, 4), " differs from ",
+                          hex(result.old, 4), " in read-only ", kept.size() == 1 ? "field " : "fields ", names,
+                          ", which the PHY keeps"));
+    }
+    sayNotPutBack();
     return result.warnings.empty() && restored ? 0 : 1;
 }
 
