@@ -175,17 +175,18 @@ std::string failureOf(const ZovIvidov::AccessResult& result) {
 bool onPhy(Phy& phy, const std::function<void()>& body, const std::function<void(const std::string&)>& notPutBack) {
     const HeldSignals held;
     auto putBack = [&] {
+        // What was found, said on failure: putting back forgets it.
+        const std::uint16_t control = phy.mmdControlFound().value_or(0), address = phy.mmdAddressFound().value_or(0);
+        const std::uint16_t page = phy.found().value_or(0);
         bool done = true;
-        if (const ZovIvidov::AccessResult r = phy.restoreMmdControl(); !r) {
-            notPutBack(concat("register 13 was not put back to ", hex(phy.mmdControlFound().value_or(0), 4), ": ",
-                              failureOf(r)));
+        auto tried = [&](const ZovIvidov::AccessResult& r, const std::string& what, std::uint16_t word) {
+            if (r) return;
+            notPutBack(concat(what, " was not put back to ", hex(word, 4), ": ", failureOf(r)));
             done = false;
-        }
-        if (const ZovIvidov::AccessResult r = phy.restorePage(); !r) {
-            notPutBack(concat("the page register was not put back to ", hex(phy.found().value_or(0), 4), ": ",
-                              failureOf(r)));
-            done = false;
-        }
+        };
+        tried(phy.restoreMmdAddress(), concat("device ", decimal(control & 0x1fu), "'s address"), address);
+        tried(phy.restoreMmdControl(), "register 13", control);
+        tried(phy.restorePage(), "the page register", page);
         return done;
     };
     try {
