@@ -556,6 +556,52 @@ TEST(PhyregKernel, AnAddressNotPutBack) {
     EXPECT_EQ(phy.page, 6);
 }
 
+// 0:14 read or written as it stands: register 13 read first, and a
+// warning when its function moved device 7's address on (a read with
+// post-increment on read and write, a write with either), also in JSON.
+// The read-back of a write that moved the address reads the register
+// after: it differs.
+TEST(PhyregKernel, AnAccessOf14ThatMovesTheAddressWarns) {
+    const std::string moved = "phyreg: warning: register 13 is 0x8007, data with post-increment: this ";
+    const std::string movedOnWrite =
+        "phyreg: warning: register 13 is 0xc007, data with post-increment on write: this write of 0:14 moved device "
+        "7's address on by one\n";
+    const std::string by = " of 0:14 moved device 7's address on by one\n";
+    const std::string differs = "phyreg: warning: mmdAccessData addressOrData was written 1 and reads back 0\n";
+    const struct {
+        std::vector<std::string> command;
+        std::uint16_t control;
+        Requests accesses;
+        std::string errors;
+        std::uint16_t address;  // device 7's, after
+    } cases[] = {
+        {{"read", "lo/1", "0:14"}, 0x8007, {get(13), get(14)}, moved + "read" + by, 0x0011},
+        {{"-j", "read", "lo/1", "mmdAccessData"}, 0x8007, {get(13), get(14)}, moved + "read" + by, 0x0011},
+        {{"read", "lo/1", "0:14"}, 0xc007, {get(13), get(14)}, "", 0x0010},
+        {{"read", "lo/1", "0:14"}, 0x4007, {get(13), get(14)}, "", 0x0010},
+        {{"read", "lo/1", "0:14"}, 0x0007, {get(13), get(14)}, "", 0x0010},
+        {{"write", "lo/1", "0:14=0x0001"}, 0xc007, {get(13), get(14), get(13), set(14, 1), get(13), get(14)},
+         movedOnWrite + differs, 0x0011},
+        {{"write", "lo/1", "0:14=0x0001"}, 0x8007, {get(13), get(14), get(13), set(14, 1), get(13), get(14)},
+         moved + "read" + by + moved + "write" + by + moved + "read" + by + differs, 0x0013},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[c.command.size() - 1] + " with 13 " + hex(c.control));
+        FakePhy start;
+        start.mmdControl = c.control;
+        start.mmdAddress = {{7, 0x0010}};
+        const Outcome r = run(c.command, start);
+        EXPECT_EQ(r.requests, joined({{get(22), set(22, 0)}, c.accesses, {set(22, 6)}}));
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(r.status, c.errors.find("reads back") == std::string::npos ? 0 : 1);
+        EXPECT_EQ(phy.mmdAddress[7], c.address);
+        EXPECT_EQ(phy.mmdControl, c.control);
+        if (c.command[0] == "-j") {
+            EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;  // standard error's alone
+        }
+    }
+}
+
 // read DEVICE reads registers 2 and 3 first and shows the identifier and
 // its parts; id shows them alone.
 TEST(PhyregKernel, Identity) {

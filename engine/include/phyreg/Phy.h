@@ -17,7 +17,8 @@
 // Clause 22).
 //
 // Reads give records (Record.h), a write its words, records and warnings;
-// every access can be traced as it is made.
+// every access can be traced as it is made, and what an access did besides
+// is a warning handed to a sink (Warn).
 #pragma once
 
 #include <phyreg/Assign.h>
@@ -47,15 +48,24 @@ struct BusAccess {
     bool failed;
 };
 using Trace = std::function<void(const BusAccess&)>;
+// A warning of an access made: what it did besides ("register 13 is 0x8007,
+// data with post-increment: this read of 0:14 moved device 7's address on
+// by one").
+using Warn = std::function<void(const std::string&)>;
 
 class PHYREG_API Phy {
 public:
     Phy(Device& device, const Model& model, bool cl45, Trace trace = {});
+    // With the warnings of its accesses handed to `warn`.
+    Phy(Device& device, const Model& model, bool cl45, Trace trace, Warn warn);
     Phy(const Phy&) = delete;
     Phy& operator=(const Phy&) = delete;
 
     // The word at a place (a Clause 45 device's register directly with
-    // Clause 45, or through registers 13 and 14); the failure raised.
+    // Clause 45, or through registers 13 and 14); the failure raised.  0:14
+    // without Clause 45 is read (and written) as it stands, register 13 read
+    // first: a warning when a post-increment function there moved the
+    // address on.
     std::uint16_t readWord(const Place& place);
     // The words at `places`, in their order: the Clause 22 ones a page at a
     // time, the page selected now first, then the Clause 45 ones; each

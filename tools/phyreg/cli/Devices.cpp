@@ -55,7 +55,9 @@ const Model& deviceModel(Context& c, Device& device) {
     return *chosen.model;
 }
 
-PhyOf::PhyOf(Context& c, Device& device, const Model& model) : Phy(device, model, c.settings.cl45, traceOn(c)) {}
+PhyOf::PhyOf(Context& c, Device& device, const Model& model)
+    : Phy(device, model, c.settings.cl45, traceOn(c),
+          [&c](const std::string& message) { c.io.error(concat("warning: ", message)); }) {}
 
 bool onPhy(Context& c, Phy& phy, const std::function<void()>& body) {
     return phyreg::onPhy(phy, body, [&c](const std::string& message) { c.io.error(message); });

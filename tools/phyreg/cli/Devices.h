@@ -27,7 +27,8 @@ Device openDevice(Context& context, std::string_view argument, bool toSave = fal
 // dump's 0:2 and 0:3 lines); a dump is paged as that model is.
 const Model& deviceModel(Context& context, Device& device);
 // The PHY of a device, every access traced on standard error with --trace
-// ("trace: read  phy 0 reg 22: 0x0006").
+// ("trace: read  phy 0 reg 22: 0x0006"), and its warnings said there
+// ("warning: register 13 is 0x8007, ...").
 class PhyOf : public Phy {
 public:
     PhyOf(Context& context, Device& device, const Model& model);
