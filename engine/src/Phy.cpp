@@ -20,8 +20,54 @@
 
 namespace phyreg {
 
-Phy::Phy(Device& device, const Model& model, bool cl45, Trace trace)
-    : device_(device), model_(model), cl45_(cl45), trace_(std::move(trace)), access_(accessOver(cl45)) {}
+namespace {
+
+// The caller's trace with its warnings beside it: Phy's layout is part of
+// the library's interface (docs/abi.md), so the sink lives in a member it
+// has.
+struct TraceAndWarn {
+    Trace trace;
+    Warn warn;
+    void operator()(const BusAccess& access) const {
+        if (trace) trace(access);
+    }
+};
+
+void warn(const Trace& sinks, const std::string& message) {
+    if (const TraceAndWarn* s = sinks.target<TraceAndWarn>(); s != nullptr && s->warn) s->warn(message);
+}
+
+// 0:14 in Clause 22 form: register 14 of the MMD window, as it stands.
+bool isWindowData(const Place& place, bool cl45) {
+    return !cl45 && !place.device && place.page == 0 && place.offset == 14;
+}
+
+// An access of 0:14 as it stands, register 13 read first (its failure the
+// access's, 14 untouched): a warning when the access moved the address of
+// the device 13 names, a read with post-increment on read and write, a
+// write with either post-increment.
+ZovIvidov::AccessResult windowData(ZovIvidov::PageSafeAccess& access, const Trace& sinks,
+                                   std::optional<std::uint16_t> written) {
+    const ZovIvidov::AccessResult control = access.read(ZovIvidov::Clause22Address(0, 13));
+    if (!control) return control;
+    const ZovIvidov::Clause22Address data(0, 14);
+    ZovIvidov::AccessResult r = written ? access.write(data, *written) : access.read(data);
+    const unsigned function = control.word() >> 14;
+    if (r && (function == 2 || (function == 3 && written))) {
+        warn(sinks, concat("register 13 is ", hex(control.word(), 4), ", data with post-increment",
+                           function == 3 ? " on write" : "", ": this ", written ? "write" : "read",
+                           " of 0:14 moved device ", decimal(control.word() & 0x1fu), "'s address on by one"));
+    }
+    return r;
+}
+
+}  // namespace
+
+Phy::Phy(Device& device, const Model& model, bool cl45, Trace trace) : Phy(device, model, cl45, std::move(trace), {}) {}
+
+Phy::Phy(Device& device, const Model& model, bool cl45, Trace trace, Warn warn)
+    : device_(device), model_(model), cl45_(cl45), trace_(TraceAndWarn{std::move(trace), std::move(warn)}),
+      access_(accessOver(cl45)) {}
 
 ZovIvidov::PageSafeAccess Phy::accessOver(bool cl45) {
     if (cl45) {
@@ -83,6 +129,7 @@ void Phy::checkReachable(const Place& place) const {
 
 std::uint16_t Phy::readWord(const Place& place) {
     checkReachable(place);
+    if (isWindowData(place, cl45_)) return windowData(access_, trace_, std::nullopt).value();
     if (place.device) return access_.readMmd(*place.device, static_cast<Qim::U16>(place.offset)).value();
     return access_.read(clause22(place)).value();
 }
@@ -92,7 +139,7 @@ std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<Place>& pl
     std::vector<std::size_t> paged;
     std::vector<ZovIvidov::AccessResult> words(places.size());
     for (std::size_t i = 0; i < places.size(); ++i) {
-        if (places[i].device) continue;
+        if (places[i].device || isWindowData(places[i], cl45_)) continue;
         try {
             checkReachable(places[i]);
         } catch (const Refused&) {
@@ -104,6 +151,11 @@ std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<Place>& pl
     }
     const std::vector<ZovIvidov::AccessResult> read = access_.read(pages);
     for (std::size_t i = 0; i < paged.size(); ++i) words[paged[i]] = read[i];
+    // Then on page 0: 0:14 (register 13 read before each), and the Clause
+    // 45 places.
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (isWindowData(places[i], cl45_)) words[i] = windowData(access_, trace_, std::nullopt);
+    }
     for (std::size_t i = 0; i < places.size(); ++i) {
         if (places[i].device) words[i] = access_.readMmd(*places[i].device, static_cast<Qim::U16>(places[i].offset));
     }
@@ -112,7 +164,8 @@ std::vector<ZovIvidov::AccessResult> Phy::readWords(const std::vector<Place>& pl
 
 void Phy::writeWord(const Place& place, std::uint16_t word) {
     checkReachable(place);
-    if (place.device) access_.writeMmd(*place.device, static_cast<Qim::U16>(place.offset), word).value();
+    if (isWindowData(place, cl45_)) windowData(access_, trace_, word).value();
+    else if (place.device) access_.writeMmd(*place.device, static_cast<Qim::U16>(place.offset), word).value();
     else access_.write(clause22(place), word).value();
 }
 
@@ -176,17 +229,18 @@ std::string failureOf(const ZovIvidov::AccessResult& result) {
 bool onPhy(Phy& phy, const std::function<void()>& body, const std::function<void(const std::string&)>& notPutBack) {
     const HeldSignals held;
     auto putBack = [&] {
+        // What was found, said on failure: putting back forgets it.
+        const std::uint16_t control = phy.mmdControlFound().value_or(0), address = phy.mmdAddressFound().value_or(0);
+        const std::uint16_t page = phy.found().value_or(0);
         bool done = true;
-        if (const ZovIvidov::AccessResult r = phy.restoreMmdControl(); !r) {
-            notPutBack(concat("register 13 was not put back to ", hex(phy.mmdControlFound().value_or(0), 4), ": ",
-                              failureOf(r)));
+        auto tried = [&](const ZovIvidov::AccessResult& r, const std::string& what, std::uint16_t word) {
+            if (r) return;
+            notPutBack(concat(what, " was not put back to ", hex(word, 4), ": ", failureOf(r)));
             done = false;
-        }
-        if (const ZovIvidov::AccessResult r = phy.restorePage(); !r) {
-            notPutBack(concat("the page register was not put back to ", hex(phy.found().value_or(0), 4), ": ",
-                              failureOf(r)));
-            done = false;
-        }
+        };
+        tried(phy.restoreMmdAddress(), concat("device ", decimal(control & 0x1fu), "'s address"), address);
+        tried(phy.restoreMmdControl(), "register 13", control);
+        tried(phy.restorePage(), "the page register", page);
         return done;
     };
     try {

@@ -4,14 +4,19 @@
 // accesses to make, and in which order.
 //
 // A register on another page than the one selected is reached by reading
-// the page register (HalConstants::pageOffset, 22, on every page) once,
-// selecting the register's page, and making the access; restore() puts the
-// page register back as it was found, and so does the end of the object
-// (without a word on failure: call restore() to hear of one).  A failed
-// access (an error result or an exception of the caller's function) stops
-// nothing: the page register is still put back, and the first failure is
-// what the call reports.  Several registers in one call are read a page at
-// a time, the page selected now first, with one selection per page.
+// the page register (HalConstants::pageOffset, 22, on every page), selecting
+// the register's page, and making the access; restore() puts the page
+// register back as it was found, and so does the end of the object (without
+// a word on failure: call restore() to hear of one).  A failed access (an
+// error result or an exception of the caller's function) stops nothing: the
+// page register is still put back, and the first failure is what the call
+// reports.  Several registers in one call are read a page at a time, the
+// page selected now first, with one selection per page.
+//
+// What was found lasts until restore() is tried: then it is forgotten, and
+// the next access reads the page register (and register 13) afresh, so
+// that each session on the PHY puts back what another user (its driver)
+// left there since, not what the first session found.
 //
 // The page register itself is on every page: it is read and written as it
 // stands, except that, once an access here has selected another page, a
@@ -29,11 +34,22 @@
 //
 // A register of a Clause 45 device (an MMD) is reached directly in Clause 45
 // form, and in Clause 22 form through registers 13 and 14 of page 0 (IEEE
-// 802.3 22.2.4.3.11 and .12): the device into 13, the register into 14,
-// the device again with the function "data, no post-increment" into 13,
-// then the data in 14.  restore() puts register 13 back as it was found,
-// then the page register.
-//
+// 802.3 22.2.4.3.11 and .12): register 13 read as found, then the device in
+// address function into 13, the register into 14 (the device's latched
+// address), the device with the function "data, no post-increment" into 13,
+// and the data in 14.  What 13 and each device's latched address hold is
+// followed from the accesses made (unknown after a failed one), and a step
+// that finds them already so is left out: a read, a write and a read-back
+// of one register are one setup and three accesses of 14.  An access to
+// the device that register 13 named when found first reads that device's
+// address, without moving it: 14 as it stands when 13 was found in address
+// function, else after 13 is set to the device in address function (never
+// a data read, which a post-increment function would move on).
+// restoreMmdAddress() puts that address back (13 = the device in address
+// function, 14 = the address), restoreMmdControl() register 13 (the word
+// found), restorePage() the page register: restore() does the three in
+// that order, each tried also when one before failed, and leaves out what
+// is already as found.
 //     PageSafeAccess phy([&](unsigned reg) { return mdio_read(bus, phyAddress, reg); },
 //                        [&](unsigned reg, U16 word) { return mdio_write(bus, phyAddress, reg, word); });
 //     MacStatus status(phy.read(Clause22Address(2, 19)).value());
@@ -127,11 +143,13 @@ public:
     // A Clause 45 device's register: device 0-31, register 0-0xffff.
     AccessResult readMmd(unsigned device, ::Qim::U16 reg);
     AccessResult writeMmd(unsigned device, ::Qim::U16 reg, ::Qim::U16 word);
-    // Puts register 13 (after an MMD access over Clause 22) and the page
-    // register back as they were found, if an access changed them: the
-    // first failure, or done.  Each is also put back alone, for a caller
-    // that tells the two failures apart.
+    // Puts the address latched for the device register 13 named, register
+    // 13 (after an MMD access over Clause 22) and the page register back as
+    // they were found, if an access changed them, then forgets what was
+    // found: the first failure, or done.  Each is also put back alone, in
+    // that order, for a caller that tells the failures apart.
     AccessResult restore();
+    AccessResult restoreMmdAddress();
     AccessResult restoreMmdControl();
     AccessResult restorePage();
 
@@ -142,11 +160,15 @@ public:
     unsigned pageOffset() const noexcept { return pageOffset_; }
     bool isPageRegister(const Clause22Address& where) const noexcept;
     // The page register as it was found, and the page selected now; none
-    // before the page register was read (or while a selection is unknown).
+    // before the page register was read, once restorePage() was tried (or
+    // while a selection is unknown).
     std::optional<::Qim::U16> pageFound() const noexcept { return found_; }
     std::optional<::Qim::U16> pageSelected() const noexcept { return selected_; }
-    // Register 13 as it was found, once an MMD access over Clause 22 read it.
+    // Register 13 as it was found, once an MMD access over Clause 22 read it
+    // (until restoreMmdControl() was tried); and the address latched then
+    // for the device it names, once an access to that device read it.
     std::optional<::Qim::U16> mmdControlFound() const noexcept { return controlFound_; }
+    std::optional<::Qim::U16> mmdAddressFound() const noexcept;
 
 private:
     PageSafeAccess(ReadCl45 read, WriteCl45 write);
@@ -160,8 +182,10 @@ private:
     AccessResult select(const Clause22Address& where);
     // Registers 13 and 14 set up for the data of `reg` of `device`.
     AccessResult mmdSelect(unsigned device, ::Qim::U16 reg);
+    // Register 13 set to `word`, unless it is known to hold it.
+    AccessResult setControl(::Qim::U16 word);
 
-    Read read_;
+    Read read_;  // with what is known of registers 13 and 14 beside it
     Write write_;
     ReadCl45 read45_;
     WriteCl45 write45_;
@@ -170,7 +194,7 @@ private:
     unsigned pageOffset_ = 22;
     std::optional<::Qim::U16> found_, selected_;
     std::optional<::Qim::U16> controlFound_;  // register 13 as found, once an MMD access read it
-    bool controlChanged_ = false;
+    bool controlChanged_ = false;  // 13 or 14 written since restoreMmdControl()
     bool restoreTried_ = true;  // no access since the last restore()
 };
 

@@ -5,6 +5,7 @@
 #include <Qim/String8.h>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <utility>
 
@@ -64,13 +65,68 @@ AccessResult guarded(F access) {
     }
 }
 
+// Registers 13 and 14 of page 0: MMD access control and address/data.
+// Register 13 holds a function in bits 15:14 and a device in bits 4:0.
+constexpr unsigned mmdControl = 13, mmdData = 14;
+constexpr unsigned addressFunction = 0, dataNoIncrement = 1, dataIncrement = 2, dataIncrementOnWrite = 3;
+
+constexpr ::Qim::U16 controlWord(unsigned function, unsigned device) {
+    return static_cast<::Qim::U16>(function << 14 | device);
+}
+
+// What registers 13 and 14 hold now, as far as the accesses made say: the
+// word in 13 and each device's latched address, each known from an access
+// that succeeded and unknown after one that failed; and the address that
+// the device register 13 named when it was found had then, once an access
+// to that device needed it.
+struct Window {
+    std::optional<::Qim::U16> control;
+    std::array<std::optional<::Qim::U16>, 32> address;
+    std::optional<::Qim::U16> addressFound;
+
+    // An access of register 13 or 14 (ours or the caller's), as the PHY
+    // takes it.
+    void saw(unsigned reg, bool write, ::Qim::U16 word, bool ok) {
+        if (reg == mmdControl) {
+            if (ok) control = word;
+            else if (write) control.reset();
+            return;
+        }
+        if (!control) {  // any device's address, in any function
+            address.fill(std::nullopt);
+            return;
+        }
+        std::optional<::Qim::U16>& latched = address[*control & 0x1fu];
+        const unsigned function = *control >> 14;
+        if (function == addressFunction) {
+            if (ok) latched = word;
+            else if (write) latched.reset();
+        } else if (function == dataIncrement || (function == dataIncrementOnWrite && write)) {
+            latched = ok && latched ? std::optional(static_cast<::Qim::U16>(*latched + 1)) : std::nullopt;
+        }
+    }
+};
+
+// The caller's read with the window beside it.  The object's layout is
+// part of the library's interface (docs/abi.md), so what it knows of
+// registers 13 and 14 lives in a member it has.
+struct ReadBesideWindow {
+    PageSafeAccess::Read read;
+    Window window;
+    int operator()(unsigned reg) const { return read(reg); }
+};
+
+Window& windowOf(PageSafeAccess::Read& read) { return read.target<ReadBesideWindow>()->window; }
+const Window& windowOf(const PageSafeAccess::Read& read) { return read.target<ReadBesideWindow>()->window; }
+
 }  // namespace
 
 PageSafeAccess::PageSafeAccess(Read read, Write write, const HalConstants& hal)
-    : read_(std::move(read)), write_(std::move(write)), pageOffset_(hal.pageOffset()) {}
+    : read_(ReadBesideWindow{std::move(read), {}}), write_(std::move(write)), pageOffset_(hal.pageOffset()) {}
 
 PageSafeAccess::PageSafeAccess(ReadCl45 read, WriteCl45 write)
-    : read45_(std::move(read)), write45_(std::move(write)), clause45_(true), paged_(false) {}
+    : read_(ReadBesideWindow{{}, {}}), read45_(std::move(read)), write45_(std::move(write)), clause45_(true),
+      paged_(false) {}
 
 PageSafeAccess PageSafeAccess::clause45(ReadCl45 read, WriteCl45 write) {
     return PageSafeAccess(std::move(read), std::move(write));
@@ -103,14 +159,24 @@ bool PageSafeAccess::isPageRegister(const Clause22Address& where) const noexcept
     return paged_ && where.offset() == pageOffset_;
 }
 
+// Every access of registers 13 and 14 of page 0 is followed in the window.
 AccessResult PageSafeAccess::busRead(unsigned reg) {
     restoreTried_ = false;
-    return guarded([&] { return readResult(read_(reg)); });
+    AccessResult r = guarded([&] { return readResult(read_(reg)); });
+    if ((reg == mmdControl || reg == mmdData) && (!paged_ || selected_ == 0)) {
+        windowOf(read_).saw(reg, false, r.word(), r.ok());
+    }
+    return r;
 }
 
 AccessResult PageSafeAccess::busWrite(unsigned reg, ::Qim::U16 word) {
     restoreTried_ = false;
-    return guarded([&] { return writeResult(write_(reg, word), word); });
+    AccessResult r = guarded([&] { return writeResult(write_(reg, word), word); });
+    if ((reg == mmdControl || reg == mmdData) && (!paged_ || selected_ == 0)) {
+        controlChanged_ = true;
+        windowOf(read_).saw(reg, true, word, r.ok());
+    }
+    return r;
 }
 
 AccessResult PageSafeAccess::cl45Read(const Clause22Address& where) {
@@ -227,10 +293,6 @@ std::vector<AccessResult> PageSafeAccess::read(std::span<const Clause22Address> 
 
 namespace {
 
-// Registers 13 and 14 of page 0: MMD access control and address/data.
-constexpr unsigned mmdControl = 13, mmdData = 14;
-constexpr ::Qim::U16 mmdDataNoIncrement = 0x4000;
-
 AccessResult refusedMmd(unsigned device) {
     return AccessResult::failed(std::make_exception_ptr(
         ::Qim::RangeException(::Qim::format("MMD device %u is out of range (0 to 31)", device))));
@@ -238,18 +300,35 @@ AccessResult refusedMmd(unsigned device) {
 
 }  // namespace
 
+AccessResult PageSafeAccess::setControl(::Qim::U16 word) {
+    if (windowOf(read_).control == word) return AccessResult::done(word);
+    return busWrite(mmdControl, word);
+}
+
 AccessResult PageSafeAccess::mmdSelect(unsigned device, ::Qim::U16 reg) {
     if (AccessResult s = select(Clause22Address(0, mmdControl)); !s) return s;
+    Window& window = windowOf(read_);
     if (!controlFound_) {
-        AccessResult found = busRead(mmdControl);
-        if (!found) return found;
-        controlFound_ = found.word();
+        if (!window.control) {
+            if (AccessResult r = busRead(mmdControl); !r) return r;
+        }
+        controlFound_ = window.control;
     }
-    controlChanged_ = true;
-    const auto dev = static_cast<::Qim::U16>(device);
-    if (AccessResult r = busWrite(mmdControl, dev); !r) return r;
-    if (AccessResult r = busWrite(mmdData, reg); !r) return r;
-    return busWrite(mmdControl, static_cast<::Qim::U16>(mmdDataNoIncrement | dev));
+    // The address of the device register 13 named, read before this access
+    // changes it: register 14 as it stands in address function, never a
+    // data read that could move it.
+    if (device == (*controlFound_ & 0x1fu) && !window.addressFound) {
+        if (!window.address[device]) {
+            if (AccessResult r = setControl(controlWord(addressFunction, device)); !r) return r;
+            if (AccessResult r = busRead(mmdData); !r) return r;
+        }
+        window.addressFound = window.address[device];
+    }
+    if (window.address[device] != reg) {
+        if (AccessResult r = setControl(controlWord(addressFunction, device)); !r) return r;
+        if (AccessResult r = busWrite(mmdData, reg); !r) return r;
+    }
+    return setControl(controlWord(dataNoIncrement, device));
 }
 
 AccessResult PageSafeAccess::readMmd(unsigned device, ::Qim::U16 reg) {
@@ -266,27 +345,52 @@ AccessResult PageSafeAccess::writeMmd(unsigned device, ::Qim::U16 reg, ::Qim::U1
     return busWrite(mmdData, word);
 }
 
+std::optional<::Qim::U16> PageSafeAccess::mmdAddressFound() const noexcept { return windowOf(read_).addressFound; }
+
 AccessResult PageSafeAccess::restore() {
+    const AccessResult address = restoreMmdAddress();
     const AccessResult control = restoreMmdControl();
     const AccessResult page = restorePage();
-    return control ? page : control;
+    return !address ? address : !control ? control : page;
+}
+
+AccessResult PageSafeAccess::restoreMmdAddress() {
+    if (clause45_ || !controlFound_) return AccessResult::done(0);
+    const Window& window = windowOf(read_);
+    const unsigned device = *controlFound_ & 0x1fu;
+    if (!window.addressFound || window.address[device] == window.addressFound) {
+        return AccessResult::done(window.addressFound.value_or(0));
+    }
+    const ::Qim::U16 address = *window.addressFound;
+    AccessResult r = select(Clause22Address(0, mmdControl));
+    if (r) r = setControl(controlWord(addressFunction, device));
+    if (r) r = busWrite(mmdData, address);
+    return r;
 }
 
 AccessResult PageSafeAccess::restoreMmdControl() {
-    if (clause45_ || !controlChanged_ || !controlFound_) return AccessResult::done(controlFound_.value_or(0));
-    AccessResult r = select(Clause22Address(0, mmdControl));
-    if (r) r = busWrite(mmdControl, *controlFound_);
-    controlChanged_ = false;  // tried: a failure is the caller's to report, not to retry
+    if (clause45_) return AccessResult::done(0);
+    Window& window = windowOf(read_);
+    AccessResult r = AccessResult::done(controlFound_.value_or(0));
+    if (controlFound_ && window.control != controlFound_) {
+        r = select(Clause22Address(0, mmdControl));
+        if (r) r = busWrite(mmdControl, *controlFound_);
+    }
+    // Tried: a failure is the caller's to report, not to retry; and the
+    // next access finds registers 13 and 14 afresh.
+    controlFound_.reset();
+    window = Window();
+    controlChanged_ = false;
     return r;
 }
 
 AccessResult PageSafeAccess::restorePage() {
     AccessResult r = AccessResult::done(found_.value_or(0));
-    if (paged_ && found_ && selected_ != found_) {
-        r = busWrite(pageOffset_, *found_);
-        if (r) selected_ = found_;
-    }
-    restoreTried_ = !controlChanged_;  // register 13 still to put back, unless tried
+    if (paged_ && found_ && selected_ != found_) r = busWrite(pageOffset_, *found_);
+    // Tried: the next access reads the page register afresh.
+    found_.reset();
+    selected_.reset();
+    restoreTried_ = !controlChanged_;  // registers 13 and 14 still to put back, unless tried
     return r;
 }
 

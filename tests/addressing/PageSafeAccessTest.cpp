@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -18,9 +19,13 @@ using namespace ZovIvidov;
 namespace {
 
 // A paged PHY: register 22 selects the page, every other register is a
-// word of the page selected.  Each access is logged ("r 22 -> 0x0006",
-// "w 22 <- 0x0002"); the access numbered `failAt` fails, by an error result
-// or by an exception.
+// word of the page selected, but registers 13 and 14 of page 0, which reach
+// the MMDs' registers: 13 the function (bits 15:14) and the device (bits
+// 4:0), 14 the device's latched address in address function, else the
+// data there, the address moved on after a data access in a post-increment
+// function.  Each access is logged ("r 22 -> 0x0006", "w 22 <- 0x0002");
+// the access numbered `failAt` fails, by an error result or by an
+// exception; a third party's doing runs after `meanwhileAt` accesses.
 class FakePhy {
 public:
     enum class Failure { result, exception };
@@ -42,11 +47,34 @@ public:
         failAt_ = access;
         how_ = how;
     }
+    void meanwhile(std::size_t accesses, std::function<void(FakePhy&)> doing) {
+        meanwhileAt_ = accesses;
+        meanwhile_ = std::move(doing);
+    }
 
     const std::vector<std::string>& log() const { return log_; }
     unsigned page() const { return page_; }
+    void selectPage(unsigned page) { page_ = page; }
+
+    Qim::U16 control = 0x0003;                                     // register 13
+    std::map<unsigned, Qim::U16> address = {{3, 0x0010}, {7, 0x0000}};  // each device's latched address
+    std::map<std::pair<unsigned, unsigned>, Qim::U16> mmd = {{{7, 60}, 0x0006}, {{3, 0x8000}, 0x0000}};
 
 private:
+    void thirdParty() {
+        if (meanwhile_ && log_.size() == meanwhileAt_) std::exchange(meanwhile_, nullptr)(*this);
+    }
+    // Register 13 or 14 of page 0.
+    Qim::U16 window(unsigned reg, bool write, Qim::U16 word) {
+        const unsigned device = control & 0x1fu, function = control >> 14;
+        if (reg == 13) return write ? control = word : control;
+        if (function == 0) return write ? address[device] = word : address[device];
+        Qim::U16& data = mmd[{device, address[device]}];
+        if (write) data = word;
+        else word = data;
+        if (function == 2 || (function == 3 && write)) ++address[device];
+        return word;
+    }
     bool failing(const std::string& what) {
         if (log_.size() + 1 != failAt_) return false;
         log_.push_back(what + " failed");
@@ -59,15 +87,20 @@ private:
         return text;
     }
     int read(unsigned reg) {
+        thirdParty();
         if (failing("r " + std::to_string(reg))) return -5;
-        const unsigned word = reg == 22 ? page_ : words_.at({page_, reg});
+        const unsigned word = reg == 22                                   ? page_
+                              : page_ == 0 && (reg == 13 || reg == 14) ? window(reg, false, 0)
+                                                                         : words_.at({page_, reg});
         log_.push_back("r " + std::to_string(reg) + " -> " + hex(word));
         return static_cast<int>(word);
     }
     int write(unsigned reg, Qim::U16 word) {
+        thirdParty();
         if (failing("w " + std::to_string(reg) + " <- " + hex(word))) return -5;
         log_.push_back("w " + std::to_string(reg) + " <- " + hex(word));
         if (reg == 22) page_ = word;
+        else if (page_ == 0 && (reg == 13 || reg == 14)) window(reg, true, word);
         else words_[{page_, reg}] = word;
         return 0;
     }
@@ -77,13 +110,13 @@ private:
     std::vector<std::string> log_;
     std::size_t failAt_ = 0;
     Failure how_ = Failure::result;
+    std::size_t meanwhileAt_ = 0;
+    std::function<void(FakePhy&)> meanwhile_;
 };
 
 FakePhy onPage6() {
     return FakePhy(6, {{{0, 0}, 0x1140},
                        {{0, 1}, 0x796d},
-                       {{0, 13}, 0x0003},
-                       {{0, 14}, 0x0000},
                        {{2, 19}, 0x008c},
                        {{2, 21}, 0x1046},
                        {{6, 27}, 0x003c}});
@@ -101,7 +134,8 @@ TEST(PageSafeAccess, SelectsAccessesAndPutsThePageBack) {
         EXPECT_EQ(access.write(Clause22Address(2, 21), 0x1045).value(), 0x1045);
         EXPECT_EQ(access.pageFound(), 6);
         EXPECT_EQ(access.restore().value(), 6);
-        EXPECT_EQ(access.restore().value(), 6);  // nothing more to do
+        EXPECT_FALSE(access.pageFound());  // forgotten once put back
+        EXPECT_TRUE(access.restore());     // nothing more to do
     }
     EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0002", "r 19 -> 0x008c", "w 21 <- 0x1045",
                               "w 22 <- 0x0006"}));
@@ -231,20 +265,34 @@ TEST(PageSafeAccess, AReadWiderThanARegisterIsAFailure) {
     EXPECT_EQ(AccessError(-110).message(), "the PHY access failed with error -110");
 }
 
-// An MMD register over Clause 22: registers 13 and 14 of page 0, register
-// 13 put back as found before the page register.
+// An MMD register over Clause 22: registers 13 and 14 of page 0.  What 13
+// and each device's address hold is followed, so that a device whose
+// address is known needs no address again; the address of the device 13
+// named (3) is read before it changes, and put back with 13 before the
+// page register.  Device 7's address is no one else's window: it stays.
 TEST(PageSafeAccess, AnMmdRegisterThroughRegisters13And14) {
     FakePhy phy = onPage6();
     {
         PageSafeAccess access = phy.access();
-        EXPECT_TRUE(access.readMmd(7, 60));
+        EXPECT_EQ(access.readMmd(7, 60).value(), 0x0006);
         EXPECT_TRUE(access.writeMmd(3, 0x8000, 0x1140));
+        EXPECT_EQ(access.readMmd(7, 60).value(), 0x0006);
+        EXPECT_EQ(access.mmdControlFound(), 0x0003);
+        EXPECT_EQ(access.mmdAddressFound(), 0x0010);
         EXPECT_TRUE(access.restore());
+        EXPECT_FALSE(access.mmdControlFound());
+        EXPECT_FALSE(access.mmdAddressFound());
     }
     EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0000", "r 13 -> 0x0003", "w 13 <- 0x0007",
-                              "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x003c", "w 13 <- 0x0003",
-                              "w 14 <- 0x8000", "w 13 <- 0x4003", "w 14 <- 0x1140", "w 13 <- 0x0003",
+                              "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x0006", "w 13 <- 0x0003",
+                              "r 14 -> 0x0010", "w 14 <- 0x8000", "w 13 <- 0x4003", "w 14 <- 0x1140",
+                              "w 13 <- 0x4007", "r 14 -> 0x0006", "w 13 <- 0x0003", "w 14 <- 0x0010",
                               "w 22 <- 0x0006"}));
+    EXPECT_EQ((phy.mmd[{3, 0x8000}]), 0x1140);
+    EXPECT_EQ(phy.control, 0x0003);
+    EXPECT_EQ(phy.address[3], 0x0010);
+    EXPECT_EQ(phy.address[7], 60);
+
     FakePhy failing = onPage6();
     failing.failAt(6, FakePhy::Failure::result);  // the data's function into 13
     {
@@ -255,6 +303,82 @@ TEST(PageSafeAccess, AnMmdRegisterThroughRegisters13And14) {
     }
     EXPECT_EQ(failing.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0000", "r 13 -> 0x0003", "w 13 <- 0x0007",
                                   "w 14 <- 0x003c", "w 13 <- 0x4007 failed", "w 13 <- 0x0003", "w 22 <- 0x0006"}));
+}
+
+// Register 13 found as "data, no post-increment" for device 7 at address
+// 0x0010, and device 7's register 60 read: each access of the session fails
+// in turn.  Whatever a failure leaves unknown is set again, the address is
+// put back when it was changed, then 13, then the page, each tried whatever
+// failed before; the first failure is what its call reports.
+TEST(PageSafeAccess, AFailureMidwayStillPutsBackTheAddressAnd13) {
+    const Log whole = {"r 22 -> 0x0006", "w 22 <- 0x0000", "r 13 -> 0x4007", "w 13 <- 0x0007", "r 14 -> 0x0010",
+                       "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x0006", "w 13 <- 0x0007", "w 14 <- 0x0010",
+                       "w 13 <- 0x4007", "w 22 <- 0x0006"};
+    enum Step { theAccess, theAddress, register13, thePage, none };
+    struct Case {
+        std::size_t failAt;
+        Step failed;
+        Log after;  // the accesses after the failed one
+    };
+    const Case cases[] = {
+        {0, none, {}},
+        {5, theAccess, {"w 13 <- 0x4007", "w 22 <- 0x0006"}},  // the address unread: 13 alone
+        {6, theAccess, {"w 14 <- 0x0010", "w 13 <- 0x4007", "w 22 <- 0x0006"}},  // 13 is known to be 0x0007
+        {7, theAccess, {"w 13 <- 0x0007", "w 14 <- 0x0010", "w 13 <- 0x4007", "w 22 <- 0x0006"}},
+        {8, theAccess, {"w 13 <- 0x0007", "w 14 <- 0x0010", "w 13 <- 0x4007", "w 22 <- 0x0006"}},
+        {9, theAddress, {"w 13 <- 0x4007", "w 22 <- 0x0006"}},
+        {10, theAddress, {"w 13 <- 0x4007", "w 22 <- 0x0006"}},
+        {11, register13, {"w 22 <- 0x0006"}},
+        {12, thePage, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failAt);
+        FakePhy phy = onPage6();
+        phy.control = 0x4007;
+        phy.address[7] = 0x0010;
+        phy.failAt(c.failAt, FakePhy::Failure::result);
+        PageSafeAccess access = phy.access();
+        const AccessResult results[] = {access.readMmd(7, 60), access.restoreMmdAddress(),
+                                        access.restoreMmdControl(), access.restorePage()};
+        for (int step = theAccess; step < none; ++step) EXPECT_EQ(results[step].ok(), step != c.failed) << step;
+        Log expected = whole;
+        if (c.failAt != 0) {
+            expected.resize(c.failAt);
+            std::string& failed = expected.back();
+            failed = failed.substr(0, failed[0] == 'r' ? failed.find(" ->") : failed.size()) + " failed";
+            expected.insert(expected.end(), c.after.begin(), c.after.end());
+        }
+        EXPECT_EQ(phy.log(), expected);
+    }
+}
+
+// Once restore() was tried, the page register and register 13 are read
+// afresh: a page and a word of 13 that a third party (the driver) set
+// between two sessions are what the second puts back.
+TEST(PageSafeAccess, EachSessionFindsThePageAndRegister13Afresh) {
+    FakePhy phy = onPage6();
+    phy.control = 0x4007;
+    phy.address[7] = 0x0010;
+    phy.meanwhile(14, [](FakePhy& p) {
+        p.selectPage(1);
+        p.control = 0x0003;
+    });
+    PageSafeAccess access = phy.access();
+    for (int session = 0; session < 2; ++session) {
+        EXPECT_EQ(access.read(Clause22Address(2, 19)).value(), 0x008c);
+        EXPECT_EQ(access.readMmd(7, 60).value(), 0x0006);
+        EXPECT_TRUE(access.restore());
+    }
+    EXPECT_EQ(phy.log(), (Log{"r 22 -> 0x0006", "w 22 <- 0x0002", "r 19 -> 0x008c", "w 22 <- 0x0000",
+                              "r 13 -> 0x4007", "w 13 <- 0x0007", "r 14 -> 0x0010", "w 14 <- 0x003c",
+                              "w 13 <- 0x4007", "r 14 -> 0x0006", "w 13 <- 0x0007", "w 14 <- 0x0010",
+                              "w 13 <- 0x4007", "w 22 <- 0x0006",
+                              // the third party: page 1, 13 = 0x0003
+                              "r 22 -> 0x0001", "w 22 <- 0x0002", "r 19 -> 0x008c", "w 22 <- 0x0000",
+                              "r 13 -> 0x0003", "w 13 <- 0x0007", "w 14 <- 0x003c", "w 13 <- 0x4007",
+                              "r 14 -> 0x0006", "w 13 <- 0x0003", "w 22 <- 0x0001"}));
+    EXPECT_EQ(phy.page(), 1u);
+    EXPECT_EQ(phy.control, 0x0003);
 }
 
 TEST(PageSafeAccess, Clause45ReachesTheFlatAddressAndSelectsNoPage) {
@@ -282,7 +406,7 @@ TEST(PageSafeAccess, Clause45ReachesTheFlatAddressAndSelectsNoPage) {
 // an MMD's register) is touched, register 22 an ordinary one, and no place
 // on another page than 0 is reached.
 TEST(PageSafeAccess, UnpagedTouchesNoRegisterButTheOneNamed) {
-    FakePhy phy(0, {{{0, 1}, 0x796d}, {{0, 13}, 0x0003}, {{0, 14}, 0x0000}, {{0, 17}, 0x8c00}});
+    FakePhy phy(0, {{{0, 1}, 0x796d}, {{0, 17}, 0x8c00}});
     {
         PageSafeAccess access = phy.unpaged();
         EXPECT_FALSE(access.isPaged());
@@ -304,6 +428,6 @@ TEST(PageSafeAccess, UnpagedTouchesNoRegisterButTheOneNamed) {
         EXPECT_FALSE(access.pageFound());
     }
     EXPECT_EQ(phy.log(), (Log{"r 17 -> 0x8c00", "r 1 -> 0x796d", "r 22 -> 0x0000", "r 13 -> 0x0003",
-                              "w 13 <- 0x0007", "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x003c",
+                              "w 13 <- 0x0007", "w 14 <- 0x003c", "w 13 <- 0x4007", "r 14 -> 0x0006",
                               "w 13 <- 0x0003"}));
 }

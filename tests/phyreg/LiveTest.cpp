@@ -47,9 +47,13 @@ using namespace phyreg::cli;
 // is stuck at 1 and bits 5-0 at 0.  The MAC status (page 2, register 19)
 // takes no write, and its fifoUnderflowLh (bit 7) is latched: a read
 // clears it.  Registers 13 and 14 of page 0 reach the Clause 45 devices'
-// registers as IEEE 802.3 22.2.4.3.11-12 has it (address, then data, no
-// post-increment); Clause 45 requests reach them directly, and device 3's
-// registers from 0x8000 are the pages (32 a page).
+// registers as IEEE 802.3 22.2.4.3.11-12 has it: 13 the function (bits
+// 15:14: address, data, data with post-increment on read and write, on
+// write only) and the device (bits 4:0), 14 the device's own latched
+// address in address function, else the data there, the address moved on
+// after a data access of a post-increment function; Clause 45 requests
+// reach them directly, and device 3's registers from 0x8000 are the pages
+// (32 a page).  A third party (the driver) may act between two requests.
 struct FakePhy {
     unsigned address = 1;
     std::uint16_t page = 6;
@@ -59,12 +63,15 @@ struct FakePhy {
     int failWith = 0;                         // errno of every request, when set
     std::pair<unsigned, unsigned> failAt{99, 99};  // the place whose access fails with EIO
     int failSelecting = -1;                        // the page whose selection fails with EIO
-    int failRestoring = -1;                        // the word whose write to register 13 fails with EIO
+    std::pair<unsigned, int> failWriting{99, -1};  // the register of page 0, and the word, whose write fails with EIO
     int raiseSelecting = 0;                        // the signal raised as a page other than 0 is selected
     std::size_t failRequest = 0;                   // the request (1 the first) that fails with EIO
     std::size_t raiseAtRequest = 0;                // the request after which SIGINT is raised
     std::map<std::pair<unsigned, unsigned>, std::uint16_t> mmd = {{{7, 60}, 0x0006}, {{3, 20}, 0x000e}};
-    std::uint16_t mmdControl = 0, mmdAddress = 0;
+    std::uint16_t mmdControl = 0;
+    std::map<unsigned, std::uint16_t> mmdAddress;  // each device's latched address
+    std::size_t meanwhileAt = 0;                   // the third party acts after this many requests
+    std::function<void(FakePhy&)> meanwhile;
     std::vector<std::uint16_t> statusReads;  // the words register 1 gives, one a read, before its own
     std::optional<std::uint16_t> nobody;     // no PHY: every read gives this word, and no write takes
     // On a bus of its own, the PHY answers at `address` alone: at another
@@ -79,7 +86,10 @@ struct FakePhy {
     std::uint16_t& at(unsigned page, unsigned reg) {
         if (reg == 22) return this->page;
         if (page == 0 && reg == 13) return mmdControl;
-        if (page == 0 && reg == 14) return (mmdControl & 0xc000) == 0 ? mmdAddress : mmd[{mmdControl & 0x1fu, mmdAddress}];
+        if (page == 0 && reg == 14) {
+            std::uint16_t& address = mmdAddress[mmdControl & 0x1fu];
+            return (mmdControl & 0xc000) == 0 ? address : mmd[{mmdControl & 0x1fu, address}];
+        }
         if (page == 0 && reg == 1 && !statusReads.empty()) {
             words[{0, 1}] = statusReads.front();
             statusReads.erase(statusReads.begin());
@@ -99,6 +109,7 @@ std::string hex(unsigned n) {
 int fakeIoctl(int, unsigned long request, void* argument) {
     auto* ifr = static_cast<ifreq*>(argument);
     auto* mii = reinterpret_cast<mii_ioctl_data*>(&ifr->ifr_ifru);
+    if (phy.meanwhile && phy.requests.size() == phy.meanwhileAt) std::exchange(phy.meanwhile, nullptr)(phy);
     const char* name = request == SIOCGMIIPHY ? "SIOCGMIIPHY" : request == SIOCGMIIREG ? "SIOCGMIIREG" : "SIOCSMIIREG";
     std::string line = std::string(name) + " " + ifr->ifr_name;
     if (request != SIOCGMIIPHY) line += " id " + hex(mii->phy_id) + " reg " + hex(mii->reg_num);
@@ -144,8 +155,9 @@ int fakeIoctl(int, unsigned long request, void* argument) {
         page = (reg - 0x8000) / 32, reg = (reg - 0x8000) % 32;
     }
     const bool selecting = request == SIOCSMIIREG && reg == 22 && mii->val_in == phy.failSelecting;
-    const bool restoring = request == SIOCSMIIREG && page == 0 && reg == 13 && mii->val_in == phy.failRestoring;
-    if (std::pair{page, reg} == phy.failAt || selecting || restoring) {
+    const bool failing = request == SIOCSMIIREG && page == 0 && reg == phy.failWriting.first &&
+                         mii->val_in == phy.failWriting.second;
+    if (std::pair{page, reg} == phy.failAt || selecting || failing) {
         errno = EIO;
         return -1;
     }
@@ -158,6 +170,10 @@ int fakeIoctl(int, unsigned long request, void* argument) {
         word = static_cast<std::uint16_t>((mii->val_in & ~0x823fu) | 0x0100u);
     } else if (page != 2 || reg != 19) {
         word = mii->val_in;
+    }
+    const unsigned function = phy.mmdControl >> 14;
+    if (page == 0 && reg == 14 && (function == 2 || (function == 3 && request == SIOCSMIIREG))) {
+        ++phy.mmdAddress[phy.mmdControl & 0x1fu];
     }
     return 0;
 }
@@ -469,7 +485,7 @@ TEST(PhyregKernel, Clause45RegistersOverRegisters13And14OrDirectly) {
 TEST(PhyregKernel, Register13NotPutBack) {
     FakePhy stuck;
     stuck.mmdControl = 0x0003;
-    stuck.failRestoring = 0x0003;
+    stuck.failWriting = {13, 0x0003};
     const Outcome r = run({"read", "lo/1", "7.60"}, stuck);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.errors, "phyreg: register 13 was not put back to 0x0003: lo: SIOCSMIIREG of PHY 1 register 13: "
@@ -484,6 +500,141 @@ TEST(PhyregKernel, Register13NotPutBack) {
     EXPECT_EQ(u.status, 1);
     EXPECT_EQ(u.errors, "phyreg: lo: SIOCGMIIREG of PHY 1 register 13: Input/output error\n");
     EXPECT_EQ(u.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0006");
+}
+
+// The requests of PHY 1 on lo: a read, and a write.
+std::string get(unsigned reg) { return "SIOCGMIIREG lo id 0x0001 reg " + hex(reg); }
+std::string set(unsigned reg, unsigned word) { return "SIOCSMIIREG lo id 0x0001 reg " + hex(reg) + " val " + hex(word); }
+
+Requests joined(std::initializer_list<Requests> parts) {
+    Requests all;
+    for (const Requests& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// Device 7's register 60 read, and written with its read-back, from page 3
+// with register 13 found in each function, device 7's address at 0x0010:
+// register 13 read, device 7's address read without moving it when 13
+// names device 7 (14 as it stands in address function, else after 13 is
+// set to address function), the address set once, then the accesses of
+// 14; device 7's address and 13 put back as found, then the page.  Device
+// 7's address is no one's window while 13 names device 3: it stays at 60.
+TEST(PhyregKernel, TheWindowOverRegisters13And14PutBackAsFound) {
+    struct Case {
+        std::uint16_t found;
+        Requests setup, putBack;
+    };
+    const Requests toData = {set(14, 0x3c), set(13, 0x4007)};
+    const Requests readAddress = {set(13, 0x0007), get(14)};
+    const Requests addressBack = {set(13, 0x0007), set(14, 0x0010)};
+    const Case cases[] = {
+        {0x0003, joined({{get(13), set(13, 0x0007)}, toData}), {set(13, 0x0003)}},  // another device's address
+        {0x0007, joined({{get(13), get(14)}, toData}), {set(13, 0x0007), set(14, 0x0010)}},  // device 7's address
+        {0x4007, joined({{get(13)}, readAddress, toData}), joined({addressBack, {set(13, 0x4007)}})},
+        {0x8007, joined({{get(13)}, readAddress, toData}), joined({addressBack, {set(13, 0x8007)}})},
+        {0xc007, joined({{get(13)}, readAddress, toData}), joined({addressBack, {set(13, 0xc007)}})},
+    };
+    const struct {
+        std::vector<std::string> command;
+        Requests accesses;
+        std::uint16_t left;
+    } commands[] = {
+        {{"read", "lo/1", "7.60"}, {get(14)}, 0x0006},
+        {{"write", "lo/1", "7.60=0x0005"}, {get(14), set(14, 0x0005), get(14)}, 0x0005},
+    };
+    for (const auto& command : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(command.command.front() + " with 13 found " + hex(c.found));
+            FakePhy start;
+            start.page = 3;
+            start.mmdControl = c.found;
+            start.mmdAddress = {{3, 0x0020}, {7, 0x0010}};
+            const Outcome r = run(command.command, start);
+            EXPECT_EQ(r.status, 0) << r.errors;
+            EXPECT_EQ(r.requests, joined({{get(22), set(22, 0)}, c.setup, command.accesses, c.putBack, {set(22, 3)}}));
+            EXPECT_EQ(phy.page, 3);
+            EXPECT_EQ(phy.mmdControl, c.found);
+            EXPECT_EQ(phy.mmdAddress[3], 0x0020);
+            EXPECT_EQ(phy.mmdAddress[7], c.found == 0x0003 ? 60 : 0x0010);
+            EXPECT_EQ((phy.mmd[{7, 60}]), command.left);
+        }
+    }
+    // --trace shows every access, the put back among them.
+    FakePhy start;
+    start.mmdControl = 0x8007;
+    start.mmdAddress = {{7, 0x0010}};
+    const Outcome traced = run({"--trace", "read", "lo/1", "7.60"}, start);
+    EXPECT_EQ(traced.errors, "phyreg: trace: read  phy 1 reg 22: 0x0006\nphyreg: trace: write phy 1 reg 22: 0x0000\n"
+                             "phyreg: trace: read  phy 1 reg 13: 0x8007\nphyreg: trace: write phy 1 reg 13: 0x0007\n"
+                             "phyreg: trace: read  phy 1 reg 14: 0x0010\nphyreg: trace: write phy 1 reg 14: 0x003c\n"
+                             "phyreg: trace: write phy 1 reg 13: 0x4007\nphyreg: trace: read  phy 1 reg 14: 0x0006\n"
+                             "phyreg: trace: write phy 1 reg 13: 0x0007\nphyreg: trace: write phy 1 reg 14: 0x0010\n"
+                             "phyreg: trace: write phy 1 reg 13: 0x8007\nphyreg: trace: write phy 1 reg 22: 0x0006\n");
+}
+
+// Device 7's address that cannot be put back is said; register 13 and the
+// page are put back all the same.
+TEST(PhyregKernel, AnAddressNotPutBack) {
+    FakePhy stuck;
+    stuck.mmdControl = 0x4007;
+    stuck.mmdAddress = {{7, 0x0010}};
+    stuck.failWriting = {14, 0x0010};
+    const Outcome r = run({"read", "lo/1", "7.60"}, stuck);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "phyreg: device 7's address was not put back to 0x0010: lo: SIOCSMIIREG of PHY 1 register 14: "
+                        "Input/output error\n");
+    EXPECT_NE(r.out.find("word     0x0006 6\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.requests, (Requests{get(22), set(22, 0), get(13), set(13, 0x0007), get(14), set(14, 0x3c),
+                                    set(13, 0x4007), get(14), set(13, 0x0007), set(14, 0x0010), set(13, 0x4007),
+                                    set(22, 6)}));
+    EXPECT_EQ(phy.mmdControl, 0x4007);
+    EXPECT_EQ(phy.page, 6);
+}
+
+// 0:14 read or written as it stands: register 13 read first, and a
+// warning when its function moved device 7's address on (a read with
+// post-increment on read and write, a write with either), also in JSON.
+// The read-back of a write that moved the address reads the register
+// after: it differs.
+TEST(PhyregKernel, AnAccessOf14ThatMovesTheAddressWarns) {
+    const std::string moved = "phyreg: warning: register 13 is 0x8007, data with post-increment: this ";
+    const std::string movedOnWrite =
+        "phyreg: warning: register 13 is 0xc007, data with post-increment on write: this write of 0:14 moved device "
+        "7's address on by one\n";
+    const std::string by = " of 0:14 moved device 7's address on by one\n";
+    const std::string differs = "phyreg: warning: mmdAccessData addressOrData was written 1 and reads back 0\n";
+    const struct {
+        std::vector<std::string> command;
+        std::uint16_t control;
+        Requests accesses;
+        std::string errors;
+        std::uint16_t address;  // device 7's, after
+    } cases[] = {
+        {{"read", "lo/1", "0:14"}, 0x8007, {get(13), get(14)}, moved + "read" + by, 0x0011},
+        {{"-j", "read", "lo/1", "mmdAccessData"}, 0x8007, {get(13), get(14)}, moved + "read" + by, 0x0011},
+        {{"read", "lo/1", "0:14"}, 0xc007, {get(13), get(14)}, "", 0x0010},
+        {{"read", "lo/1", "0:14"}, 0x4007, {get(13), get(14)}, "", 0x0010},
+        {{"read", "lo/1", "0:14"}, 0x0007, {get(13), get(14)}, "", 0x0010},
+        {{"write", "lo/1", "0:14=0x0001"}, 0xc007, {get(13), get(14), get(13), set(14, 1), get(13), get(14)},
+         movedOnWrite + differs, 0x0011},
+        {{"write", "lo/1", "0:14=0x0001"}, 0x8007, {get(13), get(14), get(13), set(14, 1), get(13), get(14)},
+         moved + "read" + by + moved + "write" + by + moved + "read" + by + differs, 0x0013},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[c.command.size() - 1] + " with 13 " + hex(c.control));
+        FakePhy start;
+        start.mmdControl = c.control;
+        start.mmdAddress = {{7, 0x0010}};
+        const Outcome r = run(c.command, start);
+        EXPECT_EQ(r.requests, joined({{get(22), set(22, 0)}, c.accesses, {set(22, 6)}}));
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_EQ(r.status, c.errors.find("reads back") == std::string::npos ? 0 : 1);
+        EXPECT_EQ(phy.mmdAddress[7], c.address);
+        EXPECT_EQ(phy.mmdControl, c.control);
+        if (c.command[0] == "-j") {
+            EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;  // standard error's alone
+        }
+    }
 }
 
 // read DEVICE reads registers 2 and 3 first and shows the identifier and
@@ -666,6 +817,28 @@ TEST(PhyregKernel, WatchPrintsTheChanges) {
     EXPECT_EQ(untimed(failed.out), "0:1 copperStatus - lo: SIOCGMIIREG of PHY 1 register 1: Input/output error\n"
                                    "0:0 copperControl 0x1040 anegEnable=1 speedSelectMsb=1\n");
     EXPECT_EQ(std::count(failed.requests.begin(), failed.requests.end(), "SIOCGMIIREG lo id 0x0001 reg 0x0001"), 2);
+}
+
+// Each reading of watch is a session of its own: the driver's page and
+// register 13, changed between two readings, are what the second reading
+// finds and puts back.
+TEST(PhyregKernel, WatchFindsThePageAfreshEachReading) {
+    FakePhy driven;
+    driven.mmdAddress = {{7, 60}};
+    driven.meanwhileAt = 11;  // after the first reading
+    driven.meanwhile = [](FakePhy& p) {
+        p.page = 1;
+        p.mmdControl = 0x0003;
+    };
+    const Outcome r = run({"watch", "lo/1", "macStatus", "7.60", "--count", "2", "--interval", "0"}, driven);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.requests, (Requests{get(22), set(22, 2), get(19), set(22, 0), get(13), set(13, 0x0007), set(14, 0x3c),
+                                    set(13, 0x4007), get(14), set(13, 0x0000), set(22, 6),
+                                    // the driver: page 1, register 13 = 0x0003
+                                    get(22), set(22, 2), get(19), set(22, 0), get(13), set(13, 0x0007), set(14, 0x3c),
+                                    set(13, 0x4007), get(14), set(13, 0x0003), set(22, 1)}));
+    EXPECT_EQ(phy.page, 1);
+    EXPECT_EQ(phy.mmdControl, 0x0003);
 }
 
 // A signal that comes while a page is selected waits until the page is put

@@ -2,18 +2,23 @@
 // A device's PHY, reached page-safe by the library's PageSafeAccess
 // (ZovIvidov/PageSafeAccess.h) over the device's bus, which decides the
 // accesses, paged by the PHY's model (Model.h): on Clause 22 a register of
-// a paged model on another page than the one selected
-// is reached by reading the page register, selecting the page, making the
-// access and putting the page register back as it was found, also when the
-// access fails; accesses to one page select it once.  The page register
-// itself is on every page: it is read and written as it stands, and a page
-// written there stays selected.  With Clause 45 every register is reached
-// at the flat address its place converts to (toCl45), and no page is
-// selected.  A model without pages touches no register but the one named
-// (and registers 13 and 14 for a Clause 45 register over Clause 22).
+// a paged model on another page than the one selected is reached by
+// reading the page register, selecting the page, making the access and
+// putting the page register back as it was found, also when the access
+// fails; accesses to one page select it once.  Each session (onPhy) reads
+// the page register afresh.  The page register itself is on every page: it
+// is read and written as it stands, and a page written there stays
+// selected.  A Clause 45 register over Clause 22 goes through registers 13
+// and 14 of page 0, and the session puts back register 13 and the address
+// latched for the device it named as it found them.  With Clause 45 every
+// register is reached at the flat address its place converts to (toCl45),
+// and no page is selected.  A model without pages touches no register but
+// the one named (and registers 13 and 14 for a Clause 45 register over
+// Clause 22).
 //
 // Reads give records (Record.h), a write its words, records and warnings;
-// every access can be traced as it is made.
+// every access can be traced as it is made, and what an access did besides
+// is a warning handed to a sink (Warn).
 #pragma once
 
 #include <phyreg/Assign.h>
@@ -44,29 +49,44 @@ struct BusAccess {
     bool failed;
 };
 using Trace = std::function<void(const BusAccess&)>;
+// A warning of an access made: what it did besides ("register 13 is 0x8007,
+// data with post-increment: this read of 0:14 moved device 7's address on
+// by one").
+using Warn = std::function<void(const std::string&)>;
 
 class PHYREG_API Phy {
 public:
     Phy(Device& device, const Model& model, bool cl45, Trace trace = {});
+    // With the warnings of its accesses handed to `warn`.
+    Phy(Device& device, const Model& model, bool cl45, Trace trace, Warn warn);
     Phy(const Phy&) = delete;
     Phy& operator=(const Phy&) = delete;
 
     // The word at a place (a Clause 45 device's register directly with
-    // Clause 45, or through registers 13 and 14); the failure raised.
+    // Clause 45, or through registers 13 and 14); the failure raised.  0:14
+    // without Clause 45 is read (and written) as it stands, register 13 read
+    // first: a warning when a post-increment function there moved the
+    // address on.
     std::uint16_t readWord(const Place& place);
     // The words at `places`, in their order: the Clause 22 ones a page at a
     // time, the page selected now first, then the Clause 45 ones; each
     // failure its own.
     std::vector<ZovIvidov::AccessResult> readWords(const std::vector<Place>& places);
     void writeWord(const Place& place, std::uint16_t word);
-    // Put register 13 and the page register back as they were found, if
-    // they were changed: the failure, or done.
+    // Put the address latched for the device register 13 named, register 13
+    // and the page register back as they were found, if they were changed,
+    // in that order: the failure, or done.  Each forgets what it put back:
+    // the next access finds it afresh.
+    ZovIvidov::AccessResult restoreMmdAddress() { return access_.restoreMmdAddress(); }
     ZovIvidov::AccessResult restoreMmdControl() { return access_.restoreMmdControl(); }
     ZovIvidov::AccessResult restorePage() { return access_.restorePage(); }
     // The page register as found; none before it was read.
     std::optional<std::uint16_t> found() const noexcept { return access_.pageFound(); }
-    // Register 13 as found; none before an MMD access over Clause 22 read it.
+    // Register 13 as found; none before an MMD access over Clause 22 read
+    // it.  The address latched then for the device it names; none before an
+    // access to that device read it.
     std::optional<std::uint16_t> mmdControlFound() const noexcept { return access_.mmdControlFound(); }
+    std::optional<std::uint16_t> mmdAddressFound() const noexcept { return access_.mmdAddressFound(); }
     const Device& device() const noexcept { return device_; }
     const Model& model() const noexcept { return model_; }
     // Whether registers are reached with Clause 45 frames.
@@ -92,11 +112,14 @@ private:
 // The message of a failed access: what the bus raised, or the error result.
 PHYREG_API std::string failureOf(const ZovIvidov::AccessResult& result);
 
-// Runs `body` on the PHY, then puts register 13 and the page register back
-// as found, also when `body` raised (raising it again after).  A failure to
-// put one back is handed to `notPutBack` first ("the page register was not
-// put back to 0x0006: ...", "register 13 was not put back to 0x0000:
-// ..."), and the result is false.  SIGINT, SIGTERM, SIGHUP and SIGPIPE are
+// Runs `body` on the PHY as one session, then puts the address latched for
+// the device register 13 named, register 13 and the page register back as
+// the session found them, also when `body` raised (raising it again after):
+// the next session finds them afresh, as another user (the driver) may
+// have left them since.  A failure to put one back is handed to
+// `notPutBack` first ("device 7's address was not put back to 0x0010:
+// ...", "register 13 was not put back to 0x0000: ...", "the page register
+// was not put back to 0x0006: ..."), and the result is false.  SIGINT, SIGTERM, SIGHUP and SIGPIPE are
 // held on the calling thread from the start to the end, so that none can
 // end the process with a page selected: they are acted on once the
 // registers are back (see HeldSignals).

@@ -278,8 +278,10 @@ const std::vector<Note>& notes() {
          "IEEE name (BMSR) or an alias; or any place: PAGE:OFFSET (page 0-255, offset 0-31),\n"
          "a run PAGE:FIRST-LAST, or DEV.REG, a Clause 45 device's register (7.60, 3.0x8000;\n"
          "device 0-31, register 0-0xffff), each number a WORD.  A Clause 45 register is\n"
-         "reached through registers 13 and 14 of page 0 (register 13 put back as found), or\n"
-         "directly with --cl45.  A place of one of the model's registers is decoded as that\n"
+         "reached through registers 13 and 14 of page 0 (register 13, and the address of\n"
+         "the device it names, put back as found), or directly with --cl45.  0:14 itself is\n"
+         "reached as it stands, after a read of 13: a warning says when 13's post-increment\n"
+         "moved the address on.  A place of one of the model's registers is decoded as that\n"
          "register; a model without pages has no place on a page but 0.  A name is taken\n"
          "letter case aside where it names one register so."},
         {"MODEL",

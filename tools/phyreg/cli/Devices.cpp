@@ -73,7 +73,9 @@ void checkPhyAnswers(Context& c, Phy& phy) {
     if (const std::optional<Identity> identity = readIdentity(phy)) checkAnswers(phy.device(), *identity);
 }
 
-PhyOf::PhyOf(Context& c, Device& device, const Model& model) : Phy(device, model, c.settings.cl45, traceOn(c)) {}
+PhyOf::PhyOf(Context& c, Device& device, const Model& model)
+    : Phy(device, model, c.settings.cl45, traceOn(c),
+          [&c](const std::string& message) { c.io.error(concat("warning: ", message)); }) {}
 
 bool onPhy(Context& c, Phy& phy, const std::function<void()>& body) {
     return phyreg::onPhy(phy, body, [&c](const std::string& message) { c.io.error(message); });

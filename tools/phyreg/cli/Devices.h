@@ -36,7 +36,8 @@ const Model& deviceModel(Context& context, Device& device, bool wholePhy = false
 // answer, before any other message of the PHY's.
 Trace traceOn(Context& context);
 // The PHY of a device, every access traced on standard error with --trace
-// ("trace: read  phy 0 reg 22: 0x0006").
+// ("trace: read  phy 0 reg 22: 0x0006"), and its warnings said there
+// ("warning: register 13 is 0x8007, ...").
 class PhyOf : public Phy {
 public:
     PhyOf(Context& context, Device& device, const Model& model);
