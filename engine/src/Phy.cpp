@@ -265,6 +265,32 @@ std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets) {
     return records;
 }
 
+bool holdsLatched(const Record& record) {
+    if (record.failed()) return false;
+    return std::any_of(record.fields.begin(), record.fields.end(),
+                       [](const FieldValue& f) { return ZovIvidov::holdsLatched(f.field->access, f.number); });
+}
+
+std::vector<std::optional<Record>> readLatchedAgain(Phy& phy, const std::vector<Target>& targets,
+                                                    const std::vector<Record>& records) {
+    std::vector<std::optional<Record>> again(records.size());
+    if (phy.device().dump != nullptr) return again;
+    std::vector<Target> latched;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!holdsLatched(records[i])) continue;
+        latched.push_back(targets[i]);
+        at.push_back(i);
+    }
+    if (latched.empty()) return again;
+    std::vector<Record> now = readRecords(phy, latched);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const Record& first = records[at[k]];
+        if (now[k].failed() || now[k].word != first.word) again[at[k]] = std::move(now[k]);
+    }
+    return again;
+}
+
 std::string labelOf(const Target& target) {
     return target.description ? target.description->name : target.place.text();
 }

@@ -48,4 +48,12 @@ constexpr bool changesByItself(Access access) noexcept {
     return access == Access::lh || access == Access::ll || access == Access::rc || access == Access::sc;
 }
 
+// Whether a field of `access` holding `value` shows what it latched since
+// the last read: an LL field 0 (the condition was lost meanwhile), an LH
+// field not 0 (the event came).  The read cleared it: a second read says
+// how it is now.
+constexpr bool holdsLatched(Access access, unsigned long value) noexcept {
+    return (access == Access::ll && value == 0) || (access == Access::lh && value != 0);
+}
+
 }  // namespace ZovIvidov

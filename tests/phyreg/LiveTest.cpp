@@ -270,7 +270,7 @@ Outcome run(const std::vector<std::string>& words, FakePhy start = FakePhy(), bo
 using Requests = std::vector<std::string>;
 
 TEST(PhyregKernel, ReadAsksForThePhyThenSelectsAndRestoresThePage) {
-    const Outcome r = run({"read", "--long", "lo", "macStatus", "BMSR"});
+    const Outcome r = run({"read", "--long", "--once", "lo", "macStatus", "BMSR"});
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.requests, (Requests{"SIOCGMIIPHY lo",
                                     "SIOCGMIIREG lo id 0x0001 reg 0x0016",
@@ -286,7 +286,7 @@ TEST(PhyregKernel, ReadAsksForThePhyThenSelectsAndRestoresThePage) {
 TEST(PhyregKernel, GivenAddressAndClause45Form) {
     EXPECT_EQ(run({"read", "lo/5", "BMSR"}).requests.front(), "SIOCGMIIREG lo id 0x0005 reg 0x0016");
     // Flag 0x8000, port address 5 in bits 9-5, device 3: no page register.
-    const Outcome r = run({"--cl45", "read", "lo/5", "macStatus", "temperature"});
+    const Outcome r = run({"--cl45", "read", "--once", "lo/5", "macStatus", "temperature"});
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.requests, (Requests{"SIOCGMIIREG lo id 0x80a3 reg 0x8053", "SIOCGMIIREG lo id 0x80a3 reg 0x80db"}));
     const Outcome w = run({"--cl45", "write", "lo/31", "macSpecificControl2=0x0004"});
@@ -778,6 +778,53 @@ TEST(PhyregKernel, StatusSaysTheLinkAsLatchedAndAsNow) {
     EXPECT_EQ(none.requests.back(), "SIOCSMIIREG lo id 0x0001 reg 0x0016 val 0x0002");  // page 2 put back
 }
 
+// A register read that finds a latched field at its latched value is read
+// a second time, and both are shown where they differ; one whose latched
+// fields read as idle is read once, and so is every one with --once.
+TEST(PhyregKernel, LatchedBitsAsLatchedAndNow) {
+    FakePhy dropped;
+    dropped.page = 0;
+    dropped.statusReads = {0x7949, 0x796d};  // the link was lost, and is back
+    const std::string status = "SIOCGMIIREG lo id 0x0001 reg 0x0001";
+    const Outcome r = run({"read", "lo/1", "BMSR"}, dropped);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(r.requests, (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0016", status, status}));
+    EXPECT_EQ(r.out, "entry    copperStatus\naddress  0:1\ntype     ZovIvidov::CopperStatus\nword     0x7949 31049\n"
+                     "now      0x796d 31085  anegComplete 0 (now 1), linkStatusLl 0 (latched; now 1)\n\n"
+                     "id  name           kind   type  bits   access  text\n"
+                     "2   value          word   U32   15..0  RO      31049\n"
+                     "3   anegComplete   field  U1    5      RO      0\n"
+                     "4   remoteFaultLh  field  U1    4      LH      0\n"
+                     "5   linkStatusLl   field  U1    2      LL      0\n"
+                     "6   jabberLh       field  U1    1      LH      0\n");
+
+    const Outcome json = run({"-j", "read", "lo/1", "BMSR"}, dropped);
+    EXPECT_NE(json.out.find("\"word\":31049"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"now\":{\"model\":\"builtin\",\"entry\":\"copperStatus\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"word\":31085"), std::string::npos) << json.out;
+
+    const Outcome table = run({"read", "lo/1", "BMSR", "BMCR"}, dropped);
+    EXPECT_NE(table.out.find("CopperStatus   anegComplete 0 (now 1), linkStatusLl 0 (latched; now 1)\n"),
+              std::string::npos)
+        << table.out;
+
+    const Outcome once = run({"read", "--once", "lo/1", "BMSR"}, dropped);
+    EXPECT_EQ(std::count(once.requests.begin(), once.requests.end(), status), 1);
+    EXPECT_EQ(once.out.find("now "), std::string::npos) << once.out;
+
+    FakePhy steady;  // linkStatusLl 1, nothing latched: read once
+    steady.page = 0;
+    const Outcome idle = run({"read", "lo/1", "BMSR"}, steady);
+    EXPECT_EQ(idle.requests, (Requests{"SIOCGMIIREG lo id 0x0001 reg 0x0016", status}));
+
+    FakePhy still;  // down, and still down: read twice, shown once
+    still.page = 0;
+    still.statusReads = {0x7949, 0x7949};
+    const Outcome down = run({"read", "lo/1", "BMSR"}, still);
+    EXPECT_EQ(std::count(down.requests.begin(), down.requests.end(), status), 2);
+    EXPECT_EQ(down.out.find("now "), std::string::npos) << down.out;
+}
+
 // The text of watch's lines without their times.
 std::string untimed(const std::string& out) {
     std::string lines;
@@ -849,7 +896,7 @@ TEST(PhyregKernelDeathTest, ASignalWaitsForThePageToBePutBack) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         FakePhy raising;
         raising.raiseSelecting = signal;
-        EXPECT_EXIT(run({"--trace", "read", "lo/1", "macStatus"}, raising, true), testing::KilledBySignal(signal),
+        EXPECT_EXIT(run({"--trace", "read", "--once", "lo/1", "macStatus"}, raising, true), testing::KilledBySignal(signal),
                     "write phy 1 reg 22: 0x0002\nphyreg: trace: read  phy 1 reg 19: 0x0084\n"
                     "phyreg: trace: write phy 1 reg 22: 0x0006\n$")
             << strsignal(signal);

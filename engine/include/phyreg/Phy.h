@@ -162,6 +162,16 @@ PHYREG_API std::optional<Package> readPackage(Phy& phy);
 // its error.
 PHYREG_API std::vector<Record> readRecords(Phy& phy, const std::vector<Target>& targets);
 
+// Whether a record holds a latched field at its latched value (an LL field
+// 0, an LH field 1: ZovIvidov::holdsLatched).
+PHYREG_API bool holdsLatched(const Record& record);
+// Each of `records` (read from `targets`) that holds a latched field read
+// a second time, as an engineer reads a status twice: its second reading
+// where the word differs, none for every other (a dump's words never
+// change: none is read again).  In the caller's session (see onPhy).
+PHYREG_API std::vector<std::optional<Record>> readLatchedAgain(Phy& phy, const std::vector<Target>& targets,
+                                                                const std::vector<Record>& records);
+
 // A change of one register: a whole word, or assignments to its fields.
 struct WriteRequest {
     Target target;

@@ -32,6 +32,7 @@ void setCl45(Settings& s, std::string_view) { s.cl45 = true; }
 void setDryRun(Settings& s, std::string_view) { s.dryRun = true; }
 void setSave(Settings& s, std::string_view) { s.save = true; }
 void setLong(Settings& s, std::string_view) { s.blocks = true; }
+void setOnce(Settings& s, std::string_view) { s.once = true; }
 void addModel(Settings& s, std::string_view value) {
     if (value.empty()) throw UsageError("--model takes a NAME or a FILE");
     s.models.emplace_back(value);
@@ -137,8 +138,11 @@ const std::vector<Command>& commands() {
          "and x.6); without --cl45 a Clause 45 register is read when named, through registers\n"
          "13 and 14.  Reading clears what latches (access LH, LL, RC; layout shows them): of\n"
          "the standard's registers 0:1, 0:6 and 0:10, and x.1 and x.8 of each device, 3.22,\n"
-         "3.33 and 7.33.  A register that cannot be read is shown with its message, the others\n"
-         "still read, and the exit status is 1.",
+         "3.33 and 7.33.  A register whose latched field holds what it latched (LL 0, LH 1) is\n"
+         "read again, as an engineer reads a status twice, and both are shown where they\n"
+         "differ (\"linkStatusLl 0 (latched; now 1)\"; JSON \"now\"); a counter (RC) shows the\n"
+         "first count, and --once reads each register once.  A register that cannot be read\n"
+         "is shown with its message, the others still read, and the exit status is 1.",
          1, any, PHYREG_RUN(runRead)},
         {"write", "DEVICE NAME ATTR=VALUE...", "change a PHY's register by field",
          "Reads the register, writes the fields in order (as set does), writes the word\n"
@@ -247,6 +251,7 @@ const std::vector<Option>& options() {
         {'n', "dry-run", "", "show what would be written; write no register but the page", {"write"}, setDryRun},
         {0, "save", "", "write a file: device's dump back to its file", {"write"}, setSave},
         {'l', "long", "", "a block a register, every field, as one register is shown", {"read"}, setLong},
+        {0, "once", "", "read each register once, a latched field as it latched", {"read"}, setOnce},
         {0, "interval", "MS", "milliseconds between readings (default 1000)", {"watch"}, setInterval},
         {0, "count", "N", "readings to make, then end (default: until interrupted)", {"watch"}, setCount},
     };

@@ -24,7 +24,7 @@ class ModelChoice;
 struct Settings {
     bool help = false, version = false, json = false, pretty = false;
     bool trace = false, cl45 = false, dryRun = false, save = false;  // the device commands'
-    bool blocks = false;                                             // read's --long: a block a register
+    bool blocks = false, once = false;                               // read's --long and --once
     std::uint64_t interval = 1000, count = 0;                      // watch's: milliseconds, readings (0: no end; --count is 1 or more)
     DumpOptions dump;
     std::vector<std::string> models;  // --model's, in order: NAME or FILE

@@ -89,7 +89,7 @@ std::vector<Target> namedTargets(const Context& c, const Model& model, std::size
     return targets;
 }
 
-DeviceReading readDevice(Context& c, Phy& phy, const std::vector<Target>& targets, bool identity) {
+DeviceReading readDevice(Context& c, Phy& phy, const std::vector<Target>& targets, bool identity, bool twice) {
     DeviceReading reading;
     reading.complete = onPhy(c, phy, [&] {
         if (identity) {
@@ -98,6 +98,8 @@ DeviceReading readDevice(Context& c, Phy& phy, const std::vector<Target>& target
             if (reading.identity) checkAnswers(phy.device(), *reading.identity);
         }
         reading.records = readRecords(phy, targets);
+        reading.again = twice ? readLatchedAgain(phy, targets, reading.records)
+                              : std::vector<std::optional<Record>>(reading.records.size());
     });
     for (const Record& r : reading.records) {
         if (r.failed()) c.io.error(r.error);

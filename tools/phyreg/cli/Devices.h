@@ -63,8 +63,10 @@ std::vector<Target> namedTargets(const Context& context, const Model& model, std
 struct DeviceReading {
     std::optional<Identity> identity;
     std::vector<Record> records;
+    std::vector<std::optional<Record>> again;  // with `twice`: each read again that differs (readLatchedAgain)
     bool complete;  // every register read, and the page put back
 };
-DeviceReading readDevice(Context& context, Phy& phy, const std::vector<Target>& targets, bool identity);
+DeviceReading readDevice(Context& context, Phy& phy, const std::vector<Target>& targets, bool identity,
+                         bool twice = false);
 
 }  // namespace phyreg::cli

@@ -19,9 +19,9 @@ namespace {
 // or several as one table, the whole map after the identity.
 class Registers : public Part {
 public:
-    Registers(const Device& device, const std::optional<Identity>& identity, const std::vector<Record>& records,
-              bool table)
-        : device_(device), identity_(identity), records_(records), table_(table) {}
+    Registers(const Device& device, const DeviceReading& reading, bool table)
+        : device_(device), identity_(reading.identity), records_(reading.records), again_(reading.again),
+          table_(table) {}
 
     std::string_view key() const override { return ""; }
 
@@ -29,7 +29,16 @@ public:
         if (!table_) {
             for (std::size_t i = 0; i < records_.size(); ++i) {
                 if (i != 0) out.push_back('\n');
+                const std::size_t at = out.size();
                 RecordPart(records_[i], readLabels).text(out);
+                if (again_[i]) {
+                    // The second read, below the first's word.
+                    const std::size_t word = out.find("\nword ", at == 0 ? 0 : at - 1);
+                    const std::size_t end = out.find('\n', word + 1) + 1;
+                    const Record& now = *again_[i];
+                    out.insert(end, concat("now      ", now.failed() ? "-" : concat(hex(now.word, 4), " ", decimal(now.word)),
+                                           "  ", againSummary(records_[i], now), "\n"));
+                }
             }
             return;
         }
@@ -39,18 +48,25 @@ public:
                     {{"entry", "entry"}, {"address", "address"}, {"word", "word"}, {"type", "type"},
                      {"fields", "fields"}},
                     {}};
-        for (const Record& r : records_) {
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            const Record& r = records_[i];
+            std::string fields = r.modelled() || r.failed() ? fieldsSummary(r) : "";
+            if (again_[i]) fields.append(fields.empty() ? "" : "; ").append(againSummary(r, *again_[i]));
             table.rows.push_back({r.description ? textCell(r.description->name) : noneCell(), placeCell(*r.place),
                                   r.failed() ? noneCell() : wordCell(r.word),
                                   textCell(r.modelled() ? r.description->shortName : "-"),
-                                  r.modelled() || r.failed() ? textCell(fieldsSummary(r)) : noneCell("")});
+                                  fields.empty() && !r.modelled() ? noneCell("") : textCell(fields)});
         }
         renderText(document.add(std::move(table)), out);
     }
 
     Json json() const override {
         Json registers = Json::array();
-        for (const Record& r : records_) registers.push_back(recordJson(r));
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            Json record = recordJson(records_[i]);
+            if (again_[i]) record["now"] = recordJson(*again_[i]);  // read again: the latch let go
+            registers.push_back(std::move(record));
+        }
         return {{"device", device_.interface},
                 {"phy", device_.phy},
                 {"identity", identity_ ? identityJson(*identity_) : Json(nullptr)},
@@ -61,6 +77,7 @@ private:
     const Device& device_;
     const std::optional<Identity>& identity_;
     const std::vector<Record>& records_;
+    const std::vector<std::optional<Record>>& again_;
     bool table_;
 };
 
@@ -73,9 +90,9 @@ int runRead(Context& c) {
     const bool all = targets.empty();
     PhyOf phy(c, device, model);
     if (all) targets = wholeMap(phy);
-    const DeviceReading reading = readDevice(c, phy, targets, all);
+    const DeviceReading reading = readDevice(c, phy, targets, all, !c.settings.once);
     const bool table = all || (targets.size() > 1 && !c.settings.blocks);
-    c.printer.print(Registers(device, reading.identity, reading.records, table));
+    c.printer.print(Registers(device, reading, table));
     return reading.complete ? 0 : 1;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "render/RecordView.h"
 
+#include <phyreg/Concat.h>
+
 #include "render/JsonOut.h"
 #include "render/View.h"
 
@@ -286,6 +288,20 @@ std::string fieldsSummary(const Record& r) {
         if (f.number != 0) add(f.field->name, f.text());
     }
     for (const ComputedValue& v : r.computed) add(v.computed->name, v.text);
+    return text;
+}
+
+std::string againSummary(const Record& first, const Record& now) {
+    if (now.failed()) return concat("read again: ", now.error);
+    std::string text;
+    for (std::size_t i = 0; i < first.fields.size() && i < now.fields.size(); ++i) {
+        const FieldValue &was = first.fields[i], &is = now.fields[i];
+        const ZovIvidov::Access access = was.field->access;
+        if (was.number == is.number || access == ZovIvidov::Access::rc) continue;
+        const bool latched = access == ZovIvidov::Access::ll || access == ZovIvidov::Access::lh;
+        text.append(text.empty() ? "" : ", ")
+            .append(concat(was.field->name, " ", was.text(), latched ? " (latched; now " : " (now ", is.text(), ")"));
+    }
     return text;
 }
 

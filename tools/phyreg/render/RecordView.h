@@ -33,6 +33,12 @@ Json recordJson(const Record& record);
 // could not be read, its message.
 std::string fieldsSummary(const Record& record);
 
+// What a second read of a register found that the first did not, as
+// "linkStatusLl 0 (latched; now 1)": each field that differs, but a counter
+// (RC), whose first count is the one shown; "read again: MESSAGE" for a
+// second read that failed.
+std::string againSummary(const Record& first, const Record& now);
+
 struct AttributeRow;
 // A row's text in a record of its register, and its value as JSON carries
 // it: the word, a field's enumerator's name or number, a computed value.
