@@ -136,8 +136,10 @@ bool DumpReader::next(DumpLine& out) {
     return false;
 }
 
-LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
-                            const std::function<void(const DumpLine&)>& accept) {
+namespace {
+
+LoadedDump load(Source& source, const DumpOptions& options, const std::function<void(const DumpLine&)>& accept,
+                bool untilRefused) {
     LoadedDump dump;
     dump.name = source.name();
     DumpReader reader(source, options);
@@ -146,7 +148,7 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
             try {
                 if (accept) accept(line);
                 const auto [at, added] =
-                    dump.words.emplace(line.place(), Word{static_cast<std::uint16_t>(line.word), line.number});
+                    dump.words.emplace(line.place(), LoadedDump::Word{static_cast<std::uint16_t>(line.word), line.number});
                 if (!added) {
                     throw Refused(concat(line.place().text(), " is given again (line ", decimal(at->second.line), ")"));
                 }
@@ -160,11 +162,24 @@ LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
             line.text = {};
             dump.refusals.push_back(std::move(line));
         }
+        if (untilRefused && dump.refused != 0) break;
     }
     if (reader.format()) dump.format = *reader.format();
     dump.options = reader.options();
     dump.recognisedAt = reader.recognisedAt();
     return dump;
+}
+
+}  // namespace
+
+LoadedDump LoadedDump::read(Source& source, const DumpOptions& options,
+                            const std::function<void(const DumpLine&)>& accept) {
+    return load(source, options, accept, false);
+}
+
+LoadedDump LoadedDump::readUntilRefused(Source& source, const DumpOptions& options,
+                                        const std::function<void(const DumpLine&)>& accept) {
+    return load(source, options, accept, true);
 }
 
 const LoadedDump::Word* LoadedDump::at(const Place& place) const {

@@ -45,10 +45,15 @@ private:
 
 DumpBus::DumpBus(Source& source, const DumpOptions& options) : name_(source.name()) {
     Hashed hashed(source);
-    LoadedDump dump = LoadedDump::read(hashed, options, [](const DumpLine& line) {
+    // A dump refused is not used: read no further than its first refused line.
+    LoadedDump dump = LoadedDump::readUntilRefused(hashed, options, [](const DumpLine& line) {
         ZovIvidov::checkedRegisterWord(line.word);
     });
-    requireWhole(dump);
+    if (dump.refused != 0) {
+        const std::size_t at = dump.refusals.front().number;
+        throw DumpRefused(concat(dump.name, ": line ", decimal(at), " refused; the dump is not used"), dump.name,
+                          std::move(dump.refusals), 1);
+    }
     readSize_ = hashed.bytes;
     readHash_ = hashed.hash;
     if (dump.words.empty()) throw Refused(concat(name_, ": the dump holds no register"));

@@ -544,14 +544,17 @@ TEST(EngineDevice, ADumpStandsForAPagedPhy) {
     onPage2.write(trickle, [&](std::string_view piece) { out.append(piece); });
     EXPECT_EQ(out, "0x0013: 0x0000\r\n0x0016: 0x0002\r\n");
 
-    TextSource bad("0:1 x\n0:2 0x10000\n", "bad.dump");
+    // Refused at its first refused line, which the library refuses too, and
+    // read no further: the line after it is never reached.
+    TextSource bad("0:1 0x1\n0:2 0x10000\n0:3 x\n", "bad.dump");
     try {
         DumpBus refused(bad, {});
         ADD_FAILURE() << "accepted";
     } catch (const DumpRefused& e) {
-        EXPECT_STREQ(e.what(), "bad.dump: 2 lines refused; the dump is not used");
-        ASSERT_EQ(e.refusals.size(), 2u);
-        EXPECT_EQ(e.refusals[1].refusal, "register word 0x10000 is wider than 16 bits");
+        EXPECT_STREQ(e.what(), "bad.dump: line 2 refused; the dump is not used");
+        ASSERT_EQ(e.refusals.size(), 1u);
+        EXPECT_EQ(e.refusals[0].refusal, "register word 0x10000 is wider than 16 bits");
+        EXPECT_EQ(e.refused, 1u);
     }
 }
 

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -80,12 +82,23 @@ Result spawn(std::vector<std::string> argv, const std::string& input, const std:
     envp.push_back(nullptr);
     pid_t pid = 0;
     int status = -1;
+    bool killed = false;
     if (posix_spawn(&pid, argv[0].c_str(), &files, nullptr, pointers.data(), envp.data()) == 0) {
-        waitpid(pid, &status, 0);
+        // A run that would not end fails, a minute on, rather than hangs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                killed = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&files);
-    Result run{slurp(out), slurp(err), status};
+    Result run{slurp(out), slurp(err) + (killed ? "(killed: still running after 60 s)\n" : ""), status};
     for (const std::string& f : {in, out, err}) std::remove(f.c_str());
     rmdir(dir);
     return run;
@@ -611,6 +624,24 @@ TEST(PhyregHelp, OverviewNamesEveryCommand) {
         const std::string name = command.substr(0, command.find(' '));
         EXPECT_TRUE(named.count(name)) << name << " is not named in parentheses in the overview (cli/Help.h): "
                                        << overview;
+    }
+}
+
+// A device whose dump goes on without end is refused at its first refused
+// line, read no further: at once (the spawn's bound would say otherwise).
+TEST(PhyregDevice, AnEndlessDumpIsRefusedAtOnce) {
+    for (const std::string& file : {std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        for (const std::vector<std::string>& words : {std::vector<std::string>{"read", "file:" + file},
+                                                     {"id", "file:" + file},
+                                                     {"snapshot", "file:" + file},
+                                                     {"watch", "file:" + file, "--count", "1"},
+                                                     {"write", "file:" + file, "BMCR", "loopback=1"}}) {
+            SCOPED_TRACE(words[0] + " " + file);
+            const Result run = phyreg(words);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.err.ends_with("phyreg: " + file + ": line 1 refused; the dump is not used\n")) << run.err;
+        }
     }
 }
 

@@ -214,7 +214,7 @@ def test_refused_before_the_phy_is_touched(port1, call, error, message):
     (lambda: phyreg.Phy.from_dump("/nonexistent.dump"), phyreg.AccessError,
      "/nonexistent.dump: No such file or directory"),
     (lambda: phyreg.Phy("file:" + str(SAMPLES / "port0.dump"), format="mdio"), phyreg.DumpError,
-     f"{SAMPLES / 'port0.dump'}: 3 lines refused; the dump is not used"),
+     f"{SAMPLES / 'port0.dump'}: line 2 refused; the dump is not used"),
     (lambda: phyreg.Phy("phyreg-none0"), phyreg.AccessError, "phyreg-none0: no such network interface"),
     (lambda: phyreg.Phy("lo/32"), phyreg.AccessError, "PHY address 32 is out of range (0 to 31): lo/32"),
     (lambda: phyreg.Phy("lo/1").save(), phyreg.Error, "save() writes back the file of a file:DUMP device"),

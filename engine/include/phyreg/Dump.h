@@ -123,6 +123,11 @@ struct PHYREG_API LoadedDump {
     // the library's exception) before it is taken.
     static LoadedDump read(Source& source, const DumpOptions& options,
                            const std::function<void(const DumpLine&)>& accept = {});
+    // The same up to its first refused line, and no further: for a use that
+    // takes no dump in part (a PHY), which an endless stream (/dev/zero)
+    // must not keep reading.
+    static LoadedDump readUntilRefused(Source& source, const DumpOptions& options,
+                                       const std::function<void(const DumpLine&)>& accept = {});
     const Word* at(const Place& place) const;
 };
 

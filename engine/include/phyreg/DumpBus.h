@@ -47,7 +47,8 @@ PHYREG_API void requireWhole(LoadedDump& dump);
 
 class PHYREG_API DumpBus : public Bus {
 public:
-    // Reads the dump whole; refused (DumpRefused) when a line of it is.
+    // Reads the dump whole; refused (DumpRefused: "FILE: line 3 refused; the
+    // dump is not used") at its first refused line, read no further.
     DumpBus(Source& source, const DumpOptions& options);
 
     // Paged as `model` is, its registers named in a page line a save adds;
