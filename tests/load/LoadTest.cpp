@@ -298,6 +298,11 @@ TEST(Load, TypesOutliveAnUnload) {
     probe = nullptr;
     EXPECT_STREQ(type->shortName().charPtr(), "CopperControl");
     EXPECT_EQ(Qim::QimType::typeNode("ZovIvidov::CopperControl"), type);
+    // Loaded again, it finds the same type; and the tests after this one,
+    // in whatever order they run, have their library.
+    probe = dlopen(ZOV_PROBE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(probe, nullptr) << dlerror();
+    EXPECT_EQ(accessor("ZovIvidov::CopperControl"), type);
 }
 
 int main(int argc, char** argv) {

@@ -51,8 +51,12 @@ TEST(StrepRoundTrip, EveryTypeReadsBackItsOwnText) {
             expectRoundTrip<T>();
         visited.emplace_back(fullNameOf<T>());
     });
-    for (const auto& name : Qim::QimType::typeNodeNames())
-        if (!name.string().view().starts_with("Qim::")) registered.emplace_back(name.charPtr());
+    // The library's own: another test of this program may have registered
+    // types of its own namespace meanwhile.
+    for (const auto& name : Qim::QimType::typeNodeNames()) {
+        const std::string_view n = name.string().view();
+        if (n.starts_with("ZovIvidov::") || n.starts_with("ZodErudadIzeve::")) registered.emplace_back(name.charPtr());
+    }
     EXPECT_EQ(visited, registered);
 }
 
