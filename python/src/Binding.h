@@ -72,10 +72,12 @@ py::str text(std::string_view s);
 // The UTF-8 bytes of a str; raises TypeError for anything else.
 std::string_view utf8(py::handle value, const char* what);
 // A WORD argument: an int, or a str as the tool reads a WORD ("0x8c00",
-// "0b1"); at most 32 bits, else a RangeError with the tool's message.
+// "0b1"); at most 32 bits, else a RangeError with the tool's message (of
+// any size: one too long for the interpreter's decimal quoted in hex).
 std::uint32_t wordArgument(py::handle value);
 // A VALUE of an assignment as the engine reads one: an int (an enumeration
-// member too) in decimal, a str as given.
+// member too) in decimal, a str as given; an int too long for the
+// interpreter's decimal is refused as wordArgument refuses it.
 std::string valueText(py::handle value);
 
 // Runs `f`, the body of an entry of the C API: a C++ exception becomes the

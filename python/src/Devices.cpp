@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -54,19 +56,9 @@ public:
             if (device_.dump != nullptr) device_.dump->use(*model_);
         } else {
             std::string notPutBack;
-            {
-                py::gil_scoped_release released;
-                const std::lock_guard lock(mutex_);
-                running_ = std::this_thread::get_id();
-                try {
-                    model_ = modelOfDevice(device_, cl45_, traced, [&](const std::string& m) { notPutBack = m; }).model;
-                } catch (...) {
-                    running_ = std::thread::id();
-                    throw;
-                }
-                running_ = std::thread::id();
-            }
-            raiseTraceError();
+            locked([&] {
+                model_ = modelOfDevice(device_, cl45_, traced, [&](const std::string& m) { notPutBack = m; }).model;
+            });
             if (!notPutBack.empty()) raise(errors().access, notPutBack);
             model_ = modelObjectKept(model_);
         }
@@ -80,20 +72,10 @@ public:
         if (running_.load() == std::this_thread::get_id()) {
             throw py::value_error("a trace must not use the Phy it traces");
         }
-        std::string failure, notPutBack;
-        {
-            py::gil_scoped_release released;
-            const std::lock_guard lock(mutex_);
-            running_ = std::this_thread::get_id();
-            try {
-                onPhy(*phy_, body, [&](const std::string& message) { notPutBack = message; });
-            } catch (const Refused& e) {
-                failure = e.what();
-            }
-            running_ = std::thread::id();
-        }
-        raiseTraceError();
-        if (!failure.empty()) raise(errors().access, failure);
+        std::string notPutBack;
+        refusedAs(errors().access, [&] {
+            locked([&] { onPhy(*phy_, body, [&](const std::string& message) { notPutBack = message; }); });
+        });
         if (!notPutBack.empty()) raise(errors().access, notPutBack);
     }
 
@@ -105,20 +87,45 @@ public:
     bool dryRun() const { return dryRun_; }
 
 private:
-    void raiseTraceError() {
-        if (!traceError_) return;
-        py::error_already_set error = std::move(*traceError_);
-        traceError_.reset();
-        throw error;
+    // What a call's trace left: its first exception, after which no access
+    // of the call is traced.  It lives in the call's own frame.
+    struct CallTrace {
+        std::optional<py::error_already_set> error;
+    };
+
+    // Runs `body` holding the PHY's lock, the interpreter lock released,
+    // its accesses traced for this call alone; once the interpreter lock is
+    // back, the trace's exception is raised, before any failure of the body.
+    void locked(const std::function<void()>& body) {
+        CallTrace call;
+        std::exception_ptr failure;
+        {
+            py::gil_scoped_release released;
+            const std::lock_guard lock(mutex_);
+            running_ = std::this_thread::get_id();
+            call_ = &call;
+            try {
+                body();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            call_ = nullptr;
+            running_ = std::thread::id();
+        }
+        if (call.error) throw std::move(*call.error);
+        if (failure) std::rethrow_exception(failure);
     }
 
+    // The engine traces only inside locked(), this call's thread holding
+    // the PHY's lock: call_ is this call's.
     void traced(const BusAccess& access) {
-        if (!tracing_ || traceError_) return;
+        CallTrace& call = *call_;
+        if (!tracing_ || call.error) return;
         py::gil_scoped_acquire held;
         try {
             trace_(access);
         } catch (py::error_already_set& e) {
-            traceError_.emplace(std::move(e));
+            call.error.emplace(std::move(e));
         }
     }
 
@@ -126,10 +133,10 @@ private:
     bool cl45_, dryRun_;
     py::object trace_;
     bool tracing_;
-    std::optional<py::error_already_set> traceError_;  // the trace's first; no access is traced after it
     std::shared_ptr<const Model> model_;
     std::mutex mutex_;
-    std::atomic<std::thread::id> running_{};
+    std::atomic<std::thread::id> running_{};  // the thread whose call holds mutex_, for a trace's own calls
+    CallTrace* call_ = nullptr;               // that call's; read and written under mutex_ only
     std::optional<Phy> phy_;
 };
 

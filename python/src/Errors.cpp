@@ -11,6 +11,7 @@
 
 #include <Qim/Exception.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace phyreg::python {
@@ -61,6 +62,36 @@ void setLibraryError(const Qim::Exception& e) {
     if (dynamic_cast<const Qim::RangeException*>(&e) != nullptr) cls = &classes->range;
     else if (dynamic_cast<const Qim::UnknownAttrException*>(&e) != nullptr) cls = &classes->unknownName;
     PyErr_SetObject(cls->ptr(), text(e.message().view()).ptr());
+}
+
+// An int (an enumeration member too) as text for the engine to read, as
+// str() writes it.  One of more digits than the interpreter writes in
+// decimal (its limit for int -> str, never above its default 4300) is
+// written in hexadecimal instead and refused here as a WORD that wide is
+// ("number above 32 bits: 0x...", "not a number: -0x..."): no value of
+// the engine's is that wide, and so the refusal takes time that grows only
+// with the number's size and quotes it as every message does.
+std::string intText(py::handle value) {
+    const py::object n = py::int_(py::reinterpret_borrow<py::object>(value));
+    int overflow = 0;
+    if (PyLong_AsLongLongAndOverflow(n.ptr(), &overflow) == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0) {
+        constexpr unsigned long long defaultLimit = 4300;
+        const py::handle integer(reinterpret_cast<PyObject*>(&PyLong_Type));  // int's own, not a subclass's
+        const auto bits = integer.attr("bit_length")(n).cast<unsigned long long>();
+        const auto limit = py::module_::import("sys").attr("get_int_max_str_digits")().cast<unsigned long long>();
+        const unsigned long long digits = bits * 30103 / 100000 + 1;  // at least as many as it has: log10(2) < 0.30103
+        if (digits > std::min(limit == 0 ? defaultLimit : limit, defaultLimit)) {
+            PyObject* hex = PyNumber_ToBase(n.ptr(), 16);
+            if (hex == nullptr) throw py::error_already_set();
+            const std::string text = py::reinterpret_steal<py::str>(hex);
+            return refusedAs(errors().range, [&] {
+                parseWord(text);
+                return text;
+            });
+        }
+    }
+    return py::str(n);
 }
 
 }  // namespace
@@ -171,7 +202,7 @@ std::uint32_t wordArgument(py::handle value) {
         if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
         if (overflow == 0 && n >= 0 && n <= 0xffffffffLL) return static_cast<std::uint32_t>(n);
         // Refused as the tool refuses the number written out.
-        const std::string digits = py::str(value);
+        const std::string digits = intText(value);
         return refusedAs(errors().range, [&] { return parseWord(digits); });
     }
     const std::string_view word = utf8(value, "a word");
@@ -179,7 +210,7 @@ std::uint32_t wordArgument(py::handle value) {
 }
 
 std::string valueText(py::handle value) {
-    if (PyLong_Check(value.ptr())) return py::str(py::int_(py::reinterpret_borrow<py::object>(value)));
+    if (PyLong_Check(value.ptr())) return intText(value);
     if (PyUnicode_Check(value.ptr())) return std::string(utf8(value, "a value"));
     throw py::type_error(std::string("a value must be an int or a str, not ") + Py_TYPE(value.ptr())->tp_name);
 }

@@ -314,3 +314,45 @@ def test_phys_on_several_threads(tmp_path):
     for t in threads:
         t.join()
     assert errors == [] and len(results) == 12 * 50 and all(r == expected for r in results)
+
+
+def test_a_trace_error_is_raised_in_the_call_it_traced_alone():
+    # One Phy, its trace raising for the calls of every other thread: each
+    # of those raises its own exception, every other call returns.
+    local = threading.local()
+
+    class Marked(Exception):
+        pass
+
+    def trace(access):
+        if getattr(local, "marker", None) is not None:
+            raise local.marker
+
+    shared = phyreg.Phy.from_dump(PORT1, trace=trace)
+    expected = [(r.name, r.word) for r in shared.read("BMSR", "macStatus", "temperature")]
+    wrong = []
+
+    def session(n):
+        for i in range(200):
+            local.marker = Marked(n, i) if n % 2 else None
+            try:
+                records = shared.read("BMSR", "macStatus", "temperature")
+            except Marked as e:
+                if e is not local.marker:
+                    wrong.append((n, i, "raised another's", e.args))
+                continue
+            except Exception as e:  # noqa: BLE001 - said below
+                wrong.append((n, i, "raised", e))
+                continue
+            if local.marker is not None:
+                wrong.append((n, i, "returned"))
+            elif [(r.name, r.word) for r in records] != expected:
+                wrong.append((n, i, "read", records))
+
+    threads = [threading.Thread(target=session, args=(n,)) for n in range(16)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(timeout=60)
+    assert not any(t.is_alive() for t in threads)
+    assert wrong == []

@@ -1,8 +1,12 @@
 # Register values: decoded, changed by replace(), compared, and refused
 # with each error class and the library's (or the tool's) exact message.
+import io
+import sys
+
 import pytest
 
 import phyreg
+from conftest import PORT1
 
 Speed = phyreg.Register("CopperStatus1").fields[0].enum
 
@@ -102,6 +106,57 @@ def test_refusals(call, error, message):
         call()
     assert type(raised.value) is error
     assert str(raised.value) == message
+
+
+def word_refused(n):
+    """The engine's refusal of an int too long for the interpreter's decimal: of its hexadecimal text, as a WORD."""
+    return ("not a number: " if n < 0 else "number above 32 bits: ") + hex(n)[:60] + "..."
+
+
+WORDS = {
+    "decode": lambda n: phyreg.decode("CopperStatus1", n),
+    "Register call": lambda n: phyreg.Register("BMCR")(n),
+    "Phy.write": lambda n: phyreg.Phy.from_dump(PORT1).write("BMCR", n),
+    "Clause22Address": lambda n: phyreg.Clause22Address(0, n),
+    "dump.write": lambda n: phyreg.dump.write([(0, 0, n)], io.StringIO()),
+}
+VALUES = {
+    "replace value": lambda n: phyreg.decode("BMCR", 0).replace(value=n),
+    "Phy.write value": lambda n: phyreg.Phy.from_dump(PORT1).write("BMCR", value=n),
+}
+FIELDS = {
+    "replace": lambda n: phyreg.decode("BMCR", 0).replace(duplex=n),
+    "Phy.write fields": lambda n: phyreg.Phy.from_dump(PORT1).write("BMCR", duplex=n),
+}
+
+
+@pytest.mark.parametrize("name", [*WORDS, *VALUES, *FIELDS])
+def test_a_number_of_any_size(name):
+    # Never the interpreter's ValueError for its digit limit: a word or value
+    # refused as its hexadecimal text is, a field's number as the field
+    # refuses any it cannot hold.
+    call = {**WORDS, **VALUES, **FIELDS}[name]
+    refused = (lambda n: "U1::value < 0 or > 0x01 not allowed") if name in FIELDS else word_refused
+    for n in (10**5000, -10**5000, 2**100000):
+        with pytest.raises(phyreg.RangeError) as raised:
+            call(n)
+        assert str(raised.value) == refused(n)
+    limit = sys.get_int_max_str_digits()
+    try:
+        sys.set_int_max_str_digits(640)  # the interpreter's limit, lowered: so is what it is asked to write
+        with pytest.raises(phyreg.RangeError) as raised:
+            call(10**700)
+        assert str(raised.value) == refused(10**700)
+    finally:
+        sys.set_int_max_str_digits(limit)
+    # One it writes in decimal is refused as before, quoting its digits.
+    with pytest.raises(phyreg.Error) as raised:
+        call(10**4000)
+    if name in FIELDS:
+        assert str(raised.value) == refused(10**4000)
+    else:
+        assert str(raised.value).endswith("number above 32 bits: " + str(10**4000)[:60] + "...")
+        assert name in VALUES or type(raised.value) is phyreg.RangeError
 
 
 @pytest.mark.parametrize("error, bases", [
