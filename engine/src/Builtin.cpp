@@ -168,6 +168,8 @@ std::shared_ptr<const Model> makeBuiltin() {
 
 }  // namespace
 
+// The engine's built-in models and constants are each built whole at first
+// use: the language makes that thread-safe, and nothing changes them after.
 const Hal& halConstants() {
     static const Hal hal = [] {
         const ZovIvidov::HalConstants defaults;

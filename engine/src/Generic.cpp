@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "Enumerators.h"
+#include "Memo.h"
 
 #include <phyreg/Generic.h>
 
@@ -17,8 +18,6 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace phyreg {
@@ -33,9 +32,16 @@ const QimAttr* attributeWithId(const QimType& type, Qim::AttributeId id) {
 }
 
 // The argument list of a method without parameters, made once: the
-// wrapper copies the list it is given.
-const Ptr<GenericIf>& emptyArguments() {
-    static const Ptr<GenericIf> none = Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{});
+// wrapper copies the list it is given.  Built whole at first use (the
+// language makes that thread-safe) and pinned: every thread hands it on by
+// reference, and a count that threads race on while the framework's
+// thread-safe switch is off can never free it.
+const Ptr<const GenericIf>& emptyArguments() {
+    static const Ptr<const GenericIf> none = [] {
+        Ptr<const GenericIf> list = Qim::GenericIf::List_::List_Is(Qim::GenericIf::List{});
+        list->referencesLeak();
+        return list;
+    }();
     return none;
 }
 
@@ -118,17 +124,17 @@ std::vector<QimType*> frameworkTypes() { return typesWhere(true); }
 bool isNumberForm(const QimType& type) noexcept { return type.valAttr() != nullptr; }
 
 Shape shapeOf(const QimType& type) {
-    // Decoders on several threads (a binding's, with its interpreter lock
-    // released around bus I/O) reach it at once.
-    static std::mutex guard;
-    static std::map<const QimType*, Shape> known;
-    const std::lock_guard lock(guard);
-    if (auto at = known.find(&type); at != known.end()) return at->second;
-    Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
-    if (type.isEnumType()) shape = Shape::enumeration;
-    else if (isNumberForm(type)) shape = Shape::numberForm;
-    if (const std::optional<Shape> builtin = builtinShape(type.fullName().string().view())) shape = *builtin;
-    return known.emplace(&type, shape).first->second;
+    // Filled under the table's lock (Memo.h): decoders on several threads
+    // (a binding's, with its interpreter lock released around bus I/O)
+    // reach it at once.
+    static Memo<const QimType*, Shape> known;
+    return known(&type, [&type] {
+        Shape shape = type.attributes().empty() ? Shape::opaque : Shape::composite;
+        if (type.isEnumType()) shape = Shape::enumeration;
+        else if (isNumberForm(type)) shape = Shape::numberForm;
+        if (const std::optional<Shape> builtin = builtinShape(type.fullName().string().view())) shape = *builtin;
+        return shape;
+    });
 }
 
 std::string libraryText(const QimType& type, std::string_view text) {
@@ -178,7 +184,8 @@ Named servedAttribute(const Ptr<GenericIf>& value, std::string_view name, std::s
 
 Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr, bool call) {
     using Op = GenericIf::AttributeOp;
-    return value->attributeOp(Op{attr.id, Op::readOp}, call ? emptyArguments() : nullptr, nullptr);
+    if (call) return value->attributeOp(Op{attr.id, Op::readOp}, emptyArguments(), nullptr);
+    return value->attributeOp(Op{attr.id, Op::readOp}, nullptr, nullptr);
 }
 
 Ptr<GenericIf> readAttribute(const Ptr<GenericIf>& value, const Named& attr) {

@@ -29,7 +29,8 @@ namespace {
 constexpr std::size_t mostBytes = 16 * 1024 * 1024;
 
 // The framework's refusal of a number a field of `bits` cannot hold, as
-// its bounded type U1 .. U16 words it.
+// its bounded type U1 .. U16 words it.  Built whole at first use: the
+// language makes that thread-safe.
 const std::string& rangeMessage(unsigned bits) {
     static const auto messages = []<std::size_t... W>(std::index_sequence<W...>) {
         return std::array<std::string, sizeof...(W)>{std::string(Qim::detail::BoundedTexts<W + 1>::rangeMessage.data())...};
@@ -661,6 +662,7 @@ std::string quoted(std::string_view text) {
 // A name written plain, but one that a YAML 1.1 reader takes for a boolean
 // or null.
 std::string plainName(std::string_view name) {
+    // Built whole at first use: the language makes that thread-safe.
     static const std::set<std::string, std::less<>> special = {"y", "n", "yes", "no", "on", "off", "true", "false",
                                                                 "null"};
     std::string lower(name);

@@ -295,7 +295,9 @@ DeviceChoice chooseModel(Models& models, Device& device, bool cl45, const Trace&
 
 namespace {
 
-// The process's search, and the lock that makes it safe on every thread.
+// The process's search, and the lock that makes it safe on every thread:
+// built whole at first use (the language makes that thread-safe), then
+// searched and filled under `lock`.
 struct SystemModels {
     std::mutex lock;
     SystemEnvironment environment;

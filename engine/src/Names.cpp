@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <phyreg/Names.h>
 
+#include "Memo.h"
+
 #include <phyreg/Concat.h>
 #include <phyreg/Error.h>
 #include <phyreg/Model.h>
 #include <phyreg/Number.h>
 #include <phyreg/Quote.h>
 #include <phyreg/Suggest.h>
-
-#include <map>
 
 namespace phyreg {
 
@@ -77,20 +77,24 @@ const QimType& numberFormType(std::string_view name) {
 }
 
 const std::string& acceptedName(const QimType* type) {
-    static const std::string none = "-";
-    static std::map<const QimType*, std::string> known;
+    static const std::string none = "-";  // built whole at first use: the language makes that thread-safe
+    // Filled under the table's lock (Memo.h), a type at a time: the
+    // messages of every thread reach it, and the framework registers its
+    // types as they are first used, so no table is whole at any one time.
+    static Memo<const QimType*, std::string> known;
     if (type == nullptr) return none;
-    if (auto at = known.find(type); at != known.end()) return at->second;
-    const std::string_view full = type->fullName().string().view();
-    std::string_view name = full.starts_with("Qim::") ? type->shortName().string().view() : full;
-    const std::vector<QimType*> types = libraryTypes();
-    // Tails from the shortest: "Speed", "CopperStatus1::Speed", ...
-    for (std::size_t from = full.size(); name == full && from > 0;) {
-        from = full.rfind("::", from - 1);
-        if (from == full.npos) break;
-        if (typesNamed(types, full.substr(from + 2)).size() == 1) name = full.substr(from + 2);
-    }
-    return known.emplace(type, std::string(name)).first->second;
+    return known(type, [type] {
+        const std::string_view full = type->fullName().string().view();
+        std::string_view name = full.starts_with("Qim::") ? type->shortName().string().view() : full;
+        const std::vector<QimType*> types = libraryTypes();
+        // Tails from the shortest: "Speed", "CopperStatus1::Speed", ...
+        for (std::size_t from = full.size(); name == full && from > 0;) {
+            from = full.rfind("::", from - 1);
+            if (from == full.npos) break;
+            if (typesNamed(types, full.substr(from + 2)).size() == 1) name = full.substr(from + 2);
+        }
+        return std::string(name);
+    });
 }
 
 }  // namespace phyreg

@@ -31,7 +31,7 @@ const FieldValue* Record::field(std::string_view name) const noexcept {
 }
 
 const std::string& Record::modelName() const noexcept {
-    static const std::string none;
+    static const std::string none;  // built whole at first use: the language makes that thread-safe
     if (description != nullptr && description->model != nullptr) return description->model->name();
     return model ? model->name() : none;
 }

@@ -309,6 +309,8 @@ LoadedDump loaded(py::handle file, const DumpOptions& options) {
 }  // namespace
 
 SystemEnvironment& environment() {
+    // Built whole at first use (the language makes that thread-safe); it
+    // holds no state, so threads with the interpreter lock released share it.
     static SystemEnvironment system;
     return system;
 }

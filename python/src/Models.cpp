@@ -22,6 +22,7 @@ struct ModelHandle {
 };
 
 // Every model handed out, kept: the module's registers point into them.
+// Filled under the interpreter lock, which every caller holds.
 std::shared_ptr<const Model> kept(std::shared_ptr<const Model> model) {
     static auto* const all = new std::set<std::shared_ptr<const Model>>;
     all->insert(model);

@@ -22,7 +22,8 @@ namespace phyreg::python {
 namespace {
 
 // Kept for the process's life: Python objects in it are never released,
-// so nothing is torn down after the interpreter.
+// so nothing is torn down after the interpreter.  Filled and read under the
+// interpreter lock only, as the Python objects in it must be.
 struct Registry {
     std::unordered_map<const Description*, std::unique_ptr<WordType>> byDescription;
     // A compiled enumeration's class by its full name, a model file's by its field.

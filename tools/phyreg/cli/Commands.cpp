@@ -72,6 +72,7 @@ void setPage(Settings& s, std::string_view value) {
 }  // namespace
 
 const std::vector<Command>& commands() {
+    // Built whole at first use: the language makes that thread-safe.
     static const std::vector<Command> table = {
         {"types", "", "every registered type, by full name",
          "Lists the library's registered types by full name, in registration order, each register\n"
@@ -231,6 +232,7 @@ const std::vector<Command>& commands() {
 }
 
 const std::vector<Option>& options() {
+    // Built whole at first use: the language makes that thread-safe.
     static const std::vector<Option> table = {
         {'h', "help", "", "this text, or a command's", {}, setHelp},
         {'V', "version", "", "the tool's version", {}, setVersion},
@@ -259,6 +261,7 @@ const std::vector<Option>& options() {
 }
 
 const std::vector<Note>& notes() {
+    // Built whole at first use: the language makes that thread-safe.
     static const std::vector<Note> table = {
         {"TYPE",
          "A registered full name (ZovIvidov::CopperStatus1), its unique short name\n"

@@ -201,6 +201,7 @@ constexpr std::string_view labelNames[] = {"line", "entry", "address", "type", "
 
 // Each label padded to `width`, the widest label of the lines above a record.
 const std::vector<std::string>& paddedLabels(std::size_t width) {
+    // Built whole at first use: the language makes that thread-safe.
     static const auto padded = [] {
         std::vector<std::vector<std::string>> all(8);
         for (std::size_t w = 0; w < all.size(); ++w) {

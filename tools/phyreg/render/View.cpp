@@ -122,9 +122,12 @@ View build(const Description& d) {
     return view;
 }
 
+// Per thread: the tool has one, and a view's lines made the first time
+// they are shown (its mutable members) then stay with the thread that made
+// them, so no view is filled by two threads at once.
 template <class Key>
 const View& kept(const Key& key) {
-    static std::unordered_map<const Key*, View> known;  // nodes: a view stays put
+    thread_local std::unordered_map<const Key*, View> known;  // nodes: a view stays put
     auto at = known.find(&key);
     if (at == known.end()) at = known.emplace(&key, build(key)).first;
     return at->second;
@@ -136,12 +139,12 @@ const View& View::of(const QimType& type) { return kept(type); }
 
 const View& View::of(const Description& description) {
     // A dump asks for the same few views over and over: a few slots by
-    // address before the map.
+    // address before the map, per thread as the map is.
     struct Slot {
         const Description* description;
         const View* view;
     };
-    static Slot slots[64];
+    constinit thread_local Slot slots[64] = {};
     Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&description) >> 4) % std::size(slots)];
     if (slot.description != &description) slot = {&description, &kept(description)};
     return *slot.view;

@@ -42,7 +42,8 @@ struct AttributeRow {
     Json head;           // {"id", "name", "kind", "type", "bits", "access"}
     // A field's whole line by number (prefix, text, newline) and its object
     // in a record's compact JSON, each made the first time the number is
-    // shown: a dump shows the same few over and over.
+    // shown: a dump shows the same few over and over.  Filled on the thread
+    // whose view it is (View::of keeps views per thread).
     mutable std::vector<std::string> lines;
     mutable std::vector<std::string> objects;
 };
@@ -58,7 +59,8 @@ struct View {
     // What a record of the register at its place prints the same every time,
     // made the first time: its JSON members up to the word and those of the
     // word's access kind, and the lines of a run of labels (entry, address,
-    // type) at a width (render/RecordView.h).
+    // type) at a width (render/RecordView.h); filled, as the rows' lines
+    // are, on the thread whose view it is.
     struct Lines {
         std::size_t width;
         std::vector<int> run;
@@ -67,6 +69,7 @@ struct View {
     mutable std::string headJson, accessJson;
     mutable std::vector<Lines> labelLines;
 
+    // Made the first time a thread asks, and kept for that thread.
     static const View& of(const QimType& type);
     static const View& of(const Description& description);
     // The row named `name`, or null.
