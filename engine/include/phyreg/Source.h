@@ -55,7 +55,8 @@ public:
     virtual std::unique_ptr<Source> read() = 0;
     // Replaces the file with what `write` puts, whole or not at all: the
     // new content goes to a file without a name until it is complete and
-    // on the disk, and is then named and renamed over the file at once.
+    // on the disk, and is then named and renamed over the file at once;
+    // what saves of the file that were killed left beside it is removed.
     // Refused, the file as it was, when it is no longer the file that was
     // read ("FILE changed since it was read; not saved") or when it cannot
     // be written; what `write` raises is raised.
@@ -88,7 +89,12 @@ public:
 // The process's own: descriptor 0 for standard input, the file system and
 // the kernel.  An updated file is locked with flock(2) on the file itself,
 // taken again if the file was renamed over meanwhile; a symbolic link is
-// followed once, and its target replaced.  Model files are searched in
+// followed once, and its target replaced.  A save's new file is named
+// "FILE.phyreg-" and twelve lowercase hex digits beside it for the instant
+// between its link and its rename (from the start on a file system without
+// O_TMPFILE); a save removes the regular files of such names, of one link,
+// the process's user's or the file's owner's, that killed saves left.
+// Model files are searched in
 // $PHYREG_MODELS (folders, colon-separated), $XDG_CONFIG_HOME/phyreg/models
 // (~/.config/phyreg/models without it), /etc/phyreg/models and the
 // installed share/phyreg/models, beside the engine's library.
