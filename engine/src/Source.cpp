@@ -361,8 +361,16 @@ std::unique_ptr<UpdatedFile> SystemEnvironment::update(std::string_view given) {
     if (resolved == nullptr) throw Refused(failure(name, errno));
     const std::string path(resolved);
     std::free(resolved);
+    const auto notRegular = [&] { return Refused(concat(name, ": not a regular file; not saved")); };
     for (;;) {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        // Looked at before it is opened, so that a FIFO without a writer is
+        // refused at once instead of waited on; and opened without waiting,
+        // for one put there since.  A regular file's reads do not heed
+        // O_NONBLOCK.
+        struct stat found {};
+        if (::stat(path.c_str(), &found) != 0) throw Refused(failure(name, errno));
+        if (!S_ISREG(found.st_mode)) throw notRegular();
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (fd.fd < 0) throw Refused(failure(name, errno));
         while (::flock(fd.fd, LOCK_EX) != 0) {
             if (errno != EINTR) throw Refused(failure(name, errno));
@@ -372,7 +380,7 @@ std::unique_ptr<UpdatedFile> SystemEnvironment::update(std::string_view given) {
         // A save renamed a new file over it while this one waited for the
         // lock: the lock of the file that is there now is the one to take.
         if (::lstat(path.c_str(), &there) != 0 || there.st_dev != read.st_dev || there.st_ino != read.st_ino) continue;
-        if (!S_ISREG(read.st_mode)) throw Refused(concat(name, ": not a regular file; not saved"));
+        if (!S_ISREG(read.st_mode)) throw notRegular();
         if ((read.st_mode & 0222) == 0) throw Refused(concat(name, ": the file is read-only; not saved"));
         if (read.st_nlink > 1) {
             throw Refused(concat(name, ": the file has ", std::to_string(read.st_nlink),

@@ -23,8 +23,10 @@
 #include <net/if.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +44,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1198,6 +1201,37 @@ TEST(PhyregDumpDevice, SaveRemovesWhatKilledSavesLeftAndNothingElse) {
     EXPECT_EQ(dump.names(), expected);
     EXPECT_EQ(dump.text(folder + "target"), "0:22 2\n");
     EXPECT_EQ(dump.text(), "# port 2\n0:22 2  # page\n2:21 0x0084\n");
+}
+
+// --save looks at its file before it opens it: a FIFO that no one writes,
+// a device, a socket or a folder is refused at once, and nothing waits.
+// Without --save a dump is read from a FIFO as from any file.
+TEST(PhyregDumpDevice, SaveRefusesWhatIsNotARegularFileAtOnce) {
+    alarm(30);  // a wait in the FIFO ends the test, failed
+    DumpFile dump(portDump);
+    const std::string folder = dump.path.substr(0, dump.path.rfind('/') + 1);
+    const std::string fifo = folder + "fifo", socketPath = folder + "socket", linked = folder + "link", sub = folder + "folder";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), linked.c_str()), 0);
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {fifo, linked, std::string("/dev/null"), socketPath, sub}) {
+        SCOPED_TRACE(path);
+        const Outcome r = run({"write", "--save", "file:" + path, "macSpecificControl2=0x84"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.errors, "phyreg: " + path + ": not a regular file; not saved\n");
+    }
+    close(listening);
+    std::thread writer([&] { std::ofstream(fifo) << portDump; });
+    const Outcome read = run({"write", "file:" + fifo, "macSpecificControl2=0x84"});
+    writer.join();
+    EXPECT_EQ(read.status, 0) << read.errors;
+    alarm(0);
 }
 
 // From here on, openat() of this process finds no O_TMPFILE, as on a file

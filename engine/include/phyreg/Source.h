@@ -73,9 +73,11 @@ public:
     // The kernel's management bus behind a network interface (KernelBus.h).
     virtual std::unique_ptr<KernelBus> interface(std::string_view name) = 0;
     // The file `name` to be replaced, locked (see UpdatedFile); Refused when
-    // it cannot be opened, when its mode has no write bit ("FILE: the file
-    // is read-only; not saved", also for a user whom the mode does not
-    // stop) and when it has other hard links, which a save would part.
+    // it cannot be opened, when it is not a regular file ("FILE: not a
+    // regular file; not saved", at once: a FIFO is not waited on), when its
+    // mode has no write bit ("FILE: the file is read-only; not saved", also
+    // for a user whom the mode does not stop) and when it has other hard
+    // links, which a save would part.
     virtual std::unique_ptr<UpdatedFile> update(std::string_view name) = 0;
     // The folders model files are searched in, in order (Models.h); none
     // unless the environment has files of its own to search.
