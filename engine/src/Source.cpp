@@ -10,13 +10,17 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace phyreg {
@@ -178,6 +182,55 @@ struct Descriptor {
     }
 };
 
+// The names a save gives its new file beside the file FILE, for the instant
+// between its link and its rename (or, on a file system without O_TMPFILE,
+// while it is written): "FILE.phyreg-" and twelve lowercase hex digits.
+// Saves of one file take turns under its lock, so that a file of this name
+// found by a save holding the lock is what a save killed then left.
+constexpr std::string_view temporaryMark = ".phyreg-";
+constexpr std::size_t temporaryDigits = 12;
+
+std::string temporaryName(std::string_view file) {
+    unsigned char random[temporaryDigits / 2];
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        // No entropy yet, early at boot: a name less hard to guess, which
+        // the retry on EEXIST copes with as with any taken one.
+        static std::atomic<unsigned> counter = 0;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        std::uint64_t mixed = (static_cast<std::uint64_t>(now.tv_nsec) * 0x9e3779b97f4a7c15u) ^
+                              (static_cast<std::uint64_t>(::getpid()) << 24) ^ ++counter;
+        for (unsigned char& byte : random) byte = static_cast<unsigned char>(mixed >>= 8);
+    }
+    std::string name = concat(file, temporaryMark);
+    for (const unsigned char byte : random) {
+        name += "0123456789abcdef"[byte >> 4];
+        name += "0123456789abcdef"[byte & 0xf];
+    }
+    return name;
+}
+
+bool isTemporaryName(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + temporaryMark.size() + temporaryDigits || !name.starts_with(file)) return false;
+    name.remove_prefix(file.size());
+    if (!name.starts_with(temporaryMark)) return false;
+    name.remove_prefix(temporaryMark.size());
+    return std::all_of(name.begin(), name.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The first of a few temporary names beside `file` that `take` takes:
+// take(name) is true once it has, false with errno EEXIST for a name
+// already there; any other errno, or too many taken, is raised by
+// `failed`.
+template <class Take, class Failed>
+std::string takeTemporaryName(std::string_view file, const Take& take, const Failed& failed) {
+    for (int attempt = 0;; ++attempt) {
+        std::string name = temporaryName(file);
+        if (take(name)) return name;
+        if (errno != EEXIST || attempt == 15) throw failed(errno);
+    }
+}
+
 class SystemUpdatedFile : public UpdatedFile {
 public:
     SystemUpdatedFile(std::string name, std::string path, int fd, const struct stat& read)
@@ -191,33 +244,69 @@ private:
     Refused notSaved(int error) const {
         return Refused(concat(name_, ": not saved, the file is unchanged: ", std::strerror(error)));
     }
-    // A descriptor of a new file in the file's folder: without a name
-    // (O_TMPFILE), or, where the file system has none such, named now and
+    // The file's name in its folder.
+    std::string_view leaf() const { return std::string_view(path_).substr(path_.rfind('/') + 1); }
+    // Removes from `folder` what saves of this file that were killed left:
+    // each regular file of a temporary name of this file's, of one link,
+    // owned by this process's user or the file's, on the file's file
+    // system.  Nothing else; and what cannot be listed or removed does not
+    // stop the save.
+    void removeLeftovers(int folder) const;
+    // A descriptor of a new file in `folder`: without a name (O_TMPFILE),
+    // or, where the file system has none such, under a temporary name, set
     // in `named`.
-    int newFile(std::string& named) const;
+    int newFile(int folder, std::string& named) const;
 
     std::string name_, path_;
     Descriptor file_;  // read, and locked
     struct stat read_;
 };
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+void SystemUpdatedFile::removeLeftovers(int folder) const {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (dir == nullptr) {
+        ::close(listed);
+        return;
+    }
+    const uid_t self = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name, leaf())) continue;
+        struct stat left {};
+        if (::fstatat(folder, entry->d_name, &left, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(left.st_mode) &&
+            left.st_nlink == 1 && (left.st_uid == self || left.st_uid == read_.st_uid) && left.st_dev == read_.st_dev) {
+            ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
 
-int SystemUpdatedFile::newFile(std::string& named) const {
-    const int fd = ::open(folderOf(path_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+int SystemUpdatedFile::newFile(int folder, std::string& named) const {
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-    named = concat(path_, ".phyreg-XXXXXX");
-    return ::mkostemp(named.data(), O_CLOEXEC);
+    int created = -1;
+    named = takeTemporaryName(
+        leaf(),
+        [&](const std::string& name) {
+            created = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+            return created >= 0;
+        },
+        [&](int error) { return notSaved(error); });
+    return created;
 }
 
 void SystemUpdatedFile::save(const Writer& write) {
-    std::string named;  // a new file's name, while it has one that is not the file's
-    Descriptor next(newFile(named));
+    const std::string folderPath = path_.substr(0, path_.rfind('/') + 1);
+    // The folder, for the names in it: O_PATH, as a save needs no read
+    // permission of the folder (only the listing of leftovers and the sync
+    // of the rename do, and go without it).
+    const Descriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0) throw notSaved(errno);
+    removeLeftovers(folder.fd);
+    std::string named;  // the new file's name, while it has one that is not the file's
+    Descriptor next(newFile(folder.fd, named));
     if (next.fd < 0) throw notSaved(errno);
-    auto unname = [&] {
-        if (!named.empty()) ::unlink(named.c_str());
-        named.clear();
-    };
     try {
         if (::fchown(next.fd, read_.st_uid, read_.st_gid) != 0 &&
             ::fchown(next.fd, static_cast<uid_t>(-1), read_.st_gid) != 0) {
@@ -230,38 +319,34 @@ void SystemUpdatedFile::save(const Writer& write) {
         if (::fsync(next.fd) != 0) throw notSaved(errno);
         // Still the file that was read: the same file at the path, neither
         // replaced nor changed in place by someone who does not take the lock.
+        const std::string file(leaf());
         struct stat now {}, there {};
-        if (::fstat(file_.fd, &now) != 0 || ::lstat(path_.c_str(), &there) != 0 || !sameFile(now, read_) ||
-            !sameFile(there, read_)) {
+        if (::fstat(file_.fd, &now) != 0 || ::fstatat(folder.fd, file.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !sameFile(now, read_) || !sameFile(there, read_)) {
             throw Refused(concat(name_, " changed since it was read; not saved"));
         }
         // Named and renamed at once, with the signals that end the tool
-        // held: only a kill -9 between the two leaves the name behind.
+        // held: only a kill -9 between the two leaves the name behind, for
+        // the next save to remove.
         const HeldSignals held;
         if (named.empty()) {
             const std::string self = concat("/proc/self/fd/", std::to_string(next.fd));
-            for (int attempt = 0;; ++attempt) {
-                std::string candidate = concat(path_, ".phyreg-XXXXXX");
-                const int placeholder = ::mkstemp(candidate.data());  // a free name, taken at once
-                if (placeholder < 0) throw notSaved(errno);
-                ::close(placeholder);
-                ::unlink(candidate.c_str());
-                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                    named = std::move(candidate);
-                    break;
-                }
-                if (errno != EEXIST || attempt == 8) throw notSaved(errno);
-            }
+            named = takeTemporaryName(
+                file,
+                [&](const std::string& name) {
+                    return ::linkat(AT_FDCWD, self.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+                },
+                [&](int error) { return notSaved(error); });
         }
-        if (::rename(named.c_str(), path_.c_str()) != 0) throw notSaved(errno);
+        if (::renameat(folder.fd, named.c_str(), folder.fd, file.c_str()) != 0) throw notSaved(errno);
         named.clear();
     } catch (...) {
-        unname();
+        if (!named.empty()) ::unlinkat(folder.fd, named.c_str(), 0);
         throw;
     }
     // The rename itself made lasting.
-    const Descriptor folder(::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd >= 0 && ::fsync(folder.fd) != 0) {
+    const Descriptor synced(::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (synced.fd >= 0 && ::fsync(synced.fd) != 0) {
         // Saved; only how lasting the rename is remains in doubt.
     }
 }
@@ -276,8 +361,16 @@ std::unique_ptr<UpdatedFile> SystemEnvironment::update(std::string_view given) {
     if (resolved == nullptr) throw Refused(failure(name, errno));
     const std::string path(resolved);
     std::free(resolved);
+    const auto notRegular = [&] { return Refused(concat(name, ": not a regular file; not saved")); };
     for (;;) {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        // Looked at before it is opened, so that a FIFO without a writer is
+        // refused at once instead of waited on; and opened without waiting,
+        // for one put there since.  A regular file's reads do not heed
+        // O_NONBLOCK.
+        struct stat found {};
+        if (::stat(path.c_str(), &found) != 0) throw Refused(failure(name, errno));
+        if (!S_ISREG(found.st_mode)) throw notRegular();
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (fd.fd < 0) throw Refused(failure(name, errno));
         while (::flock(fd.fd, LOCK_EX) != 0) {
             if (errno != EINTR) throw Refused(failure(name, errno));
@@ -287,7 +380,7 @@ std::unique_ptr<UpdatedFile> SystemEnvironment::update(std::string_view given) {
         // A save renamed a new file over it while this one waited for the
         // lock: the lock of the file that is there now is the one to take.
         if (::lstat(path.c_str(), &there) != 0 || there.st_dev != read.st_dev || there.st_ino != read.st_ino) continue;
-        if (!S_ISREG(read.st_mode)) throw Refused(concat(name, ": not a regular file; not saved"));
+        if (!S_ISREG(read.st_mode)) throw notRegular();
         if ((read.st_mode & 0222) == 0) throw Refused(concat(name, ": the file is read-only; not saved"));
         if (read.st_nlink > 1) {
             throw Refused(concat(name, ": the file has ", std::to_string(read.st_nlink),

@@ -14,25 +14,37 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
 #include <linux/mii.h>
+#include <linux/seccomp.h>
 #include <linux/sockios.h>
 #include <net/if.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1144,6 +1156,168 @@ TEST(PhyregDumpDevice, SaveLeavesNoTemporaryFile) {
                  Refused);
     EXPECT_EQ(dump.names(), (std::vector<std::string>{"port.dump"}));
     EXPECT_EQ(dump.text(), "0:22 2\n2:19 0x0084\n");
+}
+
+// A save removes what saves of its file that were killed left beside it,
+// regular files of its temporary names ("FILE.phyreg-" and twelve lowercase
+// hex digits), and nothing else: no other file's, no name of another shape,
+// no symbolic link, folder, FIFO, file of two links or of another owner.
+TEST(PhyregDumpDevice, SaveRemovesWhatKilledSavesLeftAndNothingElse) {
+    DumpFile dump(portDump);
+    const std::string folder = dump.path.substr(0, dump.path.rfind('/') + 1);
+    auto file = [](const std::string& p) { std::ofstream(p) << "0:22 2\n"; };
+    for (const char* left : {"port.dump.phyreg-0123456789ab", "port.dump.phyreg-ffffffffffff"}) file(folder + left);
+    file(folder + "target");
+    file(folder + "linked");
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> make;  // false: not made here
+    } kept[] = {
+        {"other.dump.phyreg-0123456789ab", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-0123456789a", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-0123456789abc", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-0123456789AB", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-0123456789ag", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-aB3xYz", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg_0123456789ab", [&](const std::string& p) { return file(p), true; }},
+        {"xport.dump.phyreg-0123456789ab", [&](const std::string& p) { return file(p), true; }},
+        {"port.dump.phyreg-aaaaaaaaaaaa", [&](const std::string& p) { return symlink((folder + "target").c_str(), p.c_str()) == 0; }},
+        {"port.dump.phyreg-bbbbbbbbbbbb", [](const std::string& p) { return mkdir(p.c_str(), 0700) == 0; }},
+        {"port.dump.phyreg-cccccccccccc", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }},
+        {"port.dump.phyreg-dddddddddddd", [&](const std::string& p) { return link((folder + "linked").c_str(), p.c_str()) == 0; }},
+        {"port.dump.phyreg-eeeeeeeeeeee", [&](const std::string& p) {
+             // Another user's: only root can make one.
+             return geteuid() == 0 && (file(p), chown(p.c_str(), 54321, 54321) == 0);
+         }},
+    };
+    std::vector<std::string> expected{"linked", "port.dump", "target"};
+    for (const auto& k : kept) {
+        if (k.make(folder + k.name)) expected.push_back(k.name);
+    }
+    std::sort(expected.begin(), expected.end());
+    const Outcome r = run({"write", "--save", dump.device(), "macSpecificControl2=0x84"});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(dump.names(), expected);
+    EXPECT_EQ(dump.text(folder + "target"), "0:22 2\n");
+    EXPECT_EQ(dump.text(), "# port 2\n0:22 2  # page\n2:21 0x0084\n");
+}
+
+// --save looks at its file before it opens it: a FIFO that no one writes,
+// a device, a socket or a folder is refused at once, and nothing waits.
+// Without --save a dump is read from a FIFO as from any file.
+TEST(PhyregDumpDevice, SaveRefusesWhatIsNotARegularFileAtOnce) {
+    alarm(30);  // a wait in the FIFO ends the test, failed
+    DumpFile dump(portDump);
+    const std::string folder = dump.path.substr(0, dump.path.rfind('/') + 1);
+    const std::string fifo = folder + "fifo", socketPath = folder + "socket", linked = folder + "link", sub = folder + "folder";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), linked.c_str()), 0);
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {fifo, linked, std::string("/dev/null"), socketPath, sub}) {
+        SCOPED_TRACE(path);
+        const Outcome r = run({"write", "--save", "file:" + path, "macSpecificControl2=0x84"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.errors, "phyreg: " + path + ": not a regular file; not saved\n");
+    }
+    close(listening);
+    std::thread writer([&] { std::ofstream(fifo) << portDump; });
+    const Outcome read = run({"write", "file:" + fifo, "macSpecificControl2=0x84"});
+    writer.join();
+    EXPECT_EQ(read.status, 0) << read.errors;
+    alarm(0);
+}
+
+// From here on, openat() of this process finds no O_TMPFILE, as on a file
+// system that has none: it fails with EOPNOTSUPP.  False where this cannot
+// be arranged.
+bool withoutUnnamedFiles() {
+#if defined(__x86_64__)
+#define PHYREG_TEST_ARCH AUDIT_ARCH_X86_64
+#elif defined(__aarch64__)
+#define PHYREG_TEST_ARCH AUDIT_ARCH_AARCH64
+#endif
+#ifdef PHYREG_TEST_ARCH
+    constexpr unsigned tmpfile = O_TMPFILE & ~O_DIRECTORY;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PHYREG_TEST_ARCH, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the flags' low half
+        BPF_STMT(BPF_ALU | BPF_AND | BPF_K, tmpfile),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, tmpfile, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+#else
+    return false;
+#endif
+}
+
+// Where the file system has no O_TMPFILE, the new content is written under
+// a temporary name from the start (left, if the save is killed, for the
+// next one to remove); otherwise a save is as anywhere else, and one that
+// fails leaves nothing.  In a child, which has no O_TMPFILE.
+TEST(PhyregDumpDevice, WithoutUnnamedFilesTheNewFileIsNamedFromTheStart) {
+    DumpFile dump(portDump);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        if (!withoutUnnamedFiles()) _exit(3);
+        std::string problems;
+        auto expect = [&](bool holds, const std::string& what) {
+            if (!holds) problems += what + "\n";
+        };
+        SystemEnvironment system;
+        std::vector<std::string> whileWriting;
+        system.update(dump.path)->save([&](const UpdatedFile::Put& put) {
+            put("0:22 2\n");
+            whileWriting = dump.names();
+            put("2:19 0x0084\n");
+        });
+        const std::string digits = whileWriting.size() == 2 ? whileWriting[1].substr(std::min<std::size_t>(whileWriting[1].size(), 17)) : "";
+        expect(whileWriting.size() == 2 && whileWriting[0] == "port.dump" && whileWriting[1].starts_with("port.dump.phyreg-") &&
+                   digits.size() == 12 && digits.find_first_not_of("0123456789abcdef") == std::string::npos,
+               "while writing: " + (whileWriting.empty() ? "" : whileWriting.back()));
+        expect(dump.names() == std::vector<std::string>{"port.dump"}, "saved: more than the file");
+        expect(dump.text() == "0:22 2\n2:19 0x0084\n", "saved: " + dump.text());
+        try {
+            system.update(dump.path)->save([](const UpdatedFile::Put& put) {
+                put("0:22 2\n");
+                throw Refused("the writer failed");
+            });
+            expect(false, "the failed writer not raised");
+        } catch (const Refused&) {
+        }
+        expect(dump.names() == std::vector<std::string>{"port.dump"}, "failed: more than the file");
+        expect(dump.text() == "0:22 2\n2:19 0x0084\n", "failed: " + dump.text());
+        const bool sent = write(report[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size());
+        _exit(sent && problems.empty() ? 0 : 1);
+    }
+    close(report[1]);
+    std::string problems;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) problems.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) GTEST_SKIP() << "no seccomp filter to take O_TMPFILE away with";
+    EXPECT_EQ(problems, "");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // A sysfs tree of the test's own, read for its life (PHYREG_SYSFS): each

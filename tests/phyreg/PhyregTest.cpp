@@ -14,11 +14,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <ostream>
 #include <sstream>
@@ -472,6 +475,99 @@ TEST(PhyregSave, SavesAtOnceLoseNothing) {
     EXPECT_EQ(slurp(path), "# four registers, one for each\n0:4 0x000a\n0:7 0x000a\n0:9 0x000a\n0:16 0x000a  # the last\n");
     std::remove(path.c_str());
     rmdir(folder);
+}
+
+// What a save leaves beside FILE: the names of `folder` other than FILE,
+// each checked to be one of a save's own ("FILE.phyreg-" and twelve
+// lowercase hex digits); anything else is a failure.
+std::vector<std::string> leftoversOf(const std::string& folder, const std::string& file) {
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name == file) continue;
+        const std::string digits = name.substr(std::min(name.size(), file.size() + 8));
+        EXPECT_TRUE(name.starts_with(file + ".phyreg-") && digits.size() == 12 &&
+                    digits.find_first_not_of("0123456789abcdef") == std::string::npos)
+            << name;
+        left.push_back(name);
+    }
+    return left;
+}
+
+// A save killed with SIGKILL at any moment leaves the dump as it was or as
+// saved, and at most the new file of that one save beside it: each save
+// removes what killed ones left.  The kills fall anywhere in a run of the
+// tool, as long as one takes here to run to its end.
+TEST(PhyregSave, AKilledSaveLeavesTheDumpWholeAndNoMoreThanItsOwnFile) {
+    char folder[] = "/tmp/phyreg-kills-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/port.dump";
+    auto content = [](int n) {
+        char word[8];
+        std::snprintf(word, sizeof word, "0x%04x", n);
+        return std::string("# one register\n0:4 ") + word + "  # written\n";
+    };
+    std::ofstream(path) << content(0);
+    std::vector<std::string> environment = environmentWith({});
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    // Starts a save of `n` into the dump; killed after `delay` unless negative.
+    auto save = [&](int n, std::chrono::microseconds delay) {
+        std::vector<std::string> argv{PHYREG_PATH, "write", "--save", "file:" + path, "0:4=" + std::to_string(n)};
+        std::vector<char*> pointers;
+        for (std::string& a : argv) pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, PHYREG_PATH, &files, nullptr, pointers.data(), envp.data()) != 0) return -1;
+        if (delay.count() >= 0) {
+            std::this_thread::sleep_for(delay);
+            kill(pid, SIGKILL);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    };
+    // How long a whole save takes here, the slowest of three: the span the kills fall in.
+    std::chrono::microseconds whole{1000};
+    for (int n = 1; n <= 3; ++n) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(save(n, std::chrono::microseconds(-1)), 0);
+        whole = std::max(whole, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    }
+    // 300 rounds, fewer where a run is slow (a sanitizer's build), to stay
+    // within a few seconds.
+    const long span = static_cast<long>(whole.count());
+    const int rounds = static_cast<int>(std::clamp(3000000 / span, 50L, 300L));
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<long> moment(0, span);
+    int saved = 3, unchanged = 0, changed = 0, leftBehind = 0;
+    std::vector<std::string> before;  // what the round before left
+    for (int n = 4; n < 4 + rounds; ++n) {
+        SCOPED_TRACE("round " + std::to_string(n));
+        save(n, std::chrono::microseconds(moment(random)));
+        const std::string now = slurp(path);
+        EXPECT_TRUE(now == content(saved) || now == content(n)) << now;
+        std::vector<std::string> left = leftoversOf(folder, "port.dump");
+        EXPECT_LE(left.size(), 1u);
+        if (now == content(n)) saved = n;
+        ++(now == content(n) ? changed : unchanged);
+        if (!left.empty() && left != before) ++leftBehind;
+        before = std::move(left);
+        if (HasFailure()) break;
+    }
+    std::printf("%d rounds, each killed within %ld us: %d left the dump as it was, %d saved, %d left a file\n",
+                rounds, span, unchanged, changed, leftBehind);
+    // A save run to its end leaves the file alone.
+    EXPECT_EQ(save(9999, std::chrono::microseconds(-1)), 0);
+    EXPECT_EQ(slurp(path), content(9999));
+    EXPECT_EQ(leftoversOf(folder, "port.dump"), std::vector<std::string>{});
+    posix_spawn_file_actions_destroy(&files);
+    std::filesystem::remove_all(folder);
 }
 
 // A snapshot is a dump: dump reads the same words from it, and as a file:

@@ -55,7 +55,8 @@ public:
     virtual std::unique_ptr<Source> read() = 0;
     // Replaces the file with what `write` puts, whole or not at all: the
     // new content goes to a file without a name until it is complete and
-    // on the disk, and is then named and renamed over the file at once.
+    // on the disk, and is then named and renamed over the file at once;
+    // what saves of the file that were killed left beside it is removed.
     // Refused, the file as it was, when it is no longer the file that was
     // read ("FILE changed since it was read; not saved") or when it cannot
     // be written; what `write` raises is raised.
@@ -72,9 +73,11 @@ public:
     // The kernel's management bus behind a network interface (KernelBus.h).
     virtual std::unique_ptr<KernelBus> interface(std::string_view name) = 0;
     // The file `name` to be replaced, locked (see UpdatedFile); Refused when
-    // it cannot be opened, when its mode has no write bit ("FILE: the file
-    // is read-only; not saved", also for a user whom the mode does not
-    // stop) and when it has other hard links, which a save would part.
+    // it cannot be opened, when it is not a regular file ("FILE: not a
+    // regular file; not saved", at once: a FIFO is not waited on), when its
+    // mode has no write bit ("FILE: the file is read-only; not saved", also
+    // for a user whom the mode does not stop) and when it has other hard
+    // links, which a save would part.
     virtual std::unique_ptr<UpdatedFile> update(std::string_view name) = 0;
     // The folders model files are searched in, in order (Models.h); none
     // unless the environment has files of its own to search.
@@ -88,7 +91,12 @@ public:
 // The process's own: descriptor 0 for standard input, the file system and
 // the kernel.  An updated file is locked with flock(2) on the file itself,
 // taken again if the file was renamed over meanwhile; a symbolic link is
-// followed once, and its target replaced.  Model files are searched in
+// followed once, and its target replaced.  A save's new file is named
+// "FILE.phyreg-" and twelve lowercase hex digits beside it for the instant
+// between its link and its rename (from the start on a file system without
+// O_TMPFILE); a save removes the regular files of such names, of one link,
+// the process's user's or the file's owner's, that killed saves left.
+// Model files are searched in
 // $PHYREG_MODELS (folders, colon-separated), $XDG_CONFIG_HOME/phyreg/models
 // (~/.config/phyreg/models without it), /etc/phyreg/models and the
 // installed share/phyreg/models, beside the engine's library.
