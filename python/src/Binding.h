@@ -124,8 +124,17 @@ const WordType& wordTypeOf(const Description& description);
 // The register a person names in `model` (see phyreg::wordDescription),
 // cached by the name given; raises UnknownNameError.
 const WordType& wordTypeNamed(py::handle name, const Model& model);
-// The Register object of a register.
+// The Register object of a register: one for each, kept.
 py::object registerObject(const WordType& type);
+// The register a Register object is; raises TypeError for another object.
+const WordType& wordTypeOfObject(py::handle object);
+// How a script names a register again: the name decode() and Register()
+// take for it in its model, and that model as model= takes it (None for
+// builtin; else its name, or its file where the search does not find it
+// by name).
+std::pair<py::str, py::object> reachedBy(const WordType& type);
+// The model that describes a register, named as reachedBy names it.
+py::object modelReached(const Description& description);
 // The MapEntry object of a register of a place; None for one of no place.
 py::object entryObject(const Description* description);
 py::object accessObject(ZovIvidov::Access access);
@@ -139,6 +148,9 @@ void freeObject(PyObject* self);
 
 // A register value: a new reference.
 PyObject* newValue(const WordType& type, std::uint32_t word);
+// A register value of `word` with the fields of `kwargs` (a dict or null)
+// set in order, as replace() sets them: a new reference.
+PyObject* newValueWith(const WordType& type, std::uint32_t word, PyObject* kwargs);
 // A record of the engine's as a Python Record; `line` its dump line, 0 for
 // none.  The record's type, if any, is `type`.
 PyObject* newRecord(const Record& record, const WordType* type, std::size_t line = 0);

@@ -300,6 +300,14 @@ void addDevices(py::module_& m) {
                       "A Record for each entry of the map, in table order, then for each place named besides.")
         .def_readonly("text", &Snapshot::text,
                       "The snapshot as a dump of the native format, as `phyreg snapshot` prints it.")
+        .def("__eq__", [](const Snapshot& a, py::handle b) -> py::object {
+            if (!py::isinstance<Snapshot>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            const Snapshot& o = b.cast<const Snapshot&>();
+            return py::bool_(a.device == o.device && a.phy == o.phy && a.date == o.date && a.text == o.text &&
+                             a.identity.is_none() == o.identity.is_none() && (a.identity.is_none() || a.identity.equal(o.identity)) &&
+                             a.records.equal(o.records));
+        })
+        .def("__hash__", [](const Snapshot& s) { return py::hash(py::make_tuple(s.device, s.phy, s.date, s.text, py::tuple(s.records))); })
         .def("__str__", [](const Snapshot& s) { return text(s.text); })
         .def("__repr__", [](const Snapshot& s) {
             return py::str("Snapshot({!r}, phy={}, date={!r})").format(s.device, s.phy, s.date);

@@ -339,6 +339,16 @@ void addDumps(py::module_& m) {
         .def_readonly("line", &RefusedLine::line, "The line's number, from 1.")
         .def_readonly("text", &RefusedLine::text, "The line as read (empty where it was not kept).")
         .def_readonly("error", &RefusedLine::error, "Why it was refused: 'expected PAGE:OFFSET WORD: 0:17'.")
+        .def("__eq__", [](const RefusedLine& a, py::handle b) -> py::object {
+            if (!py::isinstance<RefusedLine>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            const RefusedLine& o = b.cast<const RefusedLine&>();
+            return py::bool_(a.line == o.line && a.text == o.text && a.error == o.error);
+        })
+        .def("__hash__", [](const RefusedLine& r) { return py::hash(py::make_tuple(r.line, text(r.text), text(r.error))); })
+        .def(py::pickle([](const RefusedLine& r) { return py::make_tuple(r.line, text(r.text), text(r.error)); },
+                        [](const py::tuple& t) {
+                            return RefusedLine{t[0].cast<std::size_t>(), t[1].cast<std::string>(), t[2].cast<std::string>()};
+                        }))
         .def("__repr__", [](const RefusedLine& r) {
             return py::str("RefusedLine({}, error={!r})").format(r.line, text(r.error));
         });
@@ -357,6 +367,12 @@ void addDumps(py::module_& m) {
         .def_readonly("old", &Changed::old, "The first dump's Record there, or None: the place is in the second only.")
         .def_readonly("new", &Changed::now, "The second dump's Record there, or None: the place is in the first only.")
         .def_readonly("changed", &Changed::changed, "The names of the fields whose number differs, in row order.")
+        .def("__eq__", [](const Changed& a, py::handle b) -> py::object {
+            if (!py::isinstance<Changed>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+            const Changed& o = b.cast<const Changed&>();
+            return py::bool_(a.place == o.place && a.old.equal(o.old) && a.now.equal(o.now) && a.changed.equal(o.changed));
+        })
+        .def("__hash__", [](const Changed& d) { return py::hash(py::make_tuple(d.place.text(), d.old, d.now, py::tuple(d.changed))); })
         .def("__repr__", [](const Changed& d) {
             return py::str("Difference({}, changed={!r})").format(d.place.text(), d.changed);
         });

@@ -7,6 +7,7 @@
 #include <phyreg/ModelFile.h>
 
 #include <phyreg/DumpBus.h>
+#include <phyreg/Generic.h>
 #include <phyreg/Number.h>
 
 #include <Qim/Exception.h>
@@ -64,6 +65,14 @@ void setLibraryError(const Qim::Exception& e) {
     PyErr_SetObject(cls->ptr(), text(e.message().view()).ptr());
 }
 
+// A negative number where a word or a value is due, refused as the
+// library's U32 refuses one (`phyreg set BMCR 0 value=-1`): of any size,
+// without writing its digits.
+[[noreturn]] void refuseNegative() {
+    fromText(*QimType::typeNode("Qim::U32"), "-1");
+    raise(classes->range, "U32::value < 0 or > 0xffffffff not allowed");  // the library took it: cannot be
+}
+
 // An int (an enumeration member too) as text for the engine to read, as
 // str() writes it.  One of more digits than the interpreter writes in
 // decimal (its limit for int -> str, never above its default 4300) is
@@ -75,6 +84,7 @@ std::string intText(py::handle value) {
     const py::object n = py::int_(py::reinterpret_borrow<py::object>(value));
     int overflow = 0;
     if (PyLong_AsLongLongAndOverflow(n.ptr(), &overflow) == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow < 0) refuseNegative();
     if (overflow != 0) {
         constexpr unsigned long long defaultLimit = 4300;
         const py::handle integer(reinterpret_cast<PyObject*>(&PyLong_Type));  // int's own, not a subclass's
@@ -196,16 +206,34 @@ std::string_view utf8(py::handle value, const char* what) {
 }
 
 std::uint32_t wordArgument(py::handle value) {
-    if (PyLong_Check(value.ptr())) {
+    PyObject* given = value.ptr();
+    if (PyLong_Check(given)) {
         int overflow = 0;
-        const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+        const long long n = PyLong_AsLongLongAndOverflow(given, &overflow);
         if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
         if (overflow == 0 && n >= 0 && n <= 0xffffffffLL) return static_cast<std::uint32_t>(n);
+        if (overflow < 0 || (overflow == 0 && n < 0)) refuseNegative();
         // Refused as the tool refuses the number written out.
         const std::string digits = intText(value);
         return refusedAs(errors().range, [&] { return parseWord(digits); });
     }
-    const std::string_view word = utf8(value, "a word");
+    // A float is read as the tool reads its text: "junk at column 1 in number 1.0".
+    if (PyFloat_Check(given)) {
+        const std::string written = py::repr(value);
+        return refusedAs(errors().range, [&] { return parseWord(written); });
+    }
+    // As int() takes a word: anything with __index__ (a RegisterValue, an
+    // IntEnum member), a str with white space around it.
+    if (!PyUnicode_Check(given) && PyIndex_Check(given)) {
+        PyObject* index = PyNumber_Index(given);
+        if (index == nullptr) throw py::error_already_set();
+        return wordArgument(py::reinterpret_steal<py::object>(index));
+    }
+    if (!PyUnicode_Check(given)) {
+        throw py::type_error(std::string("a word must be an int or a str, not ") + Py_TYPE(given)->tp_name);
+    }
+    const py::str stripped = value.attr("strip")();
+    const std::string_view word = utf8(stripped, "a word");
     return refusedAs(errors().range, [&] { return parseWord(word); });
 }
 

@@ -9,6 +9,8 @@
 #include <phyreg/Generic.h>
 #include <phyreg/Models.h>
 #include <phyreg/Names.h>
+#include <phyreg/Quote.h>
+#include <phyreg/Suggest.h>
 
 #include <ZovIvidov/Clause22Address.h>
 #include <ZovIvidov/Strep.h>
@@ -30,6 +32,7 @@ struct Registry {
     std::map<std::string, py::object, std::less<>> enumerations;
     std::unordered_map<const Field*, py::object> fileEnumerations;
     py::dict byName;  // a name given -> its WordType's address, in the compiled family
+    std::unordered_map<const WordType*, py::object> registers;  // the Register object of each
     py::object intEnum;
     std::vector<py::object> access;  // the Access members, by kind
 };
@@ -164,7 +167,42 @@ const WordType& wordTypeNamed(py::handle name, const Model& model) {
     return type;
 }
 
-py::object registerObject(const WordType& type) { return py::cast(RegisterHandle{&type}); }
+py::object registerObject(const WordType& type) {
+    auto& registers = registry().registers;
+    auto at = registers.find(&type);
+    if (at == registers.end()) at = registers.emplace(&type, py::cast(RegisterHandle{&type})).first;
+    return at->second;
+}
+
+const WordType& wordTypeOfObject(py::handle object) {
+    if (!py::isinstance<RegisterHandle>(object)) {
+        throw py::type_error(std::string("a register must be a Register, not ") + Py_TYPE(object.ptr())->tp_name);
+    }
+    return *object.cast<const RegisterHandle&>().type;
+}
+
+py::object modelReached(const Description& d) {
+    const Model* model = d.model;
+    if (model == nullptr || model == &builtin()) return py::none();
+    try {
+        if (modelNamed(model->name()).get() == model) return text(model->name());
+    } catch (const Refused&) {
+    }
+    return text(model->origin().empty() ? model->name() : model->origin());
+}
+
+std::pair<py::str, py::object> reachedBy(const WordType& type) {
+    const Description& d = *type.description;
+    py::object model = modelReached(d);
+    // Its short name where that names it in its model, else its full one.
+    const Model& in = d.model ? *d.model : builtin();
+    try {
+        const py::str name = text(type.shortName());
+        if (&wordTypeNamed(name, in) == &type) return {name, model};
+    } catch (const py::error_already_set&) {
+    }
+    return {text(d.typeName), model};
+}
 
 py::object accessObject(ZovIvidov::Access access) { return registry().access.at(static_cast<std::size_t>(access)); }
 
@@ -231,19 +269,37 @@ void addRegisters(py::module_& m) {
             "An enumeration's enumerators, name -> number, in declaration order; empty for a flag or a number.")
         .def_property_readonly("enum", [](const FieldHandle& f) { return f.info().enumeration; },
                                "The IntEnum class of an enumeration's values, or None.")
+        .def("__eq__", equality<FieldHandle>([](const FieldHandle& a, const FieldHandle& b) {
+                 return a.owner == b.owner && a.index == b.index;
+             }))
+        .def("__hash__", [](const FieldHandle& f) { return std::hash<const void*>()(f.owner) ^ f.index; })
         .def("__repr__", [](const FieldHandle& f) {
             const Field& l = f.layout();
             return py::str("Field({!r}, bits=({}, {}), access={})")
                 .format(f.info().name, l.hi, l.lo, text(ZovIvidov::accessName(l.access)));
         });
 
+    // A field by name, letter case aside as the tool takes it; refused with the tool's message.
+    auto fieldNamed = [](const RegisterHandle& r, py::handle name) {
+        const Description& d = *r.type->description;
+        const std::string_view attribute = d.attributeNamed(utf8(name, "a field name"));
+        for (std::size_t i = 0; i < d.fields.size(); ++i) {
+            if (d.fields[i].name == attribute) return FieldHandle{r.type, i};
+        }
+        raise(errors().unknownName,
+              d.shortName + " has no field " + quote(attribute) + didYouMean(attribute, d.attributeNames()));
+    };
     py::class_<RegisterHandle>(m, "Register", R"(Register(name, *, model=None): a register type (or Address, or PortId), by any name the tool takes.
 
 It takes a type's full or short name ("ZovIvidov::CopperStatus1",
 "CopperStatus1"), the IEEE 802.3 name of a register ("BMSR") or an entry of
 the map ("copperStatus1"), of the compiled family or of `model` (a Model,
 a name or a model file); an unknown name raises UnknownNameError.  Calling
-it with a word gives that word's value: Register("BMSR")(0x796d).)")
+it gives a value: of a word, Register("BMSR")(0x796d), then of fields set
+as replace() sets them, Register("CopperControl")(restartAneg=1) (from 0).
+register.field("speed") or register["speed"] is a Field; each enumeration
+class is an attribute (phyreg.CopperStatus1.Speed), and each register of
+the compiled family an attribute of the module (phyreg.CopperStatus1).)")
         .def(py::init([](py::handle name, py::handle model) {
                  const std::shared_ptr<const Model> m = modelArgument(model);
                  return RegisterHandle{&wordTypeNamed(name, m ? *m : builtin())};
@@ -310,14 +366,48 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
             "The Model that describes it, or None for one no longer known.")
         .def(
             "__call__",
-            [](const RegisterHandle& r, py::handle word) {
-                const std::uint32_t w = wordArgument(word);
-                r.type->check(w);
-                return py::reinterpret_steal<py::object>(newValue(*r.type, w));
+            [](const RegisterHandle& r, const py::args& args, const py::kwargs& fields) {
+                if (args.size() > 1) {
+                    throw py::type_error("__call__() takes at most 1 positional argument (" +
+                                         std::to_string(args.size()) + " given)");
+                }
+                std::uint32_t w = 0;
+                if (args.size() == 1) {
+                    w = wordArgument(args[0]);
+                    r.type->check(w);
+                }
+                return py::reinterpret_steal<py::object>(newValueWith(*r.type, w, fields.ptr()));
             },
-            py::arg("word"),
-            "__call__(word) -> RegisterValue\n\nThe value of a word (an int, or a str such as '0x8c00'); refused "
-            "as decode() refuses it.")
+            "__call__(word=0, /, **fields) -> RegisterValue\n\nThe value of a word (an int, an object with "
+            "__index__, or a str such as '0x8c00'; refused as decode() refuses it), 0 without one, then with "
+            "the fields given set in order, as replace() sets them.")
+        .def("field", fieldNamed, py::arg("name"),
+             "field(name) -> Field\n\nIts field of that name (register['speed'] too); an unknown name raises "
+             "UnknownNameError with the tool's message ('CopperControl has no field nope').")
+        .def("__getitem__", fieldNamed, py::arg("name"))
+        .def("__getattr__",
+             [](const RegisterHandle& r, const py::str& name) -> py::object {
+                 for (const FieldInfo& f : r.type->fields) {
+                     if (!f.enumeration.is_none() && py::object(f.enumeration.attr("__name__")).equal(name)) return f.enumeration;
+                 }
+                 throw py::attribute_error("'Register' object has no attribute " + std::string(py::repr(name)));
+             })
+        .def("__reduce__",
+             [](const RegisterHandle& r) -> py::object {
+                 // One of the module's own by its name there, any other as Register(name, model=...).
+                 const py::module_ phyreg = py::module_::import("phyreg");
+                 const char* shortName = r.type->shortName().c_str();
+                 if (r.type->description->model == &builtin() && py::hasattr(phyreg, shortName) &&
+                     py::object(phyreg.attr(shortName)).is(registerObject(*r.type))) {
+                     return text(r.type->shortName());
+                 }
+                 const auto [name, model] = reachedBy(*r.type);
+                 py::object make = phyreg.attr("Register");
+                 if (!model.is_none()) make = py::module_::import("functools").attr("partial")(make, py::arg("model") = model);
+                 return py::make_tuple(make, py::make_tuple(name));
+             })
+        .def("__copy__", [](py::object self) { return self; })
+        .def("__deepcopy__", [](py::object self, py::handle) { return self; })
         .def("__eq__", equality<RegisterHandle>([](const RegisterHandle& a, const RegisterHandle& b) { return a.type == b.type; }))
         .def("__hash__", [](const RegisterHandle& r) { return std::hash<const void*>()(r.type); })
         .def("__repr__", [](const RegisterHandle& r) {
@@ -413,6 +503,21 @@ it with a word gives that word's value: Register("BMSR")(0x796d).)")
         .def("__repr__", [](const Clause22Address& a) {
             return py::str("Clause22Address(page={}, offset={})").format(a.page(), a.offset());
         });
+
+    // Each register type of the compiled family by its short name
+    // (phyreg.CopperStatus1), where that names no other of the module's:
+    // where pickle finds it, and its enumeration classes (CopperStatus1.Speed).
+    for (const QimType* type : libraryTypes()) {
+        const std::string full(type->fullName().string().view());
+        const Description* d = nullptr;
+        try {
+            d = &wordDescription(builtin(), full);
+        } catch (const Refused&) {
+            continue;  // no register: an enumeration, a framework type
+        }
+        const WordType& t = wordTypeOf(*d);
+        if (!py::hasattr(m, t.shortName().c_str())) m.attr(t.shortName().c_str()) = registerObject(t);
+    }
 }
 
 }  // namespace phyreg::python

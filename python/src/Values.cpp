@@ -11,7 +11,7 @@
 #include <phyreg/Number.h>
 
 #include <Qim/Exception.h>
-#include <Qim/Strep.h>
+#include <ZovIvidov/Strep.h>
 
 #include <variant>
 
@@ -106,24 +106,7 @@ PyObject* valueReplace(PyObject* self, PyObject* args, PyObject* kwargs) {
     return guarded([&]() -> PyObject* {
         const ValueObject& v = *asValue(self);
         if (PyTuple_GET_SIZE(args) != 0) throw py::type_error("replace() takes fields by name only: replace(speed=...)");
-        std::uint32_t word = v.word;
-        if (kwargs != nullptr) {
-            for (auto [name, value] : py::reinterpret_borrow<py::dict>(kwargs)) {
-                const Py_ssize_t i = indexIn(v.type->fieldIndex, name.ptr());
-                if (i == -2) throw py::error_already_set();
-                if (i >= 0) {
-                    const FieldInfo& f = v.type->fields[static_cast<std::size_t>(i)];
-                    word = f.layout->set(word, fieldNumber(f, value));
-                    continue;
-                }
-                // Not a field: as the tool's set writes ATTR=VALUE (the word
-                // itself, a computed value refused, an unknown name).
-                const std::string_view attribute = utf8(name, "a field name");
-                const std::string assignment = std::string(attribute) + "=" + valueText(value);
-                word = assignToWord(*v.type->description, word, {Assignment{assignment, attribute.size()}});
-            }
-        }
-        return newValue(*v.type, word);
+        return newValueWith(*v.type, v.word, kwargs);
     });
 }
 
@@ -144,16 +127,93 @@ PyObject* valueRegister(PyObject* self, void*) {
     return guarded([&] { return registerObject(*asValue(self)->type).release().ptr(); });
 }
 
-PyObject* valueStr(PyObject* self) {
-    return guarded([&] { return text(Qim::valueToStrep(asValue(self)->word).view()).release().ptr(); });
+// A field's number in `word` as str() and the notebook's table show it:
+// its enumerator's name, else the number.
+std::string fieldText(const FieldInfo& f, std::uint32_t word) {
+    const std::uint32_t n = f.layout->get(word);
+    if (const Enumerator* e = f.layout->enumerator(n)) return e->name;
+    return decimal(n);
 }
 
+// "CopperStatus1(0x8c00: speed=copperSpeed1000m, speedResolved=1, ...)":
+// every field as replace() takes it, then the computed values.
+PyObject* valueStr(PyObject* self) {
+    return guarded([&] {
+        const ValueObject& v = *asValue(self);
+        std::string shown = v.type->shortName() + "(" + hex(v.word, 4);
+        const char* between = ": ";
+        for (const FieldInfo& f : v.type->fields) {
+            shown += between + f.layout->name + "=" + fieldText(f, v.word);
+            between = ", ";
+        }
+        for (std::size_t i = 0; i < v.type->description->computed.size(); ++i) {
+            const py::object value = py::reinterpret_steal<py::object>(computed(v, i));
+            if (!value) throw py::error_already_set();
+            shown += between + v.type->description->computed[i].name + "=" + std::string(py::str(value));
+            between = ", ";
+        }
+        return text(shown + ")").release().ptr();
+    });
+}
+
+// An expression that gives the value back: phyreg.decode('CopperStatus1',
+// 0x8c00), with model= for a register of a model other than builtin.
 PyObject* valueRepr(PyObject* self) {
     return guarded([&] {
         const ValueObject& v = *asValue(self);
-        return text(v.type->shortName() + "(" + hex(v.word, 4) + ")").release().ptr();
+        const auto [name, model] = reachedBy(*v.type);
+        const std::string word = hex(v.word, 4);
+        py::str shown = model.is_none() ? py::str("phyreg.decode({!r}, {})").format(name, word)
+                                        : py::str("phyreg.decode({!r}, {}, model={!r})").format(name, word, model);
+        return shown.release().ptr();
     });
 }
+
+// As int's, but for no format at all: str(), as format() gives for any object.
+PyObject* valueFormat(PyObject* self, PyObject* spec) {
+    return guarded([&]() -> PyObject* {
+        if (!PyUnicode_Check(spec)) throw py::type_error("format spec must be a str");
+        if (PyUnicode_GetLength(spec) == 0) return PyObject_Str(self);
+        const py::object word = py::reinterpret_steal<py::object>(PyLong_FromUnsignedLong(asValue(self)->word));
+        return PyObject_Format(word.ptr(), spec);
+    });
+}
+
+// A notebook's view: a table of the fields, bits, access and value, then
+// the computed values.
+PyObject* valueHtml(PyObject* self, PyObject*) {
+    return guarded([&] {
+        const ValueObject& v = *asValue(self);
+        const py::object escape = py::module_::import("html").attr("escape");
+        auto cell = [&](std::string_view s) { return "<td>" + escape(text(s)).cast<std::string>() + "</td>"; };
+        std::string html = "<table>\n<caption>" + escape(text(v.type->shortName())).cast<std::string>() + " " +
+                           hex(v.word, 4) + "</caption>\n<tr><th>field</th><th>bits</th><th>access</th><th>value</th></tr>\n";
+        for (const FieldInfo& f : v.type->fields) {
+            const Field& l = *f.layout;
+            const std::string bits = l.hi == l.lo ? decimal(l.hi) : decimal(l.hi) + ".." + decimal(l.lo);
+            html += "<tr>" + cell(l.name) + cell(bits) + cell(ZovIvidov::accessName(l.access)) + cell(fieldText(f, v.word)) + "</tr>\n";
+        }
+        for (std::size_t i = 0; i < v.type->description->computed.size(); ++i) {
+            const py::object value = py::reinterpret_steal<py::object>(computed(v, i));
+            if (!value) throw py::error_already_set();
+            html += "<tr>" + cell(v.type->description->computed[i].name) + "<td></td><td></td>" +
+                    cell(std::string(py::str(value))) + "</tr>\n";
+        }
+        return text(html + "</table>").release().ptr();
+    });
+}
+
+// Pickled as its Register called with its word; the Register pickles by
+// name (phyreg.CopperStatus1, or Register(name, model=...)).
+PyObject* valueReduce(PyObject* self, PyObject*) {
+    return guarded([&] {
+        const ValueObject& v = *asValue(self);
+        return py::make_tuple(registerObject(*v.type), py::make_tuple(v.word)).release().ptr();
+    });
+}
+
+// Immutable: a copy is the object itself.
+PyObject* itself(PyObject* self, PyObject*) { return Py_NewRef(self); }
 
 Py_hash_t valueHash(PyObject* self) {
     const ValueObject& v = *asValue(self);
@@ -180,6 +240,11 @@ PyMethodDef valueMethods[] = {
      "each with the library's message.  Names that are no field are written as `phyreg set` writes them: "
      "value=WORD the whole word."},
     {"__dir__", valueDir, METH_NOARGS, nullptr},
+    {"__format__", valueFormat, METH_O, nullptr},
+    {"_repr_html_", valueHtml, METH_NOARGS, nullptr},
+    {"__reduce__", valueReduce, METH_NOARGS, nullptr},
+    {"__copy__", itself, METH_NOARGS, nullptr},
+    {"__deepcopy__", itself, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -193,8 +258,10 @@ PyType_Slot valueSlots[] = {
     {Py_tp_doc, const_cast<char*>(
                     "A register word of a type (a Register): each field an attribute (r.speed, r.link), an "
                     "enumeration's as its IntEnum member, any other an int; computed values too (r.temperature). "
-                    "int(r) is the word, str(r) the library's text of it; equal and hashed by type and word. "
-                    "Made by decode(), Register(...)(word) and replace(); immutable.")},
+                    "int(r) is the word, format() as int's; str(r) the word with every field "
+                    "('CopperStatus1(0x8c00: speed=copperSpeed1000m, ...)'), repr(r) an expression that gives it "
+                    "back; equal and hashed by type and word; pickled and copied. "
+                    "Made by decode(), Register(...)(word, **fields) and replace(); immutable.")},
     {Py_tp_dealloc, reinterpret_cast<void*>(freeObject)},
     {Py_tp_getattro, reinterpret_cast<void*>(valueGetattro)},
     {Py_tp_methods, valueMethods},
@@ -277,6 +344,64 @@ PyObject* recordRepr(PyObject* self) {
     });
 }
 
+// Equal when every property is: the same register at the same place, the
+// same word or error, from the same dump line.
+bool sameRecord(const RecordObject& a, const RecordObject& b) {
+    if (a.entry != b.entry || a.type != b.type || a.placed != b.placed || a.line != b.line) return false;
+    if (a.placed && (a.page != b.page || a.offset != b.offset || a.device != b.device)) return false;
+    if ((a.error == nullptr) != (b.error == nullptr)) return false;
+    if (a.error == nullptr) return a.word == b.word;
+    const int same = PyObject_RichCompareBool(a.error, b.error, Py_EQ);
+    if (same < 0) throw py::error_already_set();
+    return same == 1;
+}
+
+PyObject* recordCompare(PyObject* a, PyObject* b, int op) {
+    if (!PyObject_TypeCheck(b, recordType) || (op != Py_EQ && op != Py_NE)) Py_RETURN_NOTIMPLEMENTED;
+    return guarded([&] { return PyBool_FromLong((op == Py_EQ) == sameRecord(*asRecord(a), *asRecord(b))); });
+}
+
+Py_hash_t recordHash(PyObject* self) {
+    const RecordObject& r = *asRecord(self);
+    std::size_t h = std::hash<const void*>()(r.entry);
+    for (const std::size_t part : {std::size_t{r.placed}, std::size_t{r.page}, std::size_t{r.offset},
+                                   static_cast<std::size_t>(r.device), std::size_t{r.error ? 0 : r.word}, r.line}) {
+        h = h * 1000003u ^ part;
+    }
+    if (r.error != nullptr) {
+        const Py_hash_t e = PyObject_Hash(r.error);
+        if (e == -1) return -1;
+        h = h * 1000003u ^ static_cast<std::size_t>(e);
+    }
+    const auto hash = static_cast<Py_hash_t>(h);
+    return hash == -1 ? -2 : hash;
+}
+
+// Pickled as phyreg._record(...) of what it holds: its type as a Register,
+// its entry by name in its model (as reachedBy names the model).
+PyObject* recordReduce(PyObject* self, PyObject*) {
+    return guarded([&] {
+        const RecordObject& r = *asRecord(self);
+        py::object type = r.type ? registerObject(*r.type) : py::object(py::none());
+        py::object entry = py::none(), model = py::none();
+        if (r.entry != nullptr) {
+            entry = text(r.entry->name);
+            model = modelReached(*r.entry);
+        }
+        py::object place = r.placed ? py::object(py::make_tuple(r.page, r.offset, r.device)) : py::object(py::none());
+        py::object error = r.error ? py::reinterpret_borrow<py::object>(r.error) : py::object(py::none());
+        py::object args = py::make_tuple(type, entry, model, place, r.word, error, r.line);
+        return py::make_tuple(py::module_::import("phyreg").attr("_record"), args).release().ptr();
+    });
+}
+
+PyMethodDef recordMethods[] = {
+    {"__reduce__", recordReduce, METH_NOARGS, nullptr},
+    {"__copy__", itself, METH_NOARGS, nullptr},
+    {"__deepcopy__", itself, METH_O, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 PyGetSetDef recordProperties[] = {
     {"name", recordName, nullptr, "The register's name ('copperStatus1'), or None for a place its model lacks.",
      nullptr},
@@ -301,11 +426,45 @@ PyType_Slot recordSlots[] = {
     {Py_tp_doc, const_cast<char*>("A register as phyreg's engine records it: read off a PHY or a dump line.")},
     {Py_tp_dealloc, reinterpret_cast<void*>(recordDealloc)},
     {Py_tp_getset, recordProperties},
+    {Py_tp_methods, recordMethods},
     {Py_tp_repr, reinterpret_cast<void*>(recordRepr)},
+    {Py_tp_hash, reinterpret_cast<void*>(recordHash)},
+    {Py_tp_richcompare, reinterpret_cast<void*>(recordCompare)},
     {0, nullptr},
 };
 
 PyType_Spec recordSpec = {"phyreg.Record", sizeof(RecordObject), 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_DISALLOW_INSTANTIATION, recordSlots};
+
+// A pickled Record made again: its entry found by name in its model.
+PyObject* rebuildRecord(PyObject*, PyObject* args) {
+    return guarded([&] {
+        PyObject *type, *entry, *model, *place, *word, *error, *line;
+        if (!PyArg_UnpackTuple(args, "_record", 7, 7, &type, &entry, &model, &place, &word, &error, &line)) {
+            throw py::error_already_set();
+        }
+        Record record;
+        if (entry != Py_None) {
+            const std::shared_ptr<const Model> m = modelArgument(model);
+            const std::string_view name = utf8(entry, "an entry name");
+            for (const Description* d : (m ? *m : builtin()).registers()) {
+                if (d->name == name) record.description = d;
+            }
+            if (record.description == nullptr) raise(errors().unknownName, "no register of the map is named " + std::string(name));
+        }
+        if (place != Py_None) {
+            const py::tuple at = py::reinterpret_borrow<py::tuple>(place);
+            const auto device = at[2].cast<std::int32_t>();
+            record.place = device >= 0 ? Place::mmd(static_cast<std::uint32_t>(device), at[1].cast<std::uint32_t>())
+                                       : Place(at[0].cast<std::uint32_t>(), at[1].cast<std::uint32_t>());
+        }
+        record.word = py::handle(word).cast<std::uint32_t>();
+        if (error != Py_None) record.error = utf8(error, "an error");
+        const WordType* t = type == Py_None ? nullptr : &wordTypeOfObject(type);
+        return newRecord(record, t, py::handle(line).cast<std::size_t>());
+    });
+}
+
+PyMethodDef rebuildRecordMethod = {"_record", rebuildRecord, METH_VARARGS, nullptr};
 
 PyObject* decode(PyObject*, PyObject* const* args, Py_ssize_t n, PyObject* keywords) {
     const Py_ssize_t given = keywords ? PyTuple_GET_SIZE(keywords) : 0;
@@ -375,13 +534,39 @@ py::object recordObject(const Record& record) {
         newRecord(record, record.modelled() ? &wordTypeOf(*record.description) : nullptr));
 }
 
+PyObject* newValueWith(const WordType& type, std::uint32_t word, PyObject* kwargs) {
+    if (kwargs != nullptr) {
+        for (auto [name, value] : py::reinterpret_borrow<py::dict>(kwargs)) {
+            const Py_ssize_t i = indexIn(type.fieldIndex, name.ptr());
+            if (i == -2) throw py::error_already_set();
+            if (i >= 0) {
+                const FieldInfo& f = type.fields[static_cast<std::size_t>(i)];
+                word = f.layout->set(word, fieldNumber(f, value));
+                continue;
+            }
+            // Not a field: as the tool's set writes ATTR=VALUE (the word
+            // itself, a computed value refused, an unknown name).
+            const std::string_view attribute = utf8(name, "a field name");
+            const std::string assignment = std::string(attribute) + "=" + valueText(value);
+            word = assignToWord(*type.description, word, {Assignment{assignment, attribute.size()}});
+        }
+    }
+    return newValue(type, word);
+}
+
 std::uint32_t fieldNumber(const FieldInfo& field, py::handle value) {
     const Field& f = *field.layout;
     if (PyLong_Check(value.ptr())) {
         int overflow = 0;
         const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
         if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
-        if (overflow != 0 || n < 0 || n > 0xffffffffLL || !f.holds(static_cast<std::uint32_t>(n))) {
+        const bool fits = overflow == 0 && n >= 0 && n <= 0xffffffffLL;
+        if (!f.enumerators.empty() && !(fits && f.enumerator(static_cast<std::uint32_t>(n)))) {
+            // Refused as the tool refuses speed=4: naming every enumerator.
+            const std::string given = valueText(value);
+            return refusedAs(errors().range, [&] { return phyreg::fieldNumber(f, given); });
+        }
+        if (!fits || !f.holds(static_cast<std::uint32_t>(n))) {
             Qim::throwRangeException(f.rangeMessage.c_str());
         }
         return static_cast<std::uint32_t>(n);
@@ -412,9 +597,11 @@ void addValues(py::module_& m) {
         *type = reinterpret_cast<PyTypeObject*>(made);
         m.attr(name) = py::reinterpret_borrow<py::object>(made);  // the module's reference; ours is kept
     }
-    PyObject* function = PyCFunction_NewEx(&decodeMethod, nullptr, m.attr("__name__").ptr());
-    if (function == nullptr) throw py::error_already_set();
-    m.attr("decode") = py::reinterpret_steal<py::object>(function);
+    for (auto [method, name] : {std::pair{&decodeMethod, "decode"}, std::pair{&rebuildRecordMethod, "_record"}}) {
+        PyObject* function = PyCFunction_NewEx(method, nullptr, m.attr("__name__").ptr());
+        if (function == nullptr) throw py::error_already_set();
+        m.attr(name) = py::reinterpret_steal<py::object>(function);
+    }
 }
 
 }  // namespace phyreg::python

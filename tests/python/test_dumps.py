@@ -153,7 +153,7 @@ def test_diff_as_the_tool(tool, a, b):
     (lambda: phyreg.dump.read("/nonexistent.dump"), phyreg.AccessError, "/nonexistent.dump: No such file or directory"),
     (lambda: phyreg.dump.read(PORT1, format="xml"), phyreg.UnknownNameError, "unknown format: xml (native or mdio)"),
     (lambda: list(phyreg.dump.read(PORT1, page=1)), phyreg.Error, "a page applies to the mdio format only"),
-    (lambda: phyreg.dump.read(PORT1, page=-1), phyreg.RangeError, "not a number: -1"),
+    (lambda: phyreg.dump.read(PORT1, page=-1), phyreg.RangeError, "U32::value < 0 or > 0xffffffff not allowed"),
     (lambda: phyreg.dump.read(3), TypeError, "a dump is a path or a file object, not int"),
     (lambda: list(phyreg.dump.read(io.StringIO(), format="native", page=0)), phyreg.Error,
      "a page applies to the mdio format only"),

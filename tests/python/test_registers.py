@@ -32,7 +32,10 @@ def test_decode_gives_what_the_tool_decodes(tool, name):
     for word in WORDS:
         [expected] = tool.json("decode", name, str(word))
         value = phyreg.decode(name, word)
-        assert (int(value), str(value)) == (expected["word"], expected["text"])
+        shown = [f"{f['name']}={f['value']}" for f in expected["fields"]]
+        shown += [f"{c['name']}={c['value']}" for c in expected["computed"]]
+        assert int(value) == expected["word"]
+        assert str(value) == f"{value.register.short_name}(0x{expected['word']:04x}: {', '.join(shown)})"
         assert fields_of(value) == {f["name"]: f["value"] for f in expected["fields"]}
         assert {c: getattr(value, c) for c in value.register.computed} == {
             c["name"]: c["value"] for c in expected["computed"]}

@@ -17,7 +17,10 @@ def test_a_decoded_word():
     assert r.as_dict() == {"speed": Speed.copperSpeed1000m, "speedResolved": 1, "link": 1, "transmitPause": 0,
                            "receivePause": 0, "mdiCrossover": 0, "downshift": 0, "energyDetect": 0, "globalLink": 0,
                            "dtePowerStatus": 0, "polarity": 0, "jabber": 0}
-    assert (int(r), str(r), repr(r), hex(r)) == (0x8C00, "35840", "CopperStatus1(0x8c00)", "0x8c00")
+    assert (int(r), repr(r), hex(r)) == (0x8C00, "phyreg.decode('CopperStatus1', 0x8c00)", "0x8c00")
+    assert str(r) == ("CopperStatus1(0x8c00: speed=copperSpeed1000m, speedResolved=1, link=1, transmitPause=0, "
+                      "receivePause=0, mdiCrossover=0, downshift=0, energyDetect=0, globalLink=0, dtePowerStatus=0, "
+                      "polarity=0, jabber=0)")
     assert r.word == 0x8C00 and r.register == phyreg.Register("CopperStatus1")
     assert {"speed", "link", "as_dict", "replace"} <= set(dir(r))
     t = phyreg.decode("Temperature", 0x1F3C)
@@ -64,7 +67,7 @@ def test_replace(name, word, fields, expected):
     (lambda: phyreg.decode("Address", 0x200000), phyreg.RangeError, "Address::value < 0 or > 0x1fffff not allowed"),
     (lambda: phyreg.decode("PortId", 4), phyreg.RangeError, "PortId::value < 0 or > 3 not allowed"),
     (lambda: phyreg.decode("BMCR", 2**32), phyreg.RangeError, "number above 32 bits: 4294967296"),
-    (lambda: phyreg.decode("BMCR", -1), phyreg.RangeError, "not a number: -1"),
+    (lambda: phyreg.decode("BMCR", -1), phyreg.RangeError, "U32::value < 0 or > 0xffffffff not allowed"),
     (lambda: phyreg.decode("BMCR", "0x"), phyreg.RangeError, "no digits in number: 0x"),
     (lambda: phyreg.decode("BMCR", 0).replace(duplex=2), phyreg.RangeError, "U1::value < 0 or > 0x01 not allowed"),
     (lambda: phyreg.decode("BMCR", 0).replace(duplex=-1), phyreg.RangeError, "U1::value < 0 or > 0x01 not allowed"),
@@ -88,12 +91,15 @@ def test_replace(name, word, fields, expected):
     (lambda: phyreg.decode("CopperStatus1", 0).replace(speed="copperSpeedFast"), phyreg.UnknownNameError,
      "CopperStatus1::Speed has no enumerator copperSpeedFast: copperSpeed10m 0, copperSpeed100m 1, copperSpeed1000m 2, "
      "copperSpeedInvalid 3"),
-    (lambda: phyreg.decode("CopperStatus1", 0).replace(speed=9), phyreg.RangeError, "CopperStatus1::Speed"),
+    (lambda: phyreg.decode("CopperStatus1", 0).replace(speed=9), phyreg.RangeError,
+     "CopperStatus1::Speed has no enumerator 9: copperSpeed10m 0, copperSpeed100m 1, copperSpeed1000m 2, "
+     "copperSpeedInvalid 3"),
     # Any other refusal: the tool's wording.
     (lambda: phyreg.decode("Temperature", 0).replace(temperature=1), phyreg.Error,
      "temperature=1: temperature is read-only"),
     # Not a value at all: Python's own errors.
-    (lambda: phyreg.decode("BMCR", 1.5), TypeError, "a word must be a str, not float"),
+    (lambda: phyreg.decode("BMCR", 1.5), phyreg.RangeError, "junk at column 1 in number 1.5"),
+    (lambda: phyreg.decode("BMCR", None), TypeError, "a word must be an int or a str, not NoneType"),
     (lambda: phyreg.decode(7, 1), TypeError, "a type name must be a str, not int"),
     (lambda: phyreg.decode("BMCR"), TypeError, "decode() takes 2 arguments (1 given)"),
     (lambda: phyreg.decode("BMCR", 0).replace(duplex=None), TypeError, "duplex takes an int or a str, not NoneType"),
@@ -109,8 +115,9 @@ def test_refusals(call, error, message):
 
 
 def word_refused(n):
-    """The engine's refusal of an int too long for the interpreter's decimal: of its hexadecimal text, as a WORD."""
-    return ("not a number: " if n < 0 else "number above 32 bits: ") + hex(n)[:60] + "..."
+    """The refusal of an int too long for the interpreter's decimal: a negative one as the library's U32 refuses
+    any, a positive one as the engine refuses its hexadecimal text as a WORD."""
+    return "U32::value < 0 or > 0xffffffff not allowed" if n < 0 else "number above 32 bits: " + hex(n)[:60] + "..."
 
 
 WORDS = {
