@@ -9,6 +9,9 @@
 #include <phyreg/Quote.h>
 
 #include <Qim/Exception.h>
+#include <ZovIvidov/Layout.h>
+
+#include <exception>
 
 namespace phyreg {
 
@@ -90,6 +93,13 @@ DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t pa
         throw Refused(concat(e.what(), ": ", quote(content)));
     }
     line.word = parseWord(word);
+    // Refused at every place, on the map or off it, as a dump written
+    // refuses it: what is read can be written back.
+    try {
+        ZovIvidov::checkedRegisterWord(line.word);
+    } catch (const Qim::Exception& e) {
+        std::throw_with_nested(Refused(libraryMessage(e.message().view(), {content})));
+    }
     return line;
 }
 

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,8 @@ struct ErrorClasses {
     py::object range;        // RangeError (ValueError): a number or word out of range
     py::object unknownName;  // UnknownNameError (KeyError): no type, field, enumerator or entry of that name
     py::object access;       // AccessError (OSError): a file, an interface or a bus access failed
+    py::object missingFile;  // MissingFileError (AccessError, FileNotFoundError): no such file
+    py::object denied;       // FilePermissionError (AccessError, PermissionError): a file not permitted
     py::object dump;         // DumpError (ValueError): a dump with refused lines where a whole one is needed
     py::object model;        // ModelError (ValueError): a model file that is not sound
 };
@@ -49,6 +52,11 @@ void addErrors(py::module_& m);
 
 // Raises `cls` with `message` (raised on as py::error_already_set).
 [[noreturn]] void raise(const py::object& cls, std::string_view message);
+// Raises the AccessError of a file that failed with errno `error`: a
+// MissingFileError for ENOENT, a FilePermissionError for EACCES and EPERM,
+// else an AccessError; str() is `message`, and errno, strerror and
+// filename are set as an OSError's.
+[[noreturn]] void raiseFileError(int error, std::string_view message, py::handle filename);
 // The Python error of the exception being handled: the library's range
 // error a RangeError, its unknown attribute an UnknownNameError, any other
 // of its exceptions an Error, each with the library's message; a refusal of
@@ -182,12 +190,25 @@ void addModels(py::module_& m);
 SystemEnvironment& environment();
 // A path argument (str, bytes, path-like) as the file system takes it.
 std::string pathOf(py::handle path);
+// Raises the engine's refusal `message` of the file `path` (as it was
+// given the engine; `filename` as the caller gave it): its open or a read
+// that failed ("'PATH': REASON", REASON strerror's) by raiseFileError,
+// any other as an AccessError.
+[[noreturn]] void raiseFileRefused(std::string_view message, std::string_view path, py::handle filename);
+// A path (str, bytes, path-like) rather than a file object.
+bool isPath(py::handle file);
+// A dump read from a path (opened by the engine) or through a file
+// object's read(); TypeError for anything else.
+std::unique_ptr<Source> openSource(py::handle file);
 // How a dump is read: format None, "native" or "mdio" (else an
 // UnknownNameError), page None or a number.
 DumpOptions dumpOptions(py::handle format, py::handle page);
 // A refused line of a dump as a RefusedLine (its text as kept, if any).
 py::object refusedLineObject(const DumpLine& line);
 void addDumps(py::module_& m);
+// The text of a Phy's Snapshot, as `phyreg snapshot` prints it; null for
+// anything else.
+const std::string* snapshotTextOf(py::handle item);
 void addDevices(py::module_& m);
 
 }  // namespace phyreg::python

@@ -2,9 +2,10 @@
 // phyreg.Phy: a device's PHY through the engine's Phy, page-safe as the
 // tool is: every call runs inside the engine's onPhy, which puts the page
 // register back as it was found.  The interpreter lock is released around
-// the bus I/O (and around opening a kernel interface); a call holds the
+// the bus I/O (and around opening a kernel interface, and a save); a call holds the
 // PHY's own lock meanwhile, and a trace callable gets the interpreter lock
-// back for each access.
+// back for each access.  A Phy closed (close(), or the end of a `with`
+// block) lets its device go and refuses every call that would reach it.
 #include "Binding.h"
 
 #include <phyreg/Device.h>
@@ -22,24 +23,70 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 namespace phyreg::python {
 
 namespace {
 
-// A device opened with the interpreter lock released: a kernel interface
-// is asked for its PHY.  A refusal is an AccessError (a dump with refused
-// lines a DumpError).
-Device openDevice(const std::string& argument, const DumpOptions& options) {
+constexpr std::string_view filePrefix = "file:";
+
+// What a Phy opens: a DEVICE as the tool takes one (file:PATH for a dump's
+// path), or a dump's file object.
+struct Opening {
+    std::string device;
+    py::object filename = py::none();  // a dump's path, as a refusal of its file names it
+    py::object stream = py::none();    // a dump's file object
+};
+
+// Phy.from_dump's dump: a path (str, bytes, path-like) or a file object.
+Opening dumpOpening(py::handle dump) {
+    if (!isPath(dump)) return {"", py::none(), py::reinterpret_borrow<py::object>(dump)};
+    py::object filename = py::module_::import("os").attr("fspath")(dump);
+    return {std::string(filePrefix) + pathOf(filename), filename};
+}
+
+// Phy()'s device: a DEVICE (str or bytes), or a dump's path (path-like).
+Opening deviceOpening(py::handle device) {
+    if (PyUnicode_Check(device.ptr()) || PyBytes_Check(device.ptr())) {
+        std::string argument = PyBytes_Check(device.ptr()) ? std::string(py::reinterpret_borrow<py::bytes>(device))
+                                                           : std::string(utf8(device, "a device"));
+        if (!argument.starts_with(filePrefix)) return {std::move(argument)};
+        py::object filename = text(std::string_view(argument).substr(filePrefix.size()));
+        return {std::move(argument), std::move(filename)};
+    }
+    if (py::hasattr(device, "__fspath__")) return dumpOpening(device);
+    throw py::type_error(std::string("a device is a DEVICE (a str) or a dump's path, not ") + Py_TYPE(device.ptr())->tp_name);
+}
+
+// The device opened: a DEVICE with the interpreter lock released (a kernel
+// interface is asked for its PHY), a file object read whole through its
+// read() with it held.  A refusal is an AccessError (a dump's file as
+// raiseFileRefused says; a dump with refused lines a DumpError).
+Device openDevice(const Opening& opening, const DumpOptions& options) {
     try {
+        if (!opening.stream.is_none()) {
+            const std::unique_ptr<Source> source = openSource(opening.stream);
+            auto bus = std::make_unique<DumpBus>(*source, options);
+            DumpBus* dump = bus.get();
+            return Device{std::string(filePrefix) + source->name(), 0, std::move(bus), dump, "", nullptr};
+        }
         py::gil_scoped_release released;
-        return Device::open(argument, environment(), options);
+        return Device::open(opening.device, environment(), options);
     } catch (const DumpRefused&) {
         throw;
     } catch (const Refused& e) {
-        raise(errors().access, e.what());
+        if (opening.filename.is_none()) raise(errors().access, e.what());
+        raiseFileRefused(e.what(), opening.device.substr(filePrefix.size()), opening.filename);
     }
+}
+
+// A run, PAGE:FIRST-LAST, told from a name as the engine tells it
+// (Target.h): read() gives a list of it however few registers it has.
+bool isRun(std::string_view name) {
+    const std::size_t colon = name.find(':');
+    return looksLikeNumber(name) && colon != std::string_view::npos && name.find('-', colon) != std::string_view::npos;
 }
 
 class Session {
@@ -47,10 +94,10 @@ public:
     // The model given, or the one the PHY's identifier chooses, as the tool
     // chooses it (phyreg::modelOfDevice), its bus I/O with the interpreter
     // lock released.
-    Session(const std::string& argument, const DumpOptions& options, bool cl45, bool dryRun, py::object trace,
+    Session(const Opening& opening, const DumpOptions& options, bool cl45, bool dryRun, py::object trace,
             std::shared_ptr<const Model> model)
-        : device_(openDevice(argument, options)), cl45_(cl45), dryRun_(dryRun), trace_(std::move(trace)),
-          tracing_(!trace_.is_none()), model_(std::move(model)) {
+        : device_(openDevice(opening, options)), filename_(opening.filename), cl45_(cl45), dryRun_(dryRun),
+          trace_(std::move(trace)), tracing_(!trace_.is_none()), model_(std::move(model)) {
         const Trace traced = [this](const BusAccess& a) { this->traced(a); };
         if (model_ != nullptr) {
             if (device_.dump != nullptr) device_.dump->use(*model_);
@@ -69,17 +116,52 @@ public:
     // a bus refusal, a page not put back and a trace's error are raised
     // once the lock is back.
     void run(const std::function<void()>& body) {
-        if (running_.load() == std::this_thread::get_id()) {
-            throw py::value_error("a trace must not use the Phy it traces");
-        }
         std::string notPutBack;
         refusedAs(errors().access, [&] {
-            locked([&] { onPhy(*phy_, body, [&](const std::string& message) { notPutBack = message; }); });
+            locked([&] { onPhy(phy(), body, [&](const std::string& message) { notPutBack = message; }); });
         });
         if (!notPutBack.empty()) raise(errors().access, notPutBack);
     }
 
-    Phy& phy() { return *phy_; }
+    // Writes a dump-backed PHY's words back to its file, holding the PHY.
+    void save() {
+        bool noFile = false;
+        std::optional<std::string> refusal;
+        locked([&] {
+            phy();  // refused once closed
+            if (device_.dump == nullptr || device_.file.empty() || device_.file == "-") {
+                noFile = true;
+                return;
+            }
+            try {
+                const std::unique_ptr<UpdatedFile> file = environment().update(device_.file);
+                device_.dump->save(*file);
+            } catch (const Refused& e) {
+                refusal = e.what();
+            }
+        });
+        if (noFile) raise(errors().error, "save() writes back the file of a file:DUMP device");
+        if (refusal) raiseFileRefused(*refusal, device_.file, filename_);
+    }
+
+    // Lets the device go once no call holds the PHY: a kernel interface's
+    // descriptor, a dump's words, the trace.
+    void close() {
+        locked([&] {
+            phy_.reset();
+            device_.bus.reset();
+            device_.dump = nullptr;
+            device_.updated.reset();
+            tracing_ = false;
+        });
+        trace_ = py::none();
+    }
+
+    // The PHY, only while it is open: every use goes through here.
+    Phy& phy() {
+        if (!phy_) throw py::value_error("the Phy is closed");
+        return *phy_;
+    }
     const Model& model() const { return *model_; }
     const std::shared_ptr<const Model>& modelPtr() const { return model_; }
     Device& device() { return device_; }
@@ -97,6 +179,9 @@ private:
     // its accesses traced for this call alone; once the interpreter lock is
     // back, the trace's exception is raised, before any failure of the body.
     void locked(const std::function<void()>& body) {
+        if (running_.load() == std::this_thread::get_id()) {
+            throw py::value_error("a trace must not use the Phy it traces");
+        }
         CallTrace call;
         std::exception_ptr failure;
         {
@@ -130,6 +215,7 @@ private:
     }
 
     Device device_;
+    py::object filename_;  // a dump's path as refusals of its file name it; None for a DEVICE
     bool cl45_, dryRun_;
     py::object trace_;
     bool tracing_;
@@ -166,6 +252,14 @@ struct Snapshot {
     py::object identity;
     py::list records;
 };
+
+}  // namespace
+
+const std::string* snapshotTextOf(py::handle item) {
+    return py::isinstance<Snapshot>(item) ? &item.cast<const Snapshot&>().text : nullptr;
+}
+
+namespace {
 
 // The registers a name names: a map entry (by entry, type or IEEE name), a
 // place, a run of places or a Clause 45 register; UnknownNameError for a
@@ -291,7 +385,9 @@ void addDevices(py::module_& m) {
                 .format(hex(i.identifier, 8), hex(i.oui(), 6), i.model(), i.revision());
         });
 
-    py::class_<Snapshot>(m, "Snapshot", "Every register of the map read off a PHY, dated.")
+    py::class_<Snapshot>(m, "Snapshot",
+                         "Every register of the map read off a PHY, dated; iterating it gives its records, and "
+                         "dump.write() writes it as its text.")
         .def_readonly("device", &Snapshot::device, "The device as given.")
         .def_readonly("phy", &Snapshot::phy, "The PHY address.")
         .def_readonly("date", &Snapshot::date, "When, ISO 8601 in UTC (SOURCE_DATE_EPOCH when it is set).")
@@ -308,27 +404,30 @@ void addDevices(py::module_& m) {
                              a.records.equal(o.records));
         })
         .def("__hash__", [](const Snapshot& s) { return py::hash(py::make_tuple(s.device, s.phy, s.date, s.text, py::tuple(s.records))); })
+        .def("__iter__", [](const Snapshot& s) { return py::iter(s.records); },
+             "__iter__(self, /)\n--\n\nIts records, in order.")
         .def("__str__", [](const Snapshot& s) { return text(s.text); })
         .def("__repr__", [](const Snapshot& s) {
             return py::str("Snapshot({!r}, phy={}, date={!r})").format(s.device, s.phy, s.date);
         });
 
-    auto open = [](const std::string& argument, bool cl45, bool dryRun, py::object trace, py::handle format,
+    auto open = [](const Opening& opening, bool cl45, bool dryRun, py::object trace, py::handle format,
                    py::handle page, py::handle model) {
         if (!trace.is_none() && !PyCallable_Check(trace.ptr())) throw py::type_error("trace must be callable");
         std::shared_ptr<const Model> given = modelArgument(model);
-        return std::make_unique<Session>(argument, dumpOptions(format, page), cl45, dryRun, std::move(trace),
+        return std::make_unique<Session>(opening, dumpOptions(format, page), cl45, dryRun, std::move(trace),
                                          std::move(given));
     };
     py::class_<Session>(m, "Phy", R"(Phy(device, *, cl45=False, dry_run=False, trace=None, format=None, page=None, model=None)
 
 A device's PHY, read and written by register name, page-safe.
 
-Phy(device) takes a DEVICE as the tool does: "eth0" (the PHY its driver
-reports), "eth0/1" (PHY address 1 on eth0's bus), "stmmac-0:01" (the
+Phy(device) takes a DEVICE as the tool does, a str: "eth0" (the PHY its
+driver reports), "eth0/1" (PHY address 1 on eth0's bus), "stmmac-0:01" (the
 kernel's MDIO name of a PHY, reached through the network interface on its
-bus that sysfs names) or "file:DUMP" (a dump standing for a PHY;
-Phy.from_dump(path) too).  A live PHY goes through
+bus that sysfs names) or "file:DUMP" (a dump standing for a PHY); a
+path-like object (pathlib.Path) is a dump's path, as "file:" and its path
+is; Phy.from_dump(path) takes a path or a file object.  A live PHY goes through
 Linux's MII ioctls, which need CAP_NET_ADMIN.  Every call puts the page
 register back as it found it, also when an access fails; accesses to one
 page select it once.  cl45=True reaches each register at its Clause 45
@@ -342,26 +441,33 @@ read only where a model file claims one; a dump's 0:2 and 0:3 lines),
 builtin where none does; a model without pages touches no page register.
 The interpreter lock is released during bus I/O.  Failures of the device raise
 AccessError, a dump with refused lines DumpError, a page register that
-could not be put back AccessError naming it.)")
-        .def(py::init([open](const std::string& device, bool cl45, bool dryRun, py::object trace, py::handle format,
+could not be put back AccessError naming it; a dump's file that is not
+there MissingFileError, one not permitted FilePermissionError.
+
+A Phy is a context manager: `with Phy(...) as phy:` closes it once the
+block is done (close()).)")
+        .def(py::init([open](py::handle device, bool cl45, bool dryRun, py::object trace, py::handle format,
                              py::handle page, py::handle model) {
-                 return open(device, cl45, dryRun, std::move(trace), format, page, model);
+                 return open(deviceOpening(device), cl45, dryRun, std::move(trace), format, page, model);
              }),
              py::arg("device"), py::kw_only(), py::arg("cl45") = false, py::arg("dry_run") = false,
              py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none(),
-             py::arg("model") = py::none())
+             py::arg("model") = py::none(),
+             "__init__(self, /, device, *, cl45=False, dry_run=False, trace=None, format=None, page=None, "
+             "model=None)\n--\n\nOpens the device: see Phy.")
         .def_static(
             "from_dump",
             [open](py::handle path, bool cl45, bool dryRun, py::object trace, py::handle format, py::handle page,
                    py::handle model) {
-                return open("file:" + pathOf(path), cl45, dryRun, std::move(trace), format, page, model);
+                return open(dumpOpening(path), cl45, dryRun, std::move(trace), format, page, model);
             },
             py::arg("path"), py::kw_only(), py::arg("cl45") = false, py::arg("dry_run") = false,
             py::arg("trace") = py::none(), py::arg("format") = py::none(), py::arg("page") = py::none(),
             py::arg("model") = py::none(),
-            "from_dump(path, *, cl45=False, dry_run=False, trace=None, format=None, page=None, model=None) -> Phy\n\n"
-            "The PHY that a dump (either format) stands for: Phy('file:' + path).  It starts on the page of its "
-            "0:22 line; writes change it in memory (save() writes it back).")
+            "from_dump(path, *, cl45=False, dry_run=False, trace=None, format=None, page=None, model=None)\n--\n\n"
+            "The Phy that a dump (either format) stands for: a path, as Phy('file:' + path), or a file object "
+            "(text or binary), read whole at once, whose Phy has no file to save().  It starts on the page of "
+            "its 0:22 line; writes change it in memory (save() writes it back).")
         .def_property_readonly("model", [](Session& s) { return modelObject(s.modelPtr()); },
                                "The Model its registers are decoded by: the one given, or the one its identifier "
                                "chooses (builtin where none claims it).")
@@ -377,14 +483,17 @@ could not be put back AccessError naming it.)")
                 for (py::handle name : names) {
                     for (const Target& t : targetsOf(s.model(), name)) targets.push_back(t);
                 }
-                const bool one = names.size() == 1 && targets.size() == 1;
-                if (targets.empty()) targets = wholeMap(s.phy());
+                const bool one = names.size() == 1 && targets.size() == 1 && !isRun(utf8(names[0], "a register name"));
                 std::vector<Record> records;
-                s.run([&] { records = readRecords(s.phy(), targets); });
+                s.run([&] {
+                    if (targets.empty()) targets = wholeMap(s.phy());
+                    records = readRecords(s.phy(), targets);
+                });
                 if (one) return recordObject(records.front());
                 return recordList(records);
             },
-            R"(read(*names) -> Record | list[Record]
+            R"(read(self, /, *names)
+--
 
 Registers by name or place: an entry of the map, its type or its IEEE name
 (BMSR), "PAGE:OFFSET" (page 0-255, offset 0-31), a run "PAGE:FIRST-LAST",
@@ -393,8 +502,9 @@ through registers 13 and 14 (register 13 put back as found) or directly
 with cl45=True.  A place of the map is decoded as its register; any other
 shows its word.
 
-A name of one register gives its Record; several names, a run or none (every
-register of the map in table order) a list of them.  A register that could
+One name of one register gives its Record; several names, a run (however
+few registers it has: "0:17-17" too) or none (every register of the map in
+table order) a list of them.  A register that could
 not be read has its .error; an unknown name raises UnknownNameError and a
 place out of range RangeError before the PHY is touched.)")
         .def(
@@ -404,10 +514,11 @@ place out of range RangeError before the PHY is touched.)")
                 s.run([&] { identity = readIdentity(s.phy()); });
                 return identityObject(identity);
             },
-            "identity() -> Identity | None\n\nRegisters 2 and 3, read page-safe: the PHY's identifier and its "
-            "parts; None when they cannot be read (a dump without them).")
+            "identity(self, /)\n--\n\nRegisters 2 and 3, read page-safe: the PHY's Identity, its identifier "
+            "and its parts; None when they cannot be read (a dump without them).")
         .def("write", &write, py::arg("name"), py::arg("word") = py::none(), py::pos_only(),
-             R"(write(name, word=None, /, **fields) -> WriteResult
+             R"(write(self, name, word=None, /, **fields)
+--
 
 Changes a register, reads it back and says what changed.
 
@@ -421,17 +532,19 @@ its .warnings, never printed.)")
             "snapshot",
             [](Session& s, const py::args& names) {
                 const std::string date = snapshotDate();
-                std::vector<Target> targets = wholeMap(s.phy());
+                std::vector<Target> named;
                 for (py::handle name : names) {
-                    for (const Target& t : targetsOf(s.model(), name)) {
-                        const bool known = std::any_of(targets.begin(), targets.end(),
-                                                       [&](const Target& k) { return k.place == t.place; });
-                        if (!known) targets.push_back(t);
-                    }
+                    for (const Target& t : targetsOf(s.model(), name)) named.push_back(t);
                 }
                 std::optional<Identity> identity;
                 std::vector<Record> records;
                 s.run([&] {
+                    std::vector<Target> targets = wholeMap(s.phy());
+                    for (const Target& t : named) {
+                        const bool known = std::any_of(targets.begin(), targets.end(),
+                                                       [&](const Target& k) { return k.place == t.place; });
+                        if (!known) targets.push_back(t);
+                    }
                     identity = readIdentity(s.phy());
                     if (identity) checkAnswers(s.device(), *identity);
                     records = readRecords(s.phy(), targets);
@@ -440,22 +553,20 @@ its .warnings, never printed.)")
                                 snapshotText(s.device(), date, identity, records, s.model()), identityObject(identity),
                                 recordList(records)};
             },
-            "snapshot(*names) -> Snapshot\n\nThe PHY's identity and every register of the map, and each place "
+            "snapshot(self, /, *names)\n--\n\nA Snapshot: the PHY's identity and every register of the map, and each place "
             "named besides, read page-safe (its .text a dump of the native format, as phyreg snapshot prints it).  "
             "Where no PHY answers (Identity.answers) it raises AccessError before reading the map.")
-        .def(
-            "save",
-            [](Session& s) {
-                Device& d = s.device();
-                if (d.dump == nullptr || d.file == "-") raise(errors().error, "save() writes back the file of a file:DUMP device");
-                refusedAs(errors().access, [&] {
-                    const std::unique_ptr<UpdatedFile> file = environment().update(d.file);
-                    d.dump->save(*file);
-                });
-            },
-            "save() -> None\n\nWrites a dump-backed PHY's words back to its file, whole or not at all: every line "
+        .def("save", &Session::save,
+            "save(self, /)\n--\n\nWrites a dump-backed PHY's words back to its file, whole or not at all: every line "
             "as it was, comments and all, but the word of a register that changed.  Refused (AccessError, the file "
-            "as it was) for a read-only file, one with other hard links, and one that changed since the Phy read it.")
+            "as it was) for a read-only file, one with other hard links, and one that changed since the Phy read it; "
+            "Error for a PHY of no file (a device, a file object, standard input).")
+        .def("close", &Session::close,
+             "close(self, /)\n--\n\nLets the device go: a kernel interface's descriptor, a dump's words.  Every "
+             "call that would reach the PHY then raises ValueError; its properties stay.  Once more does nothing.")
+        .def("__enter__", [](py::object self) { return self; }, "__enter__(self, /)\n--\n\nThe Phy itself.")
+        .def("__exit__", [](Session& s, const py::args&) { s.close(); },
+             "__exit__(self, /, *args)\n--\n\nCloses the Phy (close()); an exception goes on.")
         .def("__repr__", [](Session& s) {
             return py::str("Phy({!r}, address={})").format(text(s.device().interface), s.device().phy);
         });

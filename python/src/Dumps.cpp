@@ -3,7 +3,8 @@
 // DumpReader (a Reader, an iterator of the C API: a record a line, in
 // constant memory) and written in the native format; phyreg.diff over two
 // whole dumps.  A file is a path (opened by the engine) or a file object
-// read through its read().
+// read through its read(); a reader is a context manager that lets its
+// file go.
 #include "Binding.h"
 
 #include <phyreg/Diff.h>
@@ -16,6 +17,7 @@
 
 #include <Qim/Exception.h>
 
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <memory>
@@ -62,31 +64,46 @@ private:
     std::size_t at_ = 0;
 };
 
-// A path (str, bytes or path-like), or a file object.
-bool isPath(py::handle file) {
-    return PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) || py::hasattr(file, "__fspath__");
-}
+// A dump being read: from a path, which its refusals name (errno and all),
+// or from a file object.
+struct DumpFile {
+    std::unique_ptr<Source> source;
+    std::string path;                 // as the engine opened it
+    py::object filename = py::none();  // as os.fspath gives it; None for a file object
 
-std::unique_ptr<Source> openSource(py::handle file) {
-    if (isPath(file)) {
-        const std::string path = pathOf(file);
-        return refusedAs(errors().access, [&] { return environment().open(path); });
+    explicit DumpFile(py::handle file) {
+        if (!isPath(file)) {
+            if (!py::hasattr(file, "read")) {
+                throw py::type_error(std::string("a dump is a path or a file object, not ") + Py_TYPE(file.ptr())->tp_name);
+            }
+            source = std::make_unique<StreamSource>(file);
+            return;
+        }
+        filename = py::module_::import("os").attr("fspath")(file);
+        path = pathOf(filename);
+        try {
+            source = environment().open(path);
+        } catch (const Refused& e) {
+            refused(e);
+        }
     }
-    if (!py::hasattr(file, "read")) {
-        throw py::type_error(std::string("a dump is a path or a file object, not ") + Py_TYPE(file.ptr())->tp_name);
+
+    // A refusal of opening or reading it, raised.
+    [[noreturn]] void refused(const Refused& e) const {
+        if (filename.is_none()) raise(errors().access, e.what());
+        raiseFileRefused(e.what(), path, filename);
     }
-    return std::make_unique<StreamSource>(file);
-}
+};
 
 // The dump being read and decoded (the engine's DumpDecoder: by the model
 // given, or the one its identifier chooses); what was learnt of the dump
 // is kept once it is closed.
 struct Reading {
-    Reading(std::unique_ptr<Source> from, const DumpOptions& options, std::shared_ptr<const Model> model)
-        : source(std::move(from)), decoder(std::make_unique<DumpDecoder>(*source, options, std::move(model))),
-          name(source->name()) {}
+    Reading(DumpFile from, const DumpOptions& options, std::shared_ptr<const Model> model)
+        : file(std::move(from)), decoder(std::make_unique<DumpDecoder>(*file.source, options, std::move(model))),
+          name(file.source->name()) {}
 
-    std::unique_ptr<Source> source;
+    DumpFile file;
     std::unique_ptr<DumpDecoder> decoder;  // null once closed
     std::string name;
     std::optional<Format> format;
@@ -109,7 +126,7 @@ struct Reading {
         format = decoder->reader().format();
         recognisedAt = decoder->reader().recognisedAt();
         decoder.reset();
-        source.reset();
+        file.source.reset();  // a path's descriptor closed, a file object's read() let go
     }
 
     // The next line: a Record, a RefusedLine, or null at the end.
@@ -143,7 +160,7 @@ PyObject* readerNext(PyObject* self) {
             throw;
         } catch (const Refused& e) {  // the file could not be read on
             close(r);
-            raise(errors().access, e.what());
+            r.reading->file.refused(e);
         }
         if (next == nullptr) close(r);
         return next;
@@ -178,8 +195,20 @@ PyObject* readerRecognisedAt(PyObject* self, void*) {
     return PyLong_FromSize_t(at);
 }
 
+PyObject* readerEnter(PyObject* self, PyObject*) { return Py_NewRef(self); }
+
+PyObject* readerExit(PyObject* self, PyObject* const*, Py_ssize_t) {
+    close(*asReader(self));
+    Py_RETURN_NONE;
+}
+
 PyMethodDef readerMethods[] = {
-    {"close", readerClose, METH_NOARGS, "close($self, /)\n--\n\nStops reading and lets the file go."},
+    {"close", readerClose, METH_NOARGS,
+     "close($self, /)\n--\n\nStops reading and lets the file go: closes a file it opened (a path), and lets a "
+     "file object go unclosed.  A reader closed is at its end."},
+    {"__enter__", readerEnter, METH_NOARGS, "__enter__($self, /)\n--\n\nThe reader itself."},
+    {"__exit__", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(readerExit)), METH_FASTCALL,
+     "__exit__($self, /, *args)\n--\n\nCloses the reader (close()); an exception goes on."},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -203,7 +232,8 @@ PyGetSetDef readerProperties[] = {
 
 PyType_Slot readerSlots[] = {
     {Py_tp_doc, const_cast<char*>("A dump being read, a line at a time: an iterator of Record (a register line, "
-                                  "its .line the line's number) and RefusedLine (a line refused), in order.")},
+                                  "its .line the line's number) and RefusedLine (a line refused), in order; "
+                                  "a context manager that closes it.")},
     {Py_tp_dealloc, reinterpret_cast<void*>(readerDealloc)},
     {Py_tp_iter, reinterpret_cast<void*>(PyObject_SelfIter)},
     {Py_tp_iternext, reinterpret_cast<void*>(readerNext)},
@@ -272,11 +302,30 @@ std::map<Place, std::uint16_t> wordsOf(py::handle items) {
     return words;
 }
 
+// The file `file` (a path) opened anew to be written, as open() opens it;
+// a failure raised in the engine's words for a file (raiseFileError).
+py::object created(py::handle file) {
+    py::object filename = py::module_::import("os").attr("fspath")(file);
+    try {
+        return py::module_::import("builtins").attr("open")(filename, "w", py::arg("encoding") = "utf-8");
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_OSError)) throw;
+        py::object error = e.value().attr("errno");
+        if (error.is_none()) throw;
+        const int number = error.cast<int>();
+        raiseFileError(number, quote(pathOf(filename)) + ": " + std::strerror(number), filename);
+    }
+}
+
 void writeDump(py::handle items, py::handle file) {
     std::string out;
-    for (const auto& [place, word] : wordsOf(items)) appendPlaceLine(out, place, word, &builtin());
+    if (const std::string* snapshot = snapshotTextOf(items)) {
+        out = *snapshot;
+    } else {
+        for (const auto& [place, word] : wordsOf(items)) appendPlaceLine(out, place, word, &builtin());
+    }
     if (isPath(file)) {
-        py::object opened = py::module_::import("builtins").attr("open")(file, "w", py::arg("encoding") = "utf-8");
+        py::object opened = created(file);
         py::object closing = opened.attr("__exit__");
         opened.attr("__enter__")();
         try {
@@ -300,8 +349,13 @@ struct Changed {
 };
 
 LoadedDump loaded(py::handle file, const DumpOptions& options) {
-    const std::unique_ptr<Source> source = openSource(file);
-    LoadedDump dump = refusedAs(errors().access, [&] { return LoadedDump::read(*source, options); });
+    const DumpFile opened(file);
+    LoadedDump dump;
+    try {
+        dump = LoadedDump::read(*opened.source, options);
+    } catch (const Refused& e) {
+        opened.refused(e);
+    }
     requireWhole(dump);
     return dump;
 }
@@ -313,6 +367,26 @@ SystemEnvironment& environment() {
     // holds no state, so threads with the interpreter lock released share it.
     static SystemEnvironment system;
     return system;
+}
+
+bool isPath(py::handle file) {
+    return PyUnicode_Check(file.ptr()) || PyBytes_Check(file.ptr()) || py::hasattr(file, "__fspath__");
+}
+
+std::unique_ptr<Source> openSource(py::handle file) { return std::move(DumpFile(file).source); }
+
+void raiseFileRefused(std::string_view message, std::string_view path, py::handle filename) {
+    // The engine says why in strerror's words: the errno is the one whose
+    // words they are.
+    const std::string opening = quote(path) + ": ";
+    if (message.starts_with(opening)) {
+        const std::string_view reason = message.substr(opening.size());
+        for (py::handle known : py::module_::import("errno").attr("errorcode")) {
+            const int error = known.cast<int>();
+            if (reason == std::strerror(error)) raiseFileError(error, message, filename);
+        }
+    }
+    raise(errors().access, message);
 }
 
 std::string pathOf(py::handle path) {
@@ -397,14 +471,17 @@ void addDumps(py::module_& m) {
         },
         py::arg("a"), py::arg("b"), py::kw_only(), py::arg("format") = py::none(), py::arg("page") = py::none(),
         py::arg("model") = py::none(),
-        R"(diff(a, b, *, format=None, page=None, model=None) -> list[Difference]
+        R"(diff(a, b, *, format=None, page=None, model=None)
+--
 
 Two dumps (paths or file objects) compared register by register, as `phyreg diff`,
 each decoded by `model` (a Model, a name or a model file) or, without one,
 by the model its identifier (registers 2 and 3) chooses.
 
 A list of Difference in the order of places: each place whose word differs,
-or that one dump holds only.  A dump with a refused line raises DumpError.)");
+or that one dump holds only.  A dump with a refused line raises DumpError, a
+file that cannot be read AccessError (MissingFileError, FilePermissionError:
+see dump.read).)");
 
     py::module_ dump = m.def_submodule("dump", "Register dumps read and written, in the native and mdio formats.");
     py::module_::import("sys").attr("modules")["phyreg.dump"] = dump;
@@ -418,7 +495,7 @@ or that one dump holds only.  A dump with a refused line raises DumpError.)");
         [](py::handle file, py::handle format, py::handle page, py::handle model) {
             const DumpOptions options = dumpOptions(format, page);
             std::shared_ptr<const Model> given = modelArgument(model);
-            auto reading = std::make_unique<Reading>(openSource(file), options, std::move(given));
+            auto reading = std::make_unique<Reading>(DumpFile(file), options, std::move(given));
             ReaderObject* r = PyObject_New(ReaderObject, readerType);
             if (r == nullptr) throw py::error_already_set();
             r->reading = reading.release();
@@ -426,9 +503,10 @@ or that one dump holds only.  A dump with a refused line raises DumpError.)");
         },
         py::arg("file"), py::arg("format") = py::none(), py::arg("page") = py::none(), py::kw_only(),
         py::arg("model") = py::none(),
-        R"(read(file, format=None, page=None, *, model=None) -> Reader
+        R"(read(file, format=None, page=None, *, model=None)
+--
 
-A dump read a line at a time, as `phyreg dump` reads it.
+A dump read a line at a time, as `phyreg dump` reads it: a Reader.
 
 `file` is a path or a file object (text or binary).  `format` is 'native'
 (PAGE:OFFSET WORD lines) or 'mdio' (REGISTER: WORD lines, on `page`, 0
@@ -438,16 +516,27 @@ number) and a RefusedLine for each line refused, and reading goes on:
 refused lines never raise.  The model is `model` (a Model, a name or a
 model file) or, without one, the model that claims the dump's identifier
 (its 0:2 and 0:3 lines, read ahead where a model claims one), builtin
-where none does.  A file that cannot be read raises AccessError.)");
+where none does.  A word wider than 16 bits is refused, at any place, as
+write() refuses it.
+
+The reader is a context manager: `with dump.read(path) as r:` closes the
+file it opened once the block is done (close()); a file object given is
+read, never closed.  A file that cannot be read raises AccessError: one
+that is not there MissingFileError (a FileNotFoundError too), one not
+permitted FilePermissionError (a PermissionError too), each with errno,
+strerror and filename.)");
 
     dump.def("write", &writeDump, py::arg("words"), py::arg("file"),
-             R"(write(words, file) -> None
+             R"(write(words, file)
+--
 
 Writes a dump in the native format, sorted by place, each line naming its map entry.
 
 `words` is a mapping {(page, offset): word}, or an iterable of records (from
-read(), Phy.read() or Phy.snapshot()) or (page, offset, word) tuples;
-`file` a path (written anew) or a file object.)");
+read() or Phy.read()) or (page, offset, word) tuples; a Phy's Snapshot is
+written as its text, as `phyreg snapshot` prints it.  `file` is a path
+(written anew; one that cannot be created raises AccessError, as read()
+does) or a file object (text or binary).)");
 }
 
 }  // namespace phyreg::python

@@ -13,6 +13,8 @@
 #include <Qim/Exception.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace phyreg::python {
@@ -120,6 +122,12 @@ void addErrors(py::module_& m) {
                    "No type, register, field, enumerator or map entry of that name; str() is the message, unquoted.");
     classes->access = errorClass(m, "AccessError", py::make_tuple(classes->error, py::handle(PyExc_OSError)),
                                  "A file, a network interface or a bus access that failed.");
+    classes->missingFile = errorClass(m, "MissingFileError",
+                                      py::make_tuple(classes->access, py::handle(PyExc_FileNotFoundError)),
+                                      "A file that is not there; errno, strerror and filename say which and why.");
+    classes->denied = errorClass(m, "FilePermissionError",
+                                 py::make_tuple(classes->access, py::handle(PyExc_PermissionError)),
+                                 "A file that may not be opened; errno, strerror and filename say which and why.");
     classes->dump = errorClass(m, "DumpError", py::make_tuple(classes->error, py::handle(PyExc_ValueError)),
                                "A dump with refused lines where a whole dump is needed (a PHY, a diff); "
                                ".refusals holds each RefusedLine.",
@@ -142,6 +150,18 @@ void addErrors(py::module_& m) {
 
 void raise(const py::object& cls, std::string_view message) {
     PyErr_SetObject(cls.ptr(), text(message).ptr());
+    throw py::error_already_set();
+}
+
+void raiseFileError(int error, std::string_view message, py::handle filename) {
+    const py::object& cls = error == ENOENT                    ? classes->missingFile
+                            : error == EACCES || error == EPERM ? classes->denied
+                                                                : classes->access;
+    py::object raised = cls(text(message));
+    raised.attr("errno") = error;
+    raised.attr("strerror") = text(std::strerror(error));
+    raised.attr("filename") = filename;
+    PyErr_SetObject(cls.ptr(), raised.ptr());
     throw py::error_already_set();
 }
 

@@ -40,7 +40,7 @@ std::shared_ptr<const Model> oneModel(py::handle given) {
         } catch (const ModelRefused&) {
             throw;
         } catch (const Refused& e) {
-            raise(errors().access, e.what());
+            raiseFileRefused(e.what(), name, py::module_::import("os").attr("fspath")(given));
         }
     }
     throw py::type_error(std::string("a model is a Model, a name or a file, not ") + Py_TYPE(given.ptr())->tp_name);
@@ -80,12 +80,13 @@ a model= argument takes one: decode(), Register(), Phy(), dump.read().)")
                 } catch (const ModelRefused&) {
                     throw;
                 } catch (const Refused& e) {
-                    raise(errors().access, e.what());
+                    raiseFileRefused(e.what(), file, py::module_::import("os").attr("fspath")(path));
                 }
             },
             py::arg("path"),
             "load(path) -> Model\n\nA model file (a path), its extends among the models built in and found.  A file "
-            "that is not sound raises ModelError with each of its faults, one that cannot be read AccessError.")
+            "that is not sound raises ModelError with each of its faults, one that cannot be read AccessError "
+            "(MissingFileError, FilePermissionError: see dump.read).")
         .def_static(
             "named",
             [](const std::string& name) {

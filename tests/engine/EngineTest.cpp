@@ -93,6 +93,14 @@ TEST(EngineDump, LinesOfEitherFormatAndTheirRefusals) {
           {4, 0, 0, 0, "number above 32 bits: 0x123456789"}}},
         {"mdio refused as native", "0x0011: 0xac00\n", {Format::native, {}},
          {{1, 0, 0, 0, "not a number: "}}},  // an empty offset
+        {"words wider than 16 bits, on the map and off it",
+         "0:17 0x18c00\n0:30 0x12345\n7.60 0x10000\n",
+         {},
+         {{1, 0, 0, 0, "register word 0x18c00 is wider than 16 bits"},
+          {2, 0, 0, 0, "register word 0x12345 is wider than 16 bits"},
+          {3, 0, 0, 0, "register word 0x10000 is wider than 16 bits"}}},
+        {"mdio words wider than 16 bits", "0x001e: 0x12345\n", {Format::mdio, {}},
+         {{1, 0, 0, 0, "register word 0x12345 is wider than 16 bits"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -736,7 +736,14 @@ TEST(PhyregDevice, AnEndlessDumpIsRefusedAtOnce) {
             const Result run = phyreg(words);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_TRUE(run.err.ends_with("phyreg: " + file + ": line 1 refused; the dump is not used\n")) << run.err;
+            // Random bytes may open with a blank or comment line: refused at a line early on.
+            const std::string tail = " refused; the dump is not used\n", head = "phyreg: " + file + ": line ";
+            const std::size_t at = run.err.rfind(head);
+            ASSERT_NE(at, std::string::npos) << run.err;
+            EXPECT_TRUE(run.err.ends_with(tail)) << run.err;
+            if (file == "/dev/zero") {
+                EXPECT_EQ(run.err.substr(at), head + "1" + tail);
+            }
         }
     }
 }

@@ -150,7 +150,8 @@ def test_diff_as_the_tool(tool, a, b):
 
 
 @pytest.mark.parametrize("call, error, message", [
-    (lambda: phyreg.dump.read("/nonexistent.dump"), phyreg.AccessError, "/nonexistent.dump: No such file or directory"),
+    (lambda: phyreg.dump.read("/nonexistent.dump"), phyreg.MissingFileError,
+     "/nonexistent.dump: No such file or directory"),
     (lambda: phyreg.dump.read(PORT1, format="xml"), phyreg.UnknownNameError, "unknown format: xml (native or mdio)"),
     (lambda: list(phyreg.dump.read(PORT1, page=1)), phyreg.Error, "a page applies to the mdio format only"),
     (lambda: phyreg.dump.read(PORT1, page=-1), phyreg.RangeError, "U32::value < 0 or > 0xffffffff not allowed"),

@@ -211,7 +211,7 @@ def test_refused_before_the_phy_is_touched(port1, call, error, message):
 
 
 @pytest.mark.parametrize("open, error, message", [
-    (lambda: phyreg.Phy.from_dump("/nonexistent.dump"), phyreg.AccessError,
+    (lambda: phyreg.Phy.from_dump("/nonexistent.dump"), phyreg.MissingFileError,
      "/nonexistent.dump: No such file or directory"),
     (lambda: phyreg.Phy("file:" + str(SAMPLES / "port0.dump"), format="mdio"), phyreg.DumpError,
      f"{SAMPLES / 'port0.dump'}: line 2 refused; the dump is not used"),

@@ -92,7 +92,8 @@ private:
 // The line without its comment and surrounding blanks.
 PHYREG_API std::string_view lineContent(std::string_view line) noexcept;
 PHYREG_API Format recognise(std::string_view content) noexcept;
-// Refused when the line is not in `format`.
+// Refused when the line is not in `format`, or when its word is wider than
+// 16 bits (the register library's message, whatever the place).
 PHYREG_API DumpLine parseDumpLine(Format format, std::string_view content, std::uint32_t page);
 // Refused when a page is given for the native format.
 PHYREG_API void checkPage(Format format, const DumpOptions& options);
