@@ -124,10 +124,13 @@ View build(const Description& d) {
 
 // Per thread: the tool has one, and a view's lines made the first time
 // they are shown (its mutable members) then stay with the thread that made
-// them, so no view is filled by two threads at once.
+// them, so no view is filled by two threads at once.  Initial-exec, as the
+// framework's are: only programs link this, and the tool then needs no
+// dynamic loader's TLS lookup (nor ld-linux among its libraries).
 template <class Key>
 const View& kept(const Key& key) {
-    thread_local std::unordered_map<const Key*, View> known;  // nodes: a view stays put
+    thread_local std::unordered_map<const Key*, View> known  // nodes: a view stays put
+        __attribute__((tls_model("initial-exec")));
     auto at = known.find(&key);
     if (at == known.end()) at = known.emplace(&key, build(key)).first;
     return at->second;
@@ -144,7 +147,7 @@ const View& View::of(const Description& description) {
         const Description* description;
         const View* view;
     };
-    constinit thread_local Slot slots[64] = {};
+    constinit thread_local Slot slots[64] __attribute__((tls_model("initial-exec"))) = {};
     Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(&description) >> 4) % std::size(slots)];
     if (slot.description != &description) slot = {&description, &kept(description)};
     return *slot.view;
