@@ -1,8 +1,9 @@
 # Type hints of the module phyreg; a test holds them to the module's names.
+import builtins
 import enum
-from collections.abc import Callable
+from collections.abc import Callable, Sequence
 from os import PathLike
-from typing import IO, Any, overload
+from typing import IO, Any, final, overload
 
 from . import dump as dump
 
@@ -20,10 +21,10 @@ class UnknownNameError(Error, KeyError): ...
 class AccessError(Error, OSError): ...
 
 class DumpError(Error, ValueError):
-    refusals: list[RefusedLine]
+    refusals: Sequence[RefusedLine]  # the class's own is an empty tuple
 
 class ModelError(Error, ValueError):
-    faults: list[str]
+    faults: Sequence[str]
     count: int
 
 class Access(enum.StrEnum):
@@ -54,7 +55,7 @@ class Field:
     @property
     def enumerators(self) -> dict[str, int]: ...
     @property
-    def enum(self) -> type[enum.IntEnum] | None: ...
+    def enum(self) -> builtins.type[enum.IntEnum] | None: ...
 
 class Model:
     @staticmethod
@@ -143,6 +144,7 @@ class Clause22Address:
     def cl45(self) -> int: ...
     def __hash__(self) -> int: ...
 
+@final
 class RegisterValue:
     @property
     def word(self) -> int: ...
@@ -151,13 +153,14 @@ class RegisterValue:
     def as_dict(self) -> dict[str, int]: ...
     def replace(self, **fields: _FieldValue) -> RegisterValue: ...
     # Each field, an enumeration's as its IntEnum member; computed values.
-    def __getattr__(self, name: str) -> Any: ...
+    def __getattribute__(self, name: str, /) -> Any: ...
     def __int__(self) -> int: ...
     def __index__(self) -> int: ...
     def __hash__(self) -> int: ...
 
 def decode(name: str, word: _Word, /, *, model: _Model | None = None) -> RegisterValue: ...
 
+@final
 class Record:
     @property
     def name(self) -> str | None: ...
