@@ -1,7 +1,8 @@
 # The stubs as a type checker reads them: stubtest holds them to the
 # runtime (with only the pybind11 artefacts of stubtest-allowlist.txt
-# allowed), and `mypy --strict` to the README's examples and to a script
-# that uses every public class (typing/every_class.py), which also runs.
+# allowed), and `mypy --strict` checks them, the README's examples and a
+# script that uses every public class (typing/every_class.py), which also
+# runs.
 import re
 import subprocess
 import sys
@@ -35,6 +36,11 @@ def readme_examples():
 def test_stubtest_finds_the_stubs_true_to_the_module():
     checked = run("-m", "mypy.stubtest", "phyreg", "--allowlist", str(HERE / "stubtest-allowlist.txt"))
     assert (checked.returncode, checked.stdout + checked.stderr) == (0, "Success: no issues found in 2 modules\n")
+
+
+def test_the_stubs_pass_mypy_strict():
+    checked = mypy_strict("-p", "phyreg")
+    assert (checked.returncode, checked.stdout + checked.stderr) == (0, "")
 
 
 def test_the_readmes_examples_pass_mypy_strict(tmp_path):
