@@ -71,8 +71,10 @@ if [[ -d $python/phyreg ]]; then
     'import phyreg; print(phyreg.decode("CopperStatus1", 0x8c00).speed.name)') || fail "the Python module does not import"
   [[ $speed == copperSpeed1000m ]] || fail "the Python module decoded the speed as: $speed"
   version=$(sed -n 's/^project(ZodErudadIzeve VERSION \([0-9.]*\) .*/\1/p' "$(dirname "$readme")/CMakeLists.txt")
-  [[ -f $python/phyreg-$version.dist-info/METADATA ]] || fail "no usr/lib/python3/dist-packages/phyreg-$version.dist-info/METADATA"
-  got=$(PYTHONPATH=$python /usr/bin/python3 -c 'import importlib.metadata as m; print(m.distribution("phyreg").locate_file(""), m.version("phyreg"))')
+  [[ -f $python/phyreg-$version.dist-info/METADATA ]] ||
+    fail "no usr/lib/python3/dist-packages/phyreg-$version.dist-info/METADATA"
+  got=$(PYTHONPATH=$python /usr/bin/python3 -c \
+    'import importlib.metadata as m; print(m.distribution("phyreg").locate_file(""), m.version("phyreg"))')
   [[ $got == "$python $version" ]] || fail "importlib.metadata found for phyreg: $got"
 fi
 consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"

@@ -19,7 +19,9 @@ got=$(cd "$work" && env -u LD_LIBRARY_PATH PYTHONPATH="$work/prefix/lib/python3/
   'import phyreg; print(phyreg.__file__); print(phyreg.decode("BMCR", 0x1140).anegEnable)')
 [[ $got == "$package/__init__"*".so"$'\n'1 ]] || fail "the installed module gave: $got"
 got=$(cd "$work" && env -u LD_LIBRARY_PATH PYTHONPATH="$work/prefix/lib/python3/dist-packages" "$python" -c \
-  'import importlib.metadata as m, phyreg; d = m.distribution("phyreg"); print(d.version == phyreg.__version__, d.locate_file(""))')
+  'import importlib.metadata as m, phyreg
+d = m.distribution("phyreg")
+print(d.version == phyreg.__version__, d.locate_file(""))')
 [[ $got == "True $work/prefix/lib/python3/dist-packages" ]] || fail "the installed metadata gave: $got"
 [[ -f $(echo "$package"-*.dist-info)/METADATA ]] || fail "no phyreg-VERSION.dist-info/METADATA beside $package"
 echo "python.installed: ok"

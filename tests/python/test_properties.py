@@ -55,7 +55,8 @@ def test_a_word_decodes_to_its_fields_and_back(register, data):
     value = register(word)
     assert int(value) == value.word == word
     model = register.model  # a name may mean another register in another model
-    assert phyreg.decode(register.name, word, model=model) == value == phyreg.decode(register.name, hex(word), model=model)
+    assert phyreg.decode(register.name, word, model=model) == value
+    assert phyreg.decode(register.name, hex(word), model=model) == value
     assert hash(register(word)) == hash(value)
     fields = value.as_dict()
     assert list(fields) == [f.name for f in register.fields]

@@ -64,6 +64,7 @@ def a_register(register: phyreg.Register) -> phyreg.RegisterValue:
 
 
 def a_value(value: phyreg.RegisterValue) -> None:
+    """A CopperStatus1 value."""
     assert_type(value.word, int)
     assert_type(value.register, phyreg.Register)
     assert_type(value.as_dict(), dict[str, int])
@@ -123,8 +124,8 @@ def a_record(record: phyreg.Record) -> None:
     holds(record.value, phyreg.RegisterValue, None)
     holds(record.type, phyreg.Register, None)
     holds(record.line, int, None)
-    if record.value is not None:
-        a_value(record.value) if record.value.register.name.endswith("CopperStatus1") else None
+    if record.value is not None and record.value.register.short_name == "CopperStatus1":
+        a_value(record.value)
 
 
 def a_refused_line(refused: phyreg.RefusedLine) -> None:
