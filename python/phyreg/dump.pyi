@@ -1,9 +1,10 @@
 # Type hints of phyreg.dump; a test holds them to the module's names.
 from collections.abc import Iterable, Iterator, Mapping
-from typing import IO
+from typing import IO, final
 
 from . import _Dump, _Model, _Path, Model, Record, RefusedLine, Snapshot, _Word
 
+@final
 class Reader(Iterator[Record | RefusedLine]):
     @property
     def name(self) -> str | None: ...

@@ -48,7 +48,7 @@ for run in "tools/setup tool" "./phyreg types" "./check"; do
   (cd "$work/checkout" && PATH=$fakes:$PATH $run) >"$work/out" 2>"$work/err" || status=$?
   [[ $status -eq 4 ]] || fail "'$run' as a user: status $status"
   expected="$line $missing"
-  [[ $run == ./check ]] && expected="$line $missing pkg-config binutils git rapidjson-dev librttr-dev pybind11-dev python3-dev python3-pytest"
+  [[ $run == ./check ]] && expected="$line $missing pkg-config binutils git rapidjson-dev librttr-dev pybind11-dev python3-dev python3-pytest python3-mypy python3-hypothesis"
   [[ $(cat "$work/err") == "$expected" ]] || fail "'$run' as a user said: $(cat "$work/err")"
   [[ ! -s $work/out && ! -e $work/apt.log && ! -e $work/cmake.log ]] || fail "'$run' as a user did more"
 done

@@ -6,7 +6,8 @@
 # consumers built as the README shows, with no flags of their own, run
 # against it: the model's and the engine's, and one of the generic layer
 # alone linked --as-needed; and the Python module, where Debian's python3
-# finds it, imports from there and decodes a word.
+# finds it, imports from there and decodes a word, and its metadata
+# (phyreg-VERSION.dist-info) gives importlib.metadata the project's version.
 #
 # usage: package.sh DESTDIR README CXX [BUILDS]
 #   BUILDS: a folder that keeps the consumers' builds (default: one removed at the end)
@@ -69,6 +70,12 @@ if [[ -d $python/phyreg ]]; then
   speed=$(LD_LIBRARY_PATH=${LD_LIBRARY_PATH:-} PYTHONPATH=$python /usr/bin/python3 -c \
     'import phyreg; print(phyreg.decode("CopperStatus1", 0x8c00).speed.name)') || fail "the Python module does not import"
   [[ $speed == copperSpeed1000m ]] || fail "the Python module decoded the speed as: $speed"
+  version=$(sed -n 's/^project(ZodErudadIzeve VERSION \([0-9.]*\) .*/\1/p' "$(dirname "$readme")/CMakeLists.txt")
+  [[ -f $python/phyreg-$version.dist-info/METADATA ]] ||
+    fail "no usr/lib/python3/dist-packages/phyreg-$version.dist-info/METADATA"
+  got=$(PYTHONPATH=$python /usr/bin/python3 -c \
+    'import importlib.metadata as m; print(m.distribution("phyreg").locate_file(""), m.version("phyreg"))')
+  [[ $got == "$python $version" ]] || fail "importlib.metadata found for phyreg: $got"
 fi
 consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"
 generic_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/generic"

@@ -1,14 +1,17 @@
 # The type hints beside the module declare exactly its public names: each
 # module's functions, classes and constants, and each class's own members.
 import ast
+import importlib.metadata
 import inspect
 import pathlib
+import re
 import sys
 
 import pytest
 
 import phyreg
 import phyreg.dump
+from conftest import SOURCE
 
 PACKAGE = pathlib.Path(phyreg.__file__).parent
 
@@ -48,6 +51,15 @@ def test_the_stub_declares_the_modules_names(module, stub):
 def test_the_stubs_are_installed_beside_the_module():
     assert (PACKAGE / "py.typed").exists()
     assert phyreg.dump is sys.modules["phyreg.dump"]
+
+
+def test_the_distributions_metadata_is_beside_the_package():
+    project = re.search(r"^project\(\w+ VERSION ([0-9.]+) ", (SOURCE / "CMakeLists.txt").read_text(), re.M).group(1)
+    assert importlib.metadata.version("phyreg") == phyreg.__version__ == project
+    found = [d for d in importlib.metadata.distributions() if d.metadata["Name"] == "phyreg"]
+    assert len(found) == 1 and found[0].locate_file("phyreg") == PACKAGE
+    assert sorted(p.name for p in (PACKAGE.parent / f"phyreg-{project}.dist-info").iterdir()) == ["METADATA"]
+    assert found[0].metadata["Metadata-Version"] == "2.1"
 
 
 @pytest.mark.parametrize("item", [v for m in (phyreg, phyreg.dump) for k, v in vars(m).items()
