@@ -378,11 +378,11 @@ the compiled family an attribute of the module (phyreg.CopperStatus1).)")
                 }
                 return py::reinterpret_steal<py::object>(newValueWith(*r.type, w, fields.ptr()));
             },
-            "__call__(word=0, /, **fields) -> RegisterValue\n\nThe value of a word (an int, an object with "
+            "__call__(self, word=0, /, **fields)\n--\n\nThe RegisterValue of a word (an int, an object with "
             "__index__, or a str such as '0x8c00'; refused as decode() refuses it), 0 without one, then with "
             "the fields given set in order, as replace() sets them.")
         .def("field", fieldNamed, py::arg("name"),
-             "field(name) -> Field\n\nIts field of that name (register['speed'] too); an unknown name raises "
+             "field(self, name)\n--\n\nIts Field of that name (register['speed'] too); an unknown name raises "
              "UnknownNameError with the tool's message ('CopperControl has no field nope').")
         .def("__getitem__", fieldNamed, py::arg("name"))
         .def("__getattr__",

@@ -153,6 +153,8 @@ def test_a_snapshot_written_back_is_its_text(tmp_path):
     (phyreg.dump.write, ["words", "file"]),
     (phyreg.diff, ["a", "b", "format", "page", "model"]),
     (phyreg.dump.Reader.close, ["self"]),
+    (phyreg.Register.__call__, ["self", "word", "fields"]),
+    (phyreg.Register.field, ["self", "name"]),
 ])
 def test_signatures(function, parameters):
     assert list(inspect.signature(function).parameters) == parameters
