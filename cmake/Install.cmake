@@ -31,12 +31,21 @@ install(FILES ${PROJECT_BINARY_DIR}/ZodErudadIzeveConfig.cmake
 # The pkg-config files are written when installing, for the prefix
 # installed to (cmake --install --prefix included, DESTDIR not), with
 # absolute paths that pkg-config can drop when they are system directories.
+# pkg-config names are case-sensitive and most are lower case: the model's
+# file is there under both names (pkg-config zoderudadizeve finds it too).
 foreach(pc IN LISTS zov_pkg_config_files)
-  install(CODE "
-    set(ZOV_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
-    set(ZOV_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])
-    set(ZOV_VERSION [[${PROJECT_VERSION}]])
-    set(ZOV_PC_NAME [[${pc}]])
-    set(ZOV_PC_IN [[${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in]])
-    include([[${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake]])")
+  string(TOLOWER "${pc}" lower)
+  set(names ${pc})
+  if(NOT lower STREQUAL pc)
+    list(APPEND names ${lower})
+  endif()
+  foreach(name IN LISTS names)
+    install(CODE "
+      set(ZOV_LIBDIR [[${CMAKE_INSTALL_LIBDIR}]])
+      set(ZOV_INCLUDEDIR [[${CMAKE_INSTALL_INCLUDEDIR}]])
+      set(ZOV_VERSION [[${PROJECT_VERSION}]])
+      set(ZOV_PC_NAME [[${name}]])
+      set(ZOV_PC_IN [[${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in]])
+      include([[${PROJECT_SOURCE_DIR}/cmake/WritePkgConfig.cmake]])")
+  endforeach()
 endforeach()

@@ -86,8 +86,8 @@ struct FieldLayout {
             if (e.number == number) return &e;
         return nullptr;
     }
-    constexpr const EnumeratorLayout* enumerator(std::string_view name) const noexcept {
-        return detail::named(enumerators, name);
+    constexpr const EnumeratorLayout* enumerator(std::string_view named) const noexcept {
+        return detail::named(enumerators, named);
     }
 };
 
@@ -127,11 +127,11 @@ namespace detail {
 template <class E>
 struct EnumeratorTable {
     static constexpr auto make() noexcept {
-        std::array<EnumeratorLayout, std::size(EnumInfo<E>::entries)> table{};
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            table[i] = {EnumInfo<E>::entries[i].name, static_cast<::Qim::U32>(EnumInfo<E>::entries[i].value)};
+        std::array<EnumeratorLayout, std::size(EnumInfo<E>::entries)> made{};
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i] = {EnumInfo<E>::entries[i].name, static_cast<::Qim::U32>(EnumInfo<E>::entries[i].value)};
         }
-        return table;
+        return made;
     }
     static constexpr auto table = make();
 };

@@ -54,6 +54,8 @@ libdir=$(pkg-config --variable=libdir ZodErudadIzeve)
 [[ -z $cflags && $libs == "$libdir/ZodErudadIzeve/load.o -lZodErudadIzeve -lqim" ]] ||
   fail "pkg-config gives '$cflags' and '$libs'"
 [[ -f $destdir$libdir/ZodErudadIzeve/load.o ]] || fail "no $libdir/ZodErudadIzeve/load.o"
+lower=$(pkg-config --libs zoderudadizeve | xargs)
+[[ $lower == "$libs" ]] || fail "pkg-config zoderudadizeve gives '$lower'"
 
 # Unpacked elsewhere than /, the files are found under DESTDIR: pkg-config's
 # paths, and the libraries the loader looks for.

@@ -33,8 +33,8 @@ class Model;
 // A dump refused as a PHY: the first refused lines (keptRefusals), how
 // many there are, and "FILE: 2 lines refused; the dump is not used".
 struct PHYREG_API DumpRefused : Refused {
-    DumpRefused(const std::string& message, std::string name, std::vector<DumpLine> refusals, std::size_t refused)
-        : Refused(message), name(std::move(name)), refusals(std::move(refusals)), refused(refused) {}
+    DumpRefused(const std::string& message, std::string dump, std::vector<DumpLine> lines, std::size_t count)
+        : Refused(message), name(std::move(dump)), refusals(std::move(lines)), refused(count) {}
     ~DumpRefused() override;
     std::string name;
     std::vector<DumpLine> refusals;

@@ -33,8 +33,8 @@ namespace phyreg {
 // A model file refused: "FILE: 3 faults; the model is not used", the first
 // keptFaults of them, and how many there are.
 struct PHYREG_API ModelRefused : Refused {
-    ModelRefused(const std::string& message, std::string file, std::vector<std::string> faults, std::size_t count)
-        : Refused(message), file(std::move(file)), faults(std::move(faults)), count(count) {}
+    ModelRefused(const std::string& message, std::string origin, std::vector<std::string> kept, std::size_t all)
+        : Refused(message), file(std::move(origin)), faults(std::move(kept)), count(all) {}
     ~ModelRefused() override;
     std::string file;
     std::vector<std::string> faults;  // "FILE:LINE:COLUMN: what", in the order of the file

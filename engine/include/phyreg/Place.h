@@ -22,8 +22,8 @@ struct PHYREG_API Place {
     std::optional<std::uint32_t> device;  // a Clause 45 device (0-31)
 
     constexpr Place() noexcept = default;
-    constexpr Place(std::uint32_t page, std::uint32_t offset, std::optional<std::uint32_t> device = {}) noexcept
-        : page(page), offset(offset), device(device) {}
+    constexpr Place(std::uint32_t onPage, std::uint32_t at, std::optional<std::uint32_t> ofDevice = {}) noexcept
+        : page(onPage), offset(at), device(ofDevice) {}
     // A Clause 45 device's register.
     static constexpr Place mmd(std::uint32_t device, std::uint32_t reg) noexcept { return {0, reg, device}; }
 

@@ -50,4 +50,5 @@ private:
 
 }  // namespace Qim
 
+// Kept at global scope on purpose, as QimType's are (QimType.h).
 using Qim::IntrospectionReactor;

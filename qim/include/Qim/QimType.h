@@ -233,6 +233,9 @@ private:
 
 }  // namespace Qim
 
+// Kept at global scope on purpose: the framework offers these names there,
+// and its callers (a type's registration, code written against the
+// framework) name them unqualified.
 using Qim::QimType;
 using Qim::QimAttr;
 using Qim::AttrFlags;
