@@ -20,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-for doc in architecture.md api.md abi.md; do
+for doc in README.md CHANGELOG.md architecture.md api.md abi.md release.md; do
   [[ -f $work/prefix/share/doc/zoderudadizeve/$doc ]] || { echo "install.consumer: no share/doc/zoderudadizeve/$doc"; exit 1; }
 done
 
