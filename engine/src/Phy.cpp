@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "Traced.h"
+
 #include <phyreg/Concat.h>
 #include <phyreg/Error.h>
 #include <phyreg/Number.h>
@@ -87,26 +89,11 @@ ZovIvidov::PageSafeAccess Phy::accessOver(bool cl45) {
     return ZovIvidov::PageSafeAccess(read, write, hal);
 }
 
-int Phy::busRead(const Register& reg) {
-    try {
-        const std::uint16_t word = device_.bus->read(device_.phy, reg);
-        if (trace_) trace_({false, device_.phy, reg, word, false});
-        return word;
-    } catch (...) {
-        if (trace_) trace_({false, device_.phy, reg, 0, true});
-        throw;
-    }
-}
+int Phy::busRead(const Register& reg) { return tracedRead(*device_.bus, device_.phy, reg, trace_); }
 
 int Phy::busWrite(const Register& reg, std::uint16_t word) {
-    try {
-        device_.bus->write(device_.phy, reg, word);
-        if (trace_) trace_({true, device_.phy, reg, word, false});
-        return 0;
-    } catch (...) {
-        if (trace_) trace_({true, device_.phy, reg, word, true});
-        throw;
-    }
+    tracedWrite(*device_.bus, device_.phy, reg, word, trace_);
+    return 0;
 }
 
 namespace {
@@ -348,16 +335,7 @@ std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& tr
         if (high == words.end() || low == words.end()) return c22;
         return Identity{std::uint32_t{high->second.word} << 16 | low->second.word};
     }
-    auto read = [&](const Register& r) -> std::uint16_t {
-        try {
-            const std::uint16_t word = device.bus->read(device.phy, r);
-            if (trace) trace({false, device.phy, r, word, false});
-            return word;
-        } catch (...) {
-            if (trace) trace({false, device.phy, r, 0, true});
-            throw;
-        }
-    };
+    auto read = [&](const Register& r) { return tracedRead(*device.bus, device.phy, r, trace); };
     const std::optional<Identity> c22 = identityAt(std::nullopt, read, nullptr);
     if (!cl45 || (c22 && c22->answers())) return c22;
     return identityAt(std::uint16_t{1}, read, nullptr);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "Traced.h"
+
 #include <phyreg/Concat.h>
 #include <phyreg/Error.h>
 #include <phyreg/Scan.h>
@@ -15,11 +17,9 @@ public:
     std::optional<std::uint16_t> read(unsigned address, const Register& reg) {
         ++scan_.reads;
         try {
-            const std::uint16_t word = device_.dump != nullptr ? fromDump(reg) : device_.bus->read(address, reg);
-            if (trace_ && device_.dump == nullptr) trace_({false, address, reg, word, false});
-            return word;
+            // A dump's lines are no bus access: nothing to trace.
+            return device_.dump != nullptr ? fromDump(reg) : tracedRead(*device_.bus, address, reg, trace_);
         } catch (const Refused& e) {
-            if (trace_ && device_.dump == nullptr) trace_({false, address, reg, 0, true});
             if (scan_.failed++ == 0) scan_.firstFailure = e.what();
             return std::nullopt;
         }
