@@ -70,12 +70,12 @@ installs "$work/sub/build" || fail "as a subdirectory with ZOV_INSTALL=ON: insta
 targets=$(configure "$work/sub/notool" "$work/sub" -DPHYREG_TOOL=OFF -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON)
 has "$targets" 'libphyreg\.so' || fail "PHYREG_TOOL=OFF: no engine"
 has "$targets" '(^|/)phyreg$' && fail "PHYREG_TOOL=OFF: the tool is built"
-# The README's parent project, through FetchContent, with the engine off.
+# The parent project of docs/cpp.md, through FetchContent, with the engine off.
 source "$source/tests/install/readme_consumer.sh"
 mkdir "$work/fetch"
-readme_block "$source/README.md" "# CMakeLists.txt of a parent project that takes the model alone" |
+readme_block "$source/docs/cpp.md" "# CMakeLists.txt of a parent project that takes the model alone" |
   sed "s|SOURCE_DIR [^)]*|SOURCE_DIR \"$source\"|" > "$work/fetch/CMakeLists.txt"
-grep -q FetchContent_MakeAvailable "$work/fetch/CMakeLists.txt" || fail "no parent project in the README"
+grep -q FetchContent_MakeAvailable "$work/fetch/CMakeLists.txt" || fail "no parent project in docs/cpp.md"
 cp "$source/tests/install/my_tool.cpp" "$work/fetch/"
 targets=$(configure "$work/fetch/build" "$work/fetch" -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON)
 has "$targets" 'libZodErudadIzeve\.so' && has "$targets" '(^|/)my_tool$' || fail "through FetchContent: no library or my_tool"

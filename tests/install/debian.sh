@@ -3,7 +3,7 @@
 # `git archive HEAD` gives (no .git): dpkg-buildpackage -us -uc -b with the
 # tests, dpkg-shlibdeps with nothing to warn of, lintian with no tag but the
 # two tolerated below; the packages unpacked into a scratch root hold what
-# package.sh checks and serve the README's consumers, and dpkg-shlibdeps
+# package.sh checks and serve the consumers of docs/cpp.md, and dpkg-shlibdeps
 # sees a consumer of the generic layer alone use the library; the nocheck
 # profile builds the same files without the tests' tools.
 #
@@ -48,10 +48,10 @@ tolerated='^(W: [a-z0-9.+-]+: initial-upload-closes-no-bugs|I: [a-z0-9.+-]+: no-
 others=$(grep -vE "$tolerated" <<< "$report" | grep -E '^[EWIXPO]: ' || true)
 [[ -z $others ]] || fail "lintian says more than the tolerated tags"
 
-say "the packages unpacked, and the README's consumers against them"
+say "the packages unpacked, and the consumers of docs/cpp.md against them"
 root=$work/root
 for deb in "$work"/c/*.deb; do dpkg -x "$deb" "$root"; done
-bash "$tree/tests/install/package.sh" "$root" "$tree/README.md" g++ "$work/consumers"
+bash "$tree/tests/install/package.sh" "$root" "$tree" g++ "$work/consumers"
 (
   multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
   # dpkg-shlibdeps, as the consumer's own package would run it (from its

@@ -3,17 +3,18 @@
 # there): the tool with the committed man page, the tool, the libraries and
 # the Python module carry no run path, the tool needs exactly the three
 # libraries and the C++ runtime, pkg-config gives system paths it can drop,
-# consumers built as the README shows, with no flags of their own, run
+# consumers built as docs/cpp.md shows, with no flags of their own, run
 # against it: the model's and the engine's, and one of the generic layer
 # alone linked --as-needed; and the Python module, where Debian's python3
 # finds it, imports from there and decodes a word, and its metadata
 # (phyreg-VERSION.dist-info) gives importlib.metadata the project's version.
 #
-# usage: package.sh DESTDIR README CXX [BUILDS]
+# usage: package.sh DESTDIR SOURCE_DIR CXX [BUILDS]
 #   BUILDS: a folder that keeps the consumers' builds (default: one removed at the end)
 set -euo pipefail
 destdir=$1
-readme=$2
+source_dir=$(cd "$2" && pwd)
+guide=$source_dir/docs/cpp.md
 cxx=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/readme_consumer.sh"
@@ -30,9 +31,9 @@ tool=$destdir/usr/bin/phyreg
 [[ -x $tool ]] || fail "no $tool"
 page=$destdir/usr/share/man/man1/phyreg.1
 if [[ -f $page.gz ]]; then page_text=$(zcat "$page.gz"); else page_text=$(cat "$page"); fi
-[[ $page_text == "$(cat "$(dirname "$readme")/docs/phyreg.1")" ]] ||
+[[ $page_text == "$(cat "$source_dir/docs/phyreg.1")" ]] ||
   fail "usr/share/man/man1/phyreg.1 is not the committed docs/phyreg.1"
-cmp -s "$destdir/usr/share/phyreg/models/ieee802.3.yaml" "$(dirname "$readme")/engine/models/ieee802.3.yaml" ||
+cmp -s "$destdir/usr/share/phyreg/models/ieee802.3.yaml" "$source_dir/engine/models/ieee802.3.yaml" ||
   fail "usr/share/phyreg/models/ieee802.3.yaml is not engine/models/ieee802.3.yaml"
 python=$destdir/usr/lib/python3/dist-packages
 for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim}.so.0 "$destdir"/usr/lib*/{,*/}libphyreg.so.1 "$python"/phyreg/__init__*.so; do
@@ -72,14 +73,14 @@ if [[ -d $python/phyreg ]]; then
   speed=$(LD_LIBRARY_PATH=${LD_LIBRARY_PATH:-} PYTHONPATH=$python /usr/bin/python3 -c \
     'import phyreg; print(phyreg.decode("CopperStatus1", 0x8c00).speed.name)') || fail "the Python module does not import"
   [[ $speed == copperSpeed1000m ]] || fail "the Python module decoded the speed as: $speed"
-  version=$(sed -n 's/^project(ZodErudadIzeve VERSION \([0-9.]*\) .*/\1/p' "$(dirname "$readme")/CMakeLists.txt")
+  version=$(sed -n 's/^project(ZodErudadIzeve VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
   [[ -f $python/phyreg-$version.dist-info/METADATA ]] ||
     fail "no usr/lib/python3/dist-packages/phyreg-$version.dist-info/METADATA"
   got=$(PYTHONPATH=$python /usr/bin/python3 -c \
     'import importlib.metadata as m; print(m.distribution("phyreg").locate_file(""), m.version("phyreg"))')
   [[ $got == "$python $version" ]] || fail "importlib.metadata found for phyreg: $got"
 fi
-consumer "$destdir/usr" "$readme" "$cxx" "" "$work/cmake"
-generic_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/generic"
-engine_consumer "$destdir/usr" "$readme" "$cxx" "" "$work/engine"
+consumer "$destdir/usr" "$guide" "$cxx" "" "$work/cmake"
+generic_consumer "$destdir/usr" "$guide" "$cxx" "" "$work/generic"
+engine_consumer "$destdir/usr" "$guide" "$cxx" "" "$work/engine"
 echo "package: ok"

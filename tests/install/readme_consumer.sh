@@ -1,8 +1,8 @@
-# Sourced by the install checks: the README's consumers built against an
+# Sourced by the install checks: the consumers of docs/cpp.md built against an
 # installed prefix.  The flags given are the build's own (sanitizers must
 # match), none the consumer's.
 
-# readme_block README FIRST_LINE prints the fenced block of the README whose
+# readme_block DOC FIRST_LINE prints the fenced block of the document DOC whose
 # first line is FIRST_LINE.
 readme_block() {
   awk -v first="$2" '
@@ -12,7 +12,7 @@ readme_block() {
     inside { print }' "$1"
 }
 
-# readme_recipe README FIRST_LINE PREFIX CXX FLAGS > recipe.sh: the README's
+# readme_recipe DOC FIRST_LINE PREFIX CXX FLAGS > recipe.sh: the document's
 # pkg-config recipe with this prefix, its pkg-config directory (lib/ unless
 # the build was configured for /usr) and this compiler and flags;
 # everything else as written, and the program run with the recipe's
@@ -25,29 +25,29 @@ readme_recipe() {
       -e "s|^c++ |$cxx $flags |" -e "s|^\(\./[a-z_]*\)\( .*\)\{0,1\}\$|\1 \"\$@\"|"
 }
 
-# readme_cmake PREFIX README CXX FLAGS DIR SOURCE [CMAKE_ARGS...]: builds DIR/build
-# with the README's CMakeLists.txt of my_tool, SOURCE as my_tool.cpp.
+# readme_cmake PREFIX DOC CXX FLAGS DIR SOURCE [CMAKE_ARGS...]: builds DIR/build
+# with the document's CMakeLists.txt of my_tool, SOURCE as my_tool.cpp.
 readme_cmake() {
   local prefix=$1 readme=$2 cxx=$3 flags=$4 dir=$5 source=$6
   shift 6
   mkdir -p "$dir"
   cp "$source" "$dir/my_tool.cpp"
   readme_block "$readme" "# CMakeLists.txt of my_tool" > "$dir/CMakeLists.txt"
-  grep -q find_package "$dir/CMakeLists.txt" || { echo "no CMake example in the README"; return 1; }
+  grep -q find_package "$dir/CMakeLists.txt" || { echo "no CMake example in the document"; return 1; }
   cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \
     -DCMAKE_CXX_FLAGS="$flags" "$@" >/dev/null
   cmake --build "$dir/build" >/dev/null
 }
 
-# consumer PREFIX README CXX FLAGS DIR: builds and runs my_tool in DIR with
-# the README's CMakeLists.txt against the install in PREFIX.
+# consumer PREFIX DOC CXX FLAGS DIR: builds and runs my_tool in DIR with
+# the document's CMakeLists.txt against the install in PREFIX.
 consumer() {
   readme_cmake "$@" "$(dirname "${BASH_SOURCE[0]}")/my_tool.cpp"
   "$5/build/my_tool"
 }
 
-# generic_consumer PREFIX README CXX FLAGS DIR: generic_consumer.cpp, which
-# includes only Qim/ headers, linked with --as-needed through the README's
+# generic_consumer PREFIX DOC CXX FLAGS DIR: generic_consumer.cpp, which
+# includes only Qim/ headers, linked with --as-needed through the document's
 # CMakeLists.txt and through its pkg-config recipe: each finds every type
 # the installed library lists in its .qim.type section, and needs the
 # library for a dynamic symbol of its own (what dpkg-shlibdeps reads).
@@ -72,7 +72,7 @@ generic_consumer() {
   done
 }
 
-# engine_consumer PREFIX README CXX FLAGS DIR: builds the README's
+# engine_consumer PREFIX DOC CXX FLAGS DIR: builds the document's
 # dump_field against the install in PREFIX, through its CMakeLists.txt and
 # through its pkg-config recipe, and runs each on a sample dump.
 engine_consumer() {
@@ -82,7 +82,7 @@ engine_consumer() {
   mkdir -p "$dir/cmake" "$dir/pc"
   readme_block "$readme" "// dump_field.cpp: the resolved speed on each copperStatus1 line of a dump" \
     > "$dir/cmake/dump_field.cpp"
-  grep -q DumpReader "$dir/cmake/dump_field.cpp" || { echo "no engine example in the README"; return 1; }
+  grep -q DumpReader "$dir/cmake/dump_field.cpp" || { echo "no engine example in the document"; return 1; }
   cp "$dir/cmake/dump_field.cpp" "$dir/pc/"
   readme_block "$readme" "# CMakeLists.txt of dump_field" > "$dir/cmake/CMakeLists.txt"
   cmake -S "$dir/cmake" -B "$dir/cmake/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$prefix" \

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <ostream>
@@ -748,36 +749,46 @@ TEST(PhyregDevice, AnEndlessDumpIsRefusedAtOnce) {
     }
 }
 
-// The README's examples are real: each "$ " line of a console block, run by
-// the shell in the checkout with the built tool for ./phyreg, prints the
-// lines below it.
+// The documents' examples are real: each "$ " line of a console block of
+// the README or of docs/, run by the shell in the checkout with the built
+// tool for ./phyreg, prints the lines below it.
 TEST(PhyregReadme, ExamplesPrintWhatTheyShow) {
-    std::istringstream readme(slurp(PHYREG_README));
-    std::string line, command, expected;
-    bool inBlock = false;
-    int examples = 0;
-    auto check = [&] {
-        if (command.empty()) return;
-        SCOPED_TRACE(command);
-        std::string shell = command;
-        for (std::size_t at = 0; (at = shell.find("./phyreg", at)) != std::string::npos; at += sizeof PHYREG_PATH - 1) {
-            shell.replace(at, 8, PHYREG_PATH);
-        }
-        const Result run = spawn({"/bin/sh", "-c", "cd \"$0\" && " + shell, PHYREG_SOURCE_DIR}, "");
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.status, 0);
-        ++examples;
-        command.clear();
-        expected.clear();
-    };
-    while (std::getline(readme, line)) {
-        if (line == "```console") inBlock = true;
-        else if (inBlock && line == "```") check(), inBlock = false;
-        else if (inBlock && line.rfind("$ ", 0) == 0) check(), command = line.substr(2);
-        else if (inBlock) expected += line + "\n";
+    std::vector<std::filesystem::path> documents{std::filesystem::path(PHYREG_SOURCE_DIR) / "README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PHYREG_SOURCE_DIR) / "docs")) {
+        if (entry.path().extension() == ".md") documents.push_back(entry.path());
     }
-    EXPECT_GE(examples, 8);  // one a command at least
+    std::map<std::string, int> examples;
+    for (const auto& document : documents) {
+        const std::string name = document.lexically_relative(PHYREG_SOURCE_DIR).string();
+        SCOPED_TRACE(name);
+        std::istringstream text(slurp(document.string()));
+        std::string line, command, expected;
+        bool inBlock = false;
+        auto check = [&] {
+            if (command.empty()) return;
+            SCOPED_TRACE(command);
+            std::string shell = command;
+            for (std::size_t at = 0; (at = shell.find("./phyreg", at)) != std::string::npos;
+                 at += sizeof PHYREG_PATH - 1) {
+                shell.replace(at, 8, PHYREG_PATH);
+            }
+            const Result run = spawn({"/bin/sh", "-c", "cd \"$0\" && " + shell, PHYREG_SOURCE_DIR}, "");
+            EXPECT_EQ(run.out, expected);
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, 0);
+            ++examples[name];
+            command.clear();
+            expected.clear();
+        };
+        while (std::getline(text, line)) {
+            if (line == "```console") inBlock = true;
+            else if (inBlock && line == "```") check(), inBlock = false;
+            else if (inBlock && line.rfind("$ ", 0) == 0) check(), command = line.substr(2);
+            else if (inBlock) expected += line + "\n";
+        }
+    }
+    EXPECT_GE(examples["README.md"], 2);
+    EXPECT_GE(examples["docs/phyreg.md"], 8);  // one a command at least
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 import json
 import os
 import pathlib
+import re
 import subprocess
 
 import pytest
@@ -11,6 +12,14 @@ SOURCE = pathlib.Path(os.environ.get("PHYREG_SOURCE_DIR", pathlib.Path(__file__)
 TOOL = os.path.abspath(os.environ["PHYREG_TOOL"])
 SAMPLES = SOURCE / "tests" / "phyreg" / "samples"
 PORT1 = SOURCE / "examples" / "port1.dump"
+# The documents with Python examples (pycon blocks), and how many blocks each
+# has at least.
+DOCUMENTS = {"README.md": 1, "docs/python.md": 3}
+
+
+def pycon_blocks(document):
+    """A document's pycon blocks, each its text between the fences."""
+    return re.findall(r"^```pycon\n(.*?)^```$", (SOURCE / document).read_text(), re.S | re.M)
 
 
 class Tool:

@@ -1,19 +1,26 @@
-# The README's Python section runs as it reads: each pycon block is a
-# doctest, run in the project's folder, the blocks one session.
+# The documents' Python examples run as they read: each pycon block of the
+# README and of docs/ is a doctest, run in the project's folder, the blocks
+# of one document one session.
 import doctest
-import re
 
-from conftest import SOURCE
+import pytest
+
+from conftest import DOCUMENTS, SOURCE, pycon_blocks
 
 
-def test_the_readmes_examples(monkeypatch):
-    readme = (SOURCE / "README.md").read_text()
-    section = re.search(r"^## Python\n(.*?)^## ", readme, re.S | re.M).group(1)
-    blocks = re.findall(r"^```pycon\n(.*?)^```$", section, re.S | re.M)
-    assert len(blocks) >= 3
+def test_every_document_with_examples_is_run():
+    found = {str(p.relative_to(SOURCE)) for p in [SOURCE / "README.md", *(SOURCE / "docs").glob("*.md")]
+             if pycon_blocks(p.relative_to(SOURCE))}
+    assert found == set(DOCUMENTS)
+
+
+@pytest.mark.parametrize("document, least", DOCUMENTS.items())
+def test_the_documents_examples(document, least, monkeypatch):
+    blocks = pycon_blocks(document)
+    assert len(blocks) >= least
     monkeypatch.chdir(SOURCE)
-    session = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, "README.md, Python", "README.md", 0)
+    session = doctest.DocTestParser().get_doctest("\n".join(blocks), {}, document, document, 0)
     runner = doctest.DocTestRunner(optionflags=doctest.ELLIPSIS)
     runner.run(session)
     failed, tried = runner.summarize(verbose=False)
-    assert (failed, tried > 10) == (0, True)
+    assert (failed, tried >= 3 * least) == (0, True)

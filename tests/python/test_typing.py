@@ -1,15 +1,14 @@
 # The stubs as a type checker reads them: stubtest holds them to the
 # runtime (with only the pybind11 artefacts of stubtest-allowlist.txt
-# allowed), and `mypy --strict` checks them, the README's examples and a
+# allowed), and `mypy --strict` checks them, the documents' examples and a
 # script that uses every public class (typing/every_class.py), which also
 # runs.
-import re
 import subprocess
 import sys
 
 import pytest
 
-from conftest import SOURCE
+from conftest import DOCUMENTS, SOURCE, pycon_blocks
 
 HERE = SOURCE / "tests" / "python"
 EVERY_CLASS = HERE / "typing" / "every_class.py"
@@ -25,10 +24,8 @@ def mypy_strict(*files):
 
 
 def readme_examples():
-    """The README's Python examples as one script: the pycon blocks' input lines."""
-    readme = (SOURCE / "README.md").read_text()
-    section = re.search(r"^## Python\n(.*?)^## ", readme, re.S | re.M).group(1)
-    blocks = re.findall(r"^```pycon\n(.*?)^```$", section, re.S | re.M)
+    """The documents' Python examples as one script: the pycon blocks' input lines."""
+    blocks = [block for document in DOCUMENTS for block in pycon_blocks(document)]
     return "".join(line[4:] + "\n" for block in blocks for line in block.splitlines()
                    if line.startswith((">>> ", "... ")))
 
