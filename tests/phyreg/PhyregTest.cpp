@@ -611,15 +611,41 @@ TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
 }
 
 // The entries of a section of --help ("commands:", "options:"): each line
-// "  NAME  SUMMARY", the columns two or more blanks apart.
+// "  NAME  SUMMARY", the columns two or more blanks apart, a summary going
+// on in lines blank up to its column.
 std::vector<std::pair<std::string, std::string>> helpEntries(const std::string& help, const std::string& section) {
     std::vector<std::pair<std::string, std::string>> entries;
     std::istringstream in(help.substr(help.find("\n" + section + "\n") + section.size() + 2));
+    std::size_t column = 0;
     for (std::string line; std::getline(in, line) && !line.empty();) {
+        if (column != 0 && line.find_first_not_of(' ') == column) {
+            entries.back().second.append(" ").append(line.substr(column));
+            continue;
+        }
         const std::size_t name = line.find_first_not_of(' '), gap = line.find("  ", name);
-        entries.emplace_back(line.substr(name, gap - name), line.substr(line.find_first_not_of(' ', gap)));
+        column = line.find_first_not_of(' ', gap);
+        entries.emplace_back(line.substr(name, gap - name), line.substr(column));
     }
     return entries;
+}
+
+// Every line of the help, the tool's and each command's, fits 80 columns
+// (characters, not bytes).
+TEST(PhyregHelp, EveryLineWithin80Columns) {
+    const std::string help = phyreg({"--help"}).out;
+    std::vector<std::pair<std::string, std::string>> texts = {{"--help", help}};
+    for (const auto& [command, summary] : helpEntries(help, "commands:")) {
+        const std::string name = command.substr(0, command.find(' '));
+        texts.emplace_back("help " + name, phyreg({"help", name}).out);
+    }
+    ASSERT_GT(texts.size(), 10u);
+    for (const auto& [asked, text] : texts) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xc0) != 0x80; });
+            EXPECT_LE(columns, 80) << asked << ": " << line;
+        }
+    }
 }
 
 // The tagged paragraphs of a man page section (".SH COMMANDS"): the tag
