@@ -727,6 +727,46 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
     EXPECT_NE(options.front().first.find("--help"), std::string::npos);
 }
 
+// The page's date is its version's in CHANGELOG.md, not the day it was made.
+TEST(PhyregManPage, DatedAsTheVersionsChangelogEntry) {
+    const std::string page = slurp(PHYREG_MAN_PAGE), version = phyreg({"--version"}).out;
+    ASSERT_TRUE(version.starts_with("phyreg ")) << version;
+    const std::string number = version.substr(7, version.size() - 8);
+    const std::string th = page.substr(0, page.find('\n'));
+    const std::string date = th.substr(13, th.find(' ', 13) - 13);
+    EXPECT_EQ(th, ".TH PHYREG 1 " + date + " \"phyreg " + number + "\" \"User Commands\"");
+    EXPECT_NE(slurp(std::string(PHYREG_SOURCE_DIR) + "/CHANGELOG.md").find("\n## " + number + " \u2014 " + date + "\n"),
+              std::string::npos)
+        << th;
+}
+
+// Each line of the page's examples is one the tool takes: its command and
+// every option known, each option one the command takes (asked for its
+// help on the same line, the command answers with its usage).
+TEST(PhyregManPage, ExamplesAreCommandLinesTheToolTakes) {
+    std::istringstream page(slurp(PHYREG_MAN_PAGE));
+    std::string line;
+    while (std::getline(page, line) && line != ".SH EXAMPLES") {}
+    int lines = 0;
+    for (bool example = false; std::getline(page, line) && !line.starts_with(".SH");) {
+        if (line == ".EX" || line == ".EE") example = line == ".EX";
+        if (!example || line == ".EX") continue;
+        SCOPED_TRACE(line);
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+        std::istringstream words(line.substr(0, line.find(" >")));
+        std::vector<std::string> args{std::istream_iterator<std::string>(words), {}};
+        ASSERT_EQ(args.at(0), "phyreg");
+        args.erase(args.begin());
+        args.emplace_back("--help");
+        const Result run = phyreg(args);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.starts_with("usage: phyreg [OPTION...] ")) << run.out;
+        ++lines;
+    }
+    EXPECT_GE(lines, 10);
+}
+
 // The overview at the top of --help (and of the man page) names every
 // command of the table where it says what the command does, in parentheses
 // ("decodes and compares register dumps (dump, diff)"); help explains the

@@ -329,7 +329,8 @@ const std::vector<Note>& notes() {
         {"EXIT STATUS",
          "0 done, 1 input refused (or a device failed, or a write read back\n"
          "differently), 2 usage error or a model given that is not sound; diff: 0 same,\n"
-         "1 different, 2 trouble."},
+         "1 different, 2 trouble.",
+         true},
     };
     return table;
 }

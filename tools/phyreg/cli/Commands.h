@@ -59,10 +59,12 @@ struct Option {
     void (*apply)(Settings& settings, std::string_view value);
 };
 
-// A paragraph of the help after the commands: what arguments mean.
+// A paragraph of the help after the options: what an argument means, or
+// a section of its own (EXIT STATUS).
 struct Note {
-    std::string_view heading;  // the man page's section; empty: the description
+    std::string_view heading;
     std::string_view text;
+    bool section = false;  // the man page's own section; else an entry of its ARGUMENTS
 };
 
 const std::vector<Command>& commands();
