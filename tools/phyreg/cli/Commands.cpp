@@ -236,6 +236,13 @@ const std::vector<Command>& commands() {
          0, 1, PHYREG_RUN(runExport)},
         {"help", "[COMMAND]", "this text, or a command's", "Prints the tool's help, or a command's.", 0, 1,
          PHYREG_RUN(runHelp)},
+        {"complete", "WORD...", "the words that may go where a shell completes",
+         "Prints, a line each, the words that may stand as the last WORD of a command\n"
+         "line whose other words are the WORDs before it (give them after --), each word\n"
+         "that begins with it, after a first line: \"words\", or \"files\" when a path may\n"
+         "go there too, \"files PREFIX\" when after PREFIX (file:).  Names are the\n"
+         "model's: --model's on the line, else builtin.  For the shell's completion.",
+         1, any, PHYREG_RUN(runComplete), 1, true},
     };
     return table;
 }
@@ -248,7 +255,7 @@ const std::vector<Option>& options() {
         {'j', "json", "", "JSON instead of tables (one object a line for dump and diff)", {}, setJson},
         {'p', "pretty", "", "JSON, indented", {}, setPretty},
         {0, "format", "FORMAT", "the dumps' format: native or mdio (default: from the first line)",
-         {"dump", "diff", "read", "write", "snapshot", "id", "scan", "status", "watch"}, setFormat},
+         {"dump", "diff", "read", "write", "snapshot", "id", "scan", "status", "watch"}, setFormat, {"native", "mdio"}},
         {0, "page", "N", "the page of an mdio dump (default 0)",
          {"dump", "diff", "read", "write", "snapshot", "id", "scan", "status", "watch"}, setPage},
         {0, "model", "MODEL", "decode by MODEL, a NAME or a FILE (.yaml, or a path); again: a later one wins",

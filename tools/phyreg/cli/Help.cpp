@@ -78,9 +78,13 @@ std::string toolHelp() {
     std::string help = concat("phyreg: ", description, "\n\n", overview, "\n\nusage: phyreg [OPTION...] COMMAND [ARGUMENT...]\n");
     help.append("       phyreg help [COMMAND]\n\ncommands:\n");
     std::vector<std::string> names;
-    for (const Command& c : commands()) names.push_back(commandName(c));
+    for (const Command& c : commands()) {
+        if (!c.hidden) names.push_back(commandName(c));
+    }
     const std::size_t column = summaryColumn(names);
-    for (const Command& c : commands()) listed(help, commandName(c), c.summary, column);
+    for (const Command& c : commands()) {
+        if (!c.hidden) listed(help, commandName(c), c.summary, column);
+    }
     help.append("\noptions:\n");
     std::vector<const Option*> all;
     for (const Option& o : options()) all.push_back(&o);

@@ -149,7 +149,9 @@ std::string manPage(std::string_view date) {
     section(out, "DESCRIPTION");
     out.append(roff(overview)).append("\n");
     section(out, "COMMANDS");
-    for (const Command& c : commands()) tagged(out, named(c.name, c.synopsis), c.summary, c.details);
+    for (const Command& c : commands()) {
+        if (!c.hidden) tagged(out, named(c.name, c.synopsis), c.summary, c.details);
+    }
     section(out, "OPTIONS");
     for (const Option& o : options()) {
         const std::string name = optionName(o);
