@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # A packager's install under /usr, in DESTDIR (or the packages unpacked
-# there): the tool with the committed man page, the tool, the libraries and
-# the Python module carry no run path, the tool needs exactly the three
-# libraries and the C++ runtime, pkg-config gives system paths it can drop,
-# consumers built as docs/cpp.md shows, with no flags of their own, run
-# against it: the model's and the engine's, and one of the generic layer
-# alone linked --as-needed; and the Python module, where Debian's python3
-# finds it, imports from there and decodes a word, and its metadata
-# (phyreg-VERSION.dist-info) gives importlib.metadata the project's version.
+# there): the tool with the committed man page and its bash completion,
+# the tool, the libraries and the Python module carry no run path, the
+# tool needs exactly the three libraries and the C++ runtime, pkg-config
+# gives system paths it can drop, consumers built as docs/cpp.md shows,
+# with no flags of their own, run against it: the model's and the
+# engine's, and one of the generic layer alone linked --as-needed; and the
+# Python module, where Debian's python3 finds it, imports from there and
+# decodes a word, and its metadata (phyreg-VERSION.dist-info) gives
+# importlib.metadata the project's version.
 #
 # usage: package.sh DESTDIR SOURCE_DIR CXX [BUILDS]
 #   BUILDS: a folder that keeps the consumers' builds (default: one removed at the end)
@@ -35,6 +36,8 @@ if [[ -f $page.gz ]]; then page_text=$(zcat "$page.gz"); else page_text=$(cat "$
   fail "usr/share/man/man1/phyreg.1 is not the committed docs/phyreg.1"
 cmp -s "$destdir/usr/share/phyreg/models/ieee802.3.yaml" "$source_dir/engine/models/ieee802.3.yaml" ||
   fail "usr/share/phyreg/models/ieee802.3.yaml is not engine/models/ieee802.3.yaml"
+cmp -s "$destdir/usr/share/bash-completion/completions/phyreg" "$source_dir/tools/phyreg/completion/phyreg.bash" ||
+  fail "usr/share/bash-completion/completions/phyreg is not tools/phyreg/completion/phyreg.bash"
 python=$destdir/usr/lib/python3/dist-packages
 for file in "$tool" "$destdir"/usr/lib*/{,*/}lib{ZodErudadIzeve,qim}.so.0 "$destdir"/usr/lib*/{,*/}libphyreg.so.1 "$python"/phyreg/__init__*.so; do
   [[ -e $file ]] || continue

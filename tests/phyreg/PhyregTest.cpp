@@ -612,15 +612,41 @@ TEST(PhyregSnapshot, ReadBackByDumpAndAsADevice) {
 }
 
 // The entries of a section of --help ("commands:", "options:"): each line
-// "  NAME  SUMMARY", the columns two or more blanks apart.
+// "  NAME  SUMMARY", the columns two or more blanks apart, a summary going
+// on in lines blank up to its column.
 std::vector<std::pair<std::string, std::string>> helpEntries(const std::string& help, const std::string& section) {
     std::vector<std::pair<std::string, std::string>> entries;
     std::istringstream in(help.substr(help.find("\n" + section + "\n") + section.size() + 2));
+    std::size_t column = 0;
     for (std::string line; std::getline(in, line) && !line.empty();) {
+        if (column != 0 && line.find_first_not_of(' ') == column) {
+            entries.back().second.append(" ").append(line.substr(column));
+            continue;
+        }
         const std::size_t name = line.find_first_not_of(' '), gap = line.find("  ", name);
-        entries.emplace_back(line.substr(name, gap - name), line.substr(line.find_first_not_of(' ', gap)));
+        column = line.find_first_not_of(' ', gap);
+        entries.emplace_back(line.substr(name, gap - name), line.substr(column));
     }
     return entries;
+}
+
+// Every line of the help, the tool's and each command's, fits 80 columns
+// (characters, not bytes).
+TEST(PhyregHelp, EveryLineWithin80Columns) {
+    const std::string help = phyreg({"--help"}).out;
+    std::vector<std::pair<std::string, std::string>> texts = {{"--help", help}};
+    for (const auto& [command, summary] : helpEntries(help, "commands:")) {
+        const std::string name = command.substr(0, command.find(' '));
+        texts.emplace_back("help " + name, phyreg({"help", name}).out);
+    }
+    ASSERT_GT(texts.size(), 10u);
+    for (const auto& [asked, text] : texts) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xc0) != 0x80; });
+            EXPECT_LE(columns, 80) << asked << ": " << line;
+        }
+    }
 }
 
 // The tagged paragraphs of a man page section (".SH COMMANDS"): the tag
@@ -700,6 +726,46 @@ TEST(PhyregManPage, SameCommandsAndOptionsAsHelp) {
     EXPECT_EQ(commands.front().first.substr(0, 5), "types");
     EXPECT_EQ(commands.back().first.substr(0, 4), "help");
     EXPECT_NE(options.front().first.find("--help"), std::string::npos);
+}
+
+// The page's date is its version's in CHANGELOG.md, not the day it was made.
+TEST(PhyregManPage, DatedAsTheVersionsChangelogEntry) {
+    const std::string page = slurp(PHYREG_MAN_PAGE), version = phyreg({"--version"}).out;
+    ASSERT_TRUE(version.starts_with("phyreg ")) << version;
+    const std::string number = version.substr(7, version.size() - 8);
+    const std::string th = page.substr(0, page.find('\n'));
+    const std::string date = th.substr(13, th.find(' ', 13) - 13);
+    EXPECT_EQ(th, ".TH PHYREG 1 " + date + " \"phyreg " + number + "\" \"User Commands\"");
+    EXPECT_NE(slurp(std::string(PHYREG_SOURCE_DIR) + "/CHANGELOG.md").find("\n## " + number + " \u2014 " + date + "\n"),
+              std::string::npos)
+        << th;
+}
+
+// Each line of the page's examples is one the tool takes: its command and
+// every option known, each option one the command takes (asked for its
+// help on the same line, the command answers with its usage).
+TEST(PhyregManPage, ExamplesAreCommandLinesTheToolTakes) {
+    std::istringstream page(slurp(PHYREG_MAN_PAGE));
+    std::string line;
+    while (std::getline(page, line) && line != ".SH EXAMPLES") {}
+    int lines = 0;
+    for (bool example = false; std::getline(page, line) && !line.starts_with(".SH");) {
+        if (line == ".EX" || line == ".EE") example = line == ".EX";
+        if (!example || line == ".EX") continue;
+        SCOPED_TRACE(line);
+        for (std::size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+        std::istringstream words(line.substr(0, line.find(" >")));
+        std::vector<std::string> args{std::istream_iterator<std::string>(words), {}};
+        ASSERT_EQ(args.at(0), "phyreg");
+        args.erase(args.begin());
+        args.emplace_back("--help");
+        const Result run = phyreg(args);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.starts_with("usage: phyreg [OPTION...] ")) << run.out;
+        ++lines;
+    }
+    EXPECT_GE(lines, 10);
 }
 
 // The overview at the top of --help (and of the man page) names every

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and runs the installed phyreg,
 # which must find the installed libraries through its own run path; its
-# man page and the standard's model file are installed beside it.
+# man page, its bash completion and the standard's model file are
+# installed beside it.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -23,6 +24,11 @@ fi
 standard=$work/prefix/share/phyreg/models/ieee802.3.yaml
 if ! cmp -s "$standard" "$(dirname "$0")/../../engine/models/ieee802.3.yaml"; then
   printf 'phyreg.installed: no share/phyreg/models/ieee802.3.yaml as engine/models has it\n' >&2
+  exit 1
+fi
+completion=$work/prefix/share/bash-completion/completions/phyreg
+if ! cmp -s "$completion" "$(dirname "$0")/../../tools/phyreg/completion/phyreg.bash"; then
+  printf 'phyreg.installed: no share/bash-completion/completions/phyreg as tools/phyreg/completion has it\n' >&2
   exit 1
 fi
 models=$(env -u PHYREG_MODELS XDG_CONFIG_HOME=/nonexistent "$work/prefix/bin/phyreg" models 2>&1)

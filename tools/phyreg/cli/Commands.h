@@ -48,6 +48,7 @@ struct Command {
     std::size_t maxArguments;
     int (*run)(Context& context);  // the exit status
     int failed = 1;                // the status of a refusal or failure (diff's: 2, trouble)
+    bool hidden = false;           // for programs (the shell's completion): in no help, no man page
 };
 
 struct Option {
@@ -57,12 +58,15 @@ struct Option {
     std::string_view summary;
     std::vector<std::string_view> commands;  // the commands it applies to; empty: all
     void (*apply)(Settings& settings, std::string_view value);
+    std::vector<std::string_view> choices = {};  // the values it takes, where it takes a few names
 };
 
-// A paragraph of the help after the commands: what arguments mean.
+// A paragraph of the help after the options: what an argument means, or
+// a section of its own (EXIT STATUS).
 struct Note {
-    std::string_view heading;  // the man page's section; empty: the description
+    std::string_view heading;
     std::string_view text;
+    bool section = false;  // the man page's own section; else an entry of its ARGUMENTS
 };
 
 const std::vector<Command>& commands();

@@ -18,10 +18,21 @@ void indented(std::string& out, std::string_view text) {
     }
 }
 
-// "  NAME  SUMMARY" lines, the summaries aligned at `column`.
+// The help's lines fit a terminal of 80 columns.
+constexpr std::size_t width = 80;
+
+// "  NAME  SUMMARY" lines, the summaries aligned at `column`; a summary too
+// long for its line goes on below at its column, broken between words.
 void listed(std::string& out, std::string_view name, std::string_view summary, std::size_t column) {
     std::string line = concat("  ", name, " ");
     line.resize(std::max(line.size(), column), ' ');
+    while (line.size() + summary.size() > width) {
+        const std::size_t blank = summary.rfind(' ', width - std::min(width, line.size()));
+        if (blank == std::string_view::npos || blank == 0) break;
+        out.append(line).append(summary.substr(0, blank)).append("\n");
+        summary.remove_prefix(blank + 1);
+        line.assign(column, ' ');
+    }
     out.append(line).append(summary).append("\n");
 }
 
@@ -67,9 +78,13 @@ std::string toolHelp() {
     std::string help = concat("phyreg: ", description, "\n\n", overview, "\n\nusage: phyreg [OPTION...] COMMAND [ARGUMENT...]\n");
     help.append("       phyreg help [COMMAND]\n\ncommands:\n");
     std::vector<std::string> names;
-    for (const Command& c : commands()) names.push_back(commandName(c));
+    for (const Command& c : commands()) {
+        if (!c.hidden) names.push_back(commandName(c));
+    }
     const std::size_t column = summaryColumn(names);
-    for (const Command& c : commands()) listed(help, commandName(c), c.summary, column);
+    for (const Command& c : commands()) {
+        if (!c.hidden) listed(help, commandName(c), c.summary, column);
+    }
     help.append("\noptions:\n");
     std::vector<const Option*> all;
     for (const Option& o : options()) all.push_back(&o);

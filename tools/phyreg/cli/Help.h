@@ -20,14 +20,16 @@ int runHelp(Context& context);
 // of it, naming every command.
 inline constexpr std::string_view description = "PHY register words as fields, from a dump or a live PHY";
 inline constexpr std::string_view overview =
-    "phyreg shows PHY register words as fields (decode, show, get), changes a field by name (set), lists\n"
-    "what the library holds and where each register lives (types, map, layout), decodes and compares\n"
-    "register dumps (dump, diff), and reads, changes, snapshots and watches the registers of a PHY on a\n"
-    "Linux host, any place of any page or Clause 45 device, page-safe (read, write, snapshot, watch), and\n"
-    "tells which PHY it is, which PHYs answer on its bus and how its link is (id, scan, status).  It\n"
-    "decodes by a model of the PHY's registers: the IEEE 802.3 registers of every PHY, the compiled\n"
-    "family's over them, or a model file a person writes, chosen by the PHY's identifier or by --model\n"
-    "(models lists them, export writes one as a file); help explains each.  Its engine, libphyreg, does\n"
+    "phyreg shows PHY register words as fields (decode, show, get), changes a field\n"
+    "by name (set), lists what the library holds and where each register lives\n"
+    "(types, map, layout), decodes and compares register dumps (dump, diff), and\n"
+    "reads, changes, snapshots and watches the registers of a PHY on a Linux host,\n"
+    "any place of any page or Clause 45 device, page-safe (read, write, snapshot,\n"
+    "watch), and tells which PHY it is, which PHYs answer on its bus and how its link\n"
+    "is (id, scan, status).  It decodes by a model of the PHY's registers: the IEEE\n"
+    "802.3 registers of every PHY, the compiled family's over them, or a model file a\n"
+    "person writes, chosen by the PHY's identifier or by --model (models lists them,\n"
+    "export writes one as a file); help explains each.  Its engine, libphyreg, does\n"
     "the work; the command line renders what the engine returns.";
 
 }  // namespace phyreg::cli

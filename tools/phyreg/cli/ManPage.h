@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace phyreg::cli {
 
-std::string manPage();
+// `date` is the version's, YYYY-MM-DD, as CHANGELOG.md gives it: the page
+// is the same whenever it is made.
+std::string manPage(std::string_view date);
 
 }  // namespace phyreg::cli
