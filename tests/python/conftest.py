@@ -19,8 +19,8 @@ class Tool:
     def __init__(self, path):
         self.path = path
 
-    def run(self, *args, input=None, env=None):
-        return subprocess.run([self.path, *args], input=input, capture_output=True, text=True,
+    def run(self, *args, input=None, env=None, cwd=None):
+        return subprocess.run([self.path, *args], input=input, capture_output=True, text=True, cwd=cwd,
                               env=None if env is None else {**os.environ, **env})
 
     def json(self, *args, **kwargs):

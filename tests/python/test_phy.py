@@ -85,12 +85,16 @@ def tool_result(document):
 
 @pytest.mark.parametrize("options, call, args", SESSIONS, ids=[" ".join(s[2]) for s in SESSIONS])
 def test_a_session_as_the_tool_makes_it(tool, port1, tmp_path, options, call, args):
+    # Both name their dump port1.dump (a record's error names it), the tool
+    # its own copy in a folder of its own.
     accesses = []
-    phy = phyreg.Phy.from_dump(port1, trace=accesses.append, **options)
+    phy = phyreg.Phy.from_dump(port1.name, trace=accesses.append, **options)
     result = call(phy)
-    other = shutil.copy(PORT1, tmp_path / "other.dump")
+    (tmp_path / "tool").mkdir()
+    shutil.copy(PORT1, tmp_path / "tool" / port1.name)
     command = args.index("read") if "read" in args else args.index("write")
-    run = tool.run("-j", "--trace", *args[:command + 1], f"file:{other}", *args[command + 1:])
+    run = tool.run("-j", "--trace", *args[:command + 1], f"file:{port1.name}", *args[command + 1:],
+                   cwd=tmp_path / "tool")
     assert traced(accesses) == tool_trace(run.stderr)
     assert result_as_tool(result) == tool_result(json.loads(run.stdout))
     if not options.get("cl45") and args[command + 1:] != ["pageReg=0"]:
