@@ -29,6 +29,20 @@ class Tool:
         return [json.loads(line) for line in run.stdout.splitlines()]
 
 
+def may_administer_networks():
+    """Whether this process holds CAP_NET_ADMIN, which the kernel asks of an MII request before its driver does."""
+    with open("/proc/self/status") as status:
+        capabilities = next(line for line in status if line.startswith("CapEff:"))
+    return int(capabilities.split()[1], 16) >> 12 & 1
+
+
+def lo_refusal(request):
+    """What an MII request `request` on lo is refused with, as this process's capabilities have it."""
+    if may_administer_networks():
+        return f"lo: the interface's driver has no MII access ({request}: Operation not supported)"
+    return "lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)"
+
+
 @pytest.fixture(scope="session")
 def tool():
     return Tool(TOOL)
