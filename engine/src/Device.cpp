@@ -77,7 +77,7 @@ Device Device::openBus(std::string_view argument, Environment& environment, cons
 }
 
 void Device::save() {
-    if (dump == nullptr || updated == nullptr) throw Refused(concat(quote(interface), ": only a file: device opened to be saved is saved"));
+    if (dump == nullptr || updated == nullptr) throw Refused(concat(escaped(interface), ": only a file: device opened to be saved is saved"));
     dump->save(*updated);
 }
 

@@ -343,7 +343,7 @@ std::optional<Identity> probeIdentity(Device& device, bool cl45, const Trace& tr
 
 void checkAnswers(const Device& device, const Identity& identity) {
     if (identity.answers()) return;
-    throw Refused(concat("no PHY answers at ", quote(device.interface), " address ", decimal(device.phy),
+    throw Refused(concat("no PHY answers at ", escaped(device.interface), " address ", decimal(device.phy),
                          " (identifier ", hex(identity.identifier, 8), ")"));
 }
 
@@ -513,7 +513,7 @@ std::string snapshotDate() {
 
 std::string snapshotText(const Device& device, std::string_view date, const std::optional<Identity>& identity,
                          const std::vector<Record>& records, const Model& model) {
-    std::string text = concat("# phyreg snapshot of ", quote(device.interface), ", PHY address ", decimal(device.phy),
+    std::string text = concat("# phyreg snapshot of ", escaped(device.interface), ", PHY address ", decimal(device.phy),
                               ", ", date);
     if (identity) text.append(concat(", identifier ", hex(identity->identifier, 8)));
     text.push_back('\n');

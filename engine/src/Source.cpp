@@ -82,9 +82,9 @@ std::unique_ptr<Source> SystemEnvironment::open(std::string_view name) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        throw Refused(failure(quote(path), error));
+        throw Refused(failure(escaped(path), error));
     }
-    return std::make_unique<FileSource>(fd, quote(path));
+    return std::make_unique<FileSource>(fd, escaped(path));
 }
 
 std::vector<std::string> Environment::modelFolders() { return {}; }
@@ -356,7 +356,7 @@ void SystemUpdatedFile::save(const Writer& write) {
 UpdatedFile::~UpdatedFile() = default;
 
 std::unique_ptr<UpdatedFile> SystemEnvironment::update(std::string_view given) {
-    const std::string name = quote(given), file(given);
+    const std::string name = escaped(given), file(given);
     char* resolved = ::realpath(file.c_str(), nullptr);
     if (resolved == nullptr) throw Refused(failure(name, errno));
     const std::string path(resolved);

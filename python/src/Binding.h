@@ -192,14 +192,17 @@ SystemEnvironment& environment();
 std::string pathOf(py::handle path);
 // Raises the engine's refusal `message` of the file `path` (as it was
 // given the engine; `filename` as the caller gave it): its open or a read
-// that failed ("'PATH': REASON", REASON strerror's) by raiseFileError,
-// any other as an AccessError.
+// that failed ("PATH: REASON", PATH whole and escaped, REASON strerror's)
+// by raiseFileError, any other as an AccessError.
 [[noreturn]] void raiseFileRefused(std::string_view message, std::string_view path, py::handle filename);
 // A path (str, bytes, path-like) rather than a file object.
 bool isPath(py::handle file);
 // A dump read from a path (opened by the engine) or through a file
 // object's read(); TypeError for anything else.
 std::unique_ptr<Source> openSource(py::handle file);
+// A dump's file object by its name attribute, as given ("stream" without
+// one); its source names it escaped in messages, as a path is.
+std::string streamName(py::handle file);
 // How a dump is read: format None, "native" or "mdio" (else an
 // UnknownNameError), page None or a number.
 DumpOptions dumpOptions(py::handle format, py::handle page);

@@ -70,7 +70,7 @@ Device openDevice(const Opening& opening, const DumpOptions& options) {
             const std::unique_ptr<Source> source = openSource(opening.stream);
             auto bus = std::make_unique<DumpBus>(*source, options);
             DumpBus* dump = bus.get();
-            return Device{std::string(filePrefix) + source->name(), 0, std::move(bus), dump, "", nullptr};
+            return Device{std::string(filePrefix) + streamName(opening.stream), 0, std::move(bus), dump, "", nullptr};
         }
         py::gil_scoped_release released;
         return Device::open(opening.device, environment(), options);

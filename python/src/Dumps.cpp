@@ -37,10 +37,7 @@ struct RefusedLine {
 // UTF-8.  Read with the interpreter lock held.
 class StreamSource : public Source {
 public:
-    explicit StreamSource(py::handle file) : read_(file.attr("read")) {
-        py::object name = py::getattr(file, "name", py::none());
-        name_ = PyUnicode_Check(name.ptr()) ? std::string(utf8(name, "a name")) : "stream";
-    }
+    explicit StreamSource(py::handle file) : read_(file.attr("read")), name_(escaped(streamName(file))) {}
 
     std::size_t read(char* into, std::size_t size) override {
         if (at_ == pending_.size()) {
@@ -313,7 +310,7 @@ py::object created(py::handle file) {
         py::object error = e.value().attr("errno");
         if (error.is_none()) throw;
         const int number = error.cast<int>();
-        raiseFileError(number, quote(pathOf(filename)) + ": " + std::strerror(number), filename);
+        raiseFileError(number, escaped(pathOf(filename)) + ": " + std::strerror(number), filename);
     }
 }
 
@@ -375,10 +372,15 @@ bool isPath(py::handle file) {
 
 std::unique_ptr<Source> openSource(py::handle file) { return std::move(DumpFile(file).source); }
 
+std::string streamName(py::handle file) {
+    py::object name = py::getattr(file, "name", py::none());
+    return PyUnicode_Check(name.ptr()) ? std::string(utf8(name, "a name")) : "stream";
+}
+
 void raiseFileRefused(std::string_view message, std::string_view path, py::handle filename) {
     // The engine says why in strerror's words: the errno is the one whose
     // words they are.
-    const std::string opening = quote(path) + ": ";
+    const std::string opening = escaped(path) + ": ";
     if (message.starts_with(opening)) {
         const std::string_view reason = message.substr(opening.size());
         for (py::handle known : py::module_::import("errno").attr("errorcode")) {

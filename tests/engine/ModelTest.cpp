@@ -13,7 +13,6 @@
 #include <phyreg/ModelFile.h>
 #include <phyreg/Models.h>
 #include <phyreg/Phy.h>
-#include <phyreg/Quote.h>
 #include <phyreg/Record.h>
 #include <phyreg/Target.h>
 
@@ -183,12 +182,12 @@ TEST(Models, AFileOfFieldsAndEnumerators) {
 // A model without pages has no place on another page; one that extends the
 // compiled family has its pages, and its own registers win at a place both
 // have; several models given are layered, a later one winning.
-// A model's origin is its file whole, however long; its faults name the
-// file as messages do, at most 60 bytes of it.
+// A model's origin is its file whole, however long, and its faults and
+// its refusal name the file whole too.
 TEST(Models, TheOriginIsTheFileWhole) {
     char folder[] = "/tmp/phyreg-model-test-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
-    const std::string file = std::string(folder) + "/" + std::string(60, 'm') + ".yaml";
+    const std::string file = std::string(folder) + "/" + std::string(70, 'm') + ".yaml";  // over 100 bytes
     auto write = [&](const char* text) {
         std::FILE* f = std::fopen(file.c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -205,7 +204,10 @@ TEST(Models, TheOriginIsTheFileWhole) {
         ADD_FAILURE() << "read";
     } catch (const ModelRefused& e) {
         ASSERT_EQ(e.faults.size(), 1U);
-        EXPECT_EQ(e.faults[0].substr(0, 64), quote(file) + ":");
+        EXPECT_EQ(e.faults[0], file + ":2:1: feilds: no key of a model (name, description, identifiers, extends, "
+                                      "pageRegister, registers)");
+        EXPECT_EQ(std::string(e.what()), file + ": 1 fault; the model is not used");
+        EXPECT_EQ(e.file, file);
     }
     std::remove(file.c_str());
     ::rmdir(folder);

@@ -118,17 +118,23 @@ Result phyreg(const std::vector<std::string>& args, const std::string& input = "
 
 const std::string samples = PHYREG_SAMPLES, examples = PHYREG_EXAMPLES;
 
-// `text` with @SAMPLES@ and @EXAMPLES@ standing for those folders, and
-// @SAMPLES_BLANK@ for as many spaces as the first's path is long (a table's
-// column as wide as a sample's path).
-std::string S(std::string text) {
-    for (const auto& [mark, folder] : {std::pair{std::string("@SAMPLES@"), samples}, {"@EXAMPLES@", examples},
-                                       {"@SAMPLES_BLANK@", std::string(samples.size(), ' ')}}) {
+// `text` with each mark replaced by what it stands for.
+std::string substituted(std::string text, const std::vector<std::pair<std::string, std::string>>& marks) {
+    for (const auto& [mark, folder] : marks) {
         for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += folder.size()) {
             text.replace(at, mark.size(), folder);
         }
     }
     return text;
+}
+
+// `text` with @SAMPLES@ and @EXAMPLES@ standing for those folders, and
+// @SAMPLES_BLANK@ for as many spaces as the first's path is long (a table's
+// column as wide as a sample's path).
+std::string S(std::string text) {
+    return substituted(std::move(text), {{"@SAMPLES@", samples},
+                                         {"@EXAMPLES@", examples},
+                                         {"@SAMPLES_BLANK@", std::string(samples.size(), ' ')}});
 }
 
 const std::string c22 = "Value('ZovIvidov::Clause22Address', ** {'page': 2, 'offset': 19})";
@@ -429,6 +435,106 @@ TEST(PhyregDiff, OutputThatCannotBeWrittenIsTrouble) {
     EXPECT_EQ(full.err, "phyreg: standard output: No space left on device\n");
     const Result dump = spawn({"/bin/sh", "-c", std::string(PHYREG_PATH) + " dump " + samples + "/port0.dump >/dev/full"}, "");
     EXPECT_EQ(dump.status, 1);
+}
+
+// A file's name that the user gave is shown whole however long it is, and
+// escaped: in diff's lines, a dump's and a model file's messages, the
+// models listing, the file id names for a model's claim, a file: device's
+// refusals and a snapshot's header.  The folder here is over 100 bytes and
+// ends in an escape sequence.
+TEST(PhyregFileNames, ShownWholeAndEscaped) {
+    char base[] = "/tmp/phyreg-names-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string tail = "a folder named at such length that a cut at sixty bytes would take its end \x1b[7m";
+    const std::string folder = std::string(base) + "/" + tail;
+    const std::string shown = std::string(base) + "/" + tail.substr(0, tail.size() - 4) + "\\x1b[7m";
+    ASSERT_GT(folder.size(), 100u);
+    std::filesystem::create_directories(folder + "/models");
+    for (const char* file : {"port0.dump", "port0-later.dump", "identity.dump", "no-phy.dump", "bad/typo.yaml",
+                             "models/board.yaml"}) {
+        std::filesystem::copy_file(samples + "/" + file, folder + "/" + std::filesystem::path(file).filename().string());
+    }
+    std::filesystem::rename(folder + "/board.yaml", folder + "/models/board.yaml");
+    std::ofstream(folder + "/refused.dump") << "0:17 0x8c00\n0:17\n";
+    std::ofstream(folder + "/read-only.dump") << "0:1 0x796d\n";
+    std::filesystem::permissions(folder + "/read-only.dump", std::filesystem::perms::owner_read);
+    // @NAMED@ the folder as given, @SHOWN@ as shown and @BLANK@ as many
+    // spaces as that is long (the models table's column of files).
+    const std::vector<std::pair<std::string, std::string>> marks = {
+        {"@NAMED@", folder}, {"@SHOWN@", shown}, {"@BLANK@", std::string(shown.size(), ' ')}};
+    const Case table[] = {
+        {"Diff",
+         {"diff", "@NAMED@/port0.dump", "@NAMED@/port0-later.dump"},
+         "",
+         "0:17 CopperStatus1 speed 'copperSpeed1000m' -> 'copperSpeed100m'\n"
+         "0:22 - only in @SHOWN@/port0-later.dump 0x0000\n"
+         "2:19 MacStatus only in @SHOWN@/port0.dump 0x0000\n",
+         "",
+         1},
+        {"DumpMissing", {"dump", "@NAMED@/missing.dump"}, "", "", "phyreg: @SHOWN@/missing.dump: No such file or directory\n", 1},
+        {"DumpRefusedLine",
+         {"diff", "--format", "native", "@NAMED@/refused.dump", "@NAMED@/port0.dump"},
+         "",
+         "",
+         "phyreg: @SHOWN@/refused.dump: line 2: expected PAGE:OFFSET WORD or DEV.REG WORD: 0:17\n",
+         2},
+        {"ModelFaults",
+         {"--model", "@NAMED@/typo.yaml", "map"},
+         "",
+         "",
+         "phyreg: @SHOWN@/typo.yaml:9:5: feilds: did you mean fields?\n"
+         "phyreg: @SHOWN@/typo.yaml:12:12: registers eeeAdvertisement and eeeCapability are both at 7.0x003c (line 8)\n"
+         "phyreg: @SHOWN@/typo.yaml:14:32: bits 17-16 are outside the 16-bit word (15-0)\n"
+         "phyreg: @SHOWN@/typo.yaml: 3 faults; the model is not used\n",
+         2},
+        {"ModelsListed",
+         {"models"},
+         "",
+         "name       from@BLANK@                identifiers            registers  shadowed\n"
+         "builtin    built in@BLANK@            -                      94         -\n"
+         "ieee802.3  built in@BLANK@            -                      81         -\n"
+         "board      @SHOWN@/models/board.yaml  0x12345670/0xfffffff0  94         -\n",
+         "",
+         0,
+         {"PHYREG_MODELS=@NAMED@/models"}},
+        {"ClaimedBy",
+         {"id", "file:@NAMED@/identity.dump"},
+         "",
+         "identifier    0x12345678\n"
+         "oui           0x048d15\n"
+         "model number  39\n"
+         "revision      8\n"
+         "model         board (claims 0x12345670/0xfffffff0: @SHOWN@/models/board.yaml)\n",
+         "",
+         0,
+         {"PHYREG_MODELS=@NAMED@/models"}},
+        {"NoPhy",
+         {"snapshot", "file:@NAMED@/no-phy.dump"},
+         "",
+         "",
+         "phyreg: no PHY answers at file:@SHOWN@/no-phy.dump address 0 (identifier 0xffffffff)\n",
+         1},
+        {"ReadOnly",
+         {"write", "--save", "file:@NAMED@/read-only.dump", "0:1=0"},
+         "",
+         "",
+         "phyreg: @SHOWN@/read-only.dump: the file is read-only; not saved\n",
+         1},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args, env;
+        for (const std::string& a : c.args) args.push_back(substituted(a, marks));
+        for (const std::string& e : c.env) env.push_back(substituted(e, marks));
+        const Result run = phyreg(args, c.input, env);
+        EXPECT_EQ(run.out, substituted(c.out, marks));
+        EXPECT_EQ(run.err, substituted(c.err, marks));
+        EXPECT_EQ(run.status, c.status);
+    }
+    const Result snapshot = phyreg({"snapshot", "file:" + folder + "/identity.dump"}, "", {"SOURCE_DATE_EPOCH=1766448000"});
+    EXPECT_EQ(snapshot.out.substr(0, snapshot.out.find('\n')),
+              "# phyreg snapshot of file:" + shown + "/identity.dump, PHY address 0, 2025-12-23T00:00:00Z, identifier 0x12345678");
+    std::filesystem::remove_all(base);
 }
 
 // A snapshot of a PHY that lacks registers has every one it could read and

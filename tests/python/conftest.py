@@ -28,14 +28,28 @@ class Tool:
     def __init__(self, path):
         self.path = path
 
-    def run(self, *args, input=None, env=None):
-        return subprocess.run([self.path, *args], input=input, capture_output=True, text=True,
+    def run(self, *args, input=None, env=None, cwd=None):
+        return subprocess.run([self.path, *args], input=input, capture_output=True, text=True, cwd=cwd,
                               env=None if env is None else {**os.environ, **env})
 
     def json(self, *args, **kwargs):
         """The JSON documents a command prints, one a line (-j)."""
         run = self.run("-j", *args, **kwargs)
         return [json.loads(line) for line in run.stdout.splitlines()]
+
+
+def may_administer_networks():
+    """Whether this process holds CAP_NET_ADMIN, which the kernel asks of an MII request before its driver does."""
+    with open("/proc/self/status") as status:
+        capabilities = next(line for line in status if line.startswith("CapEff:"))
+    return int(capabilities.split()[1], 16) >> 12 & 1
+
+
+def lo_refusal(request):
+    """What an MII request `request` on lo is refused with, as this process's capabilities have it."""
+    if may_administer_networks():
+        return f"lo: the interface's driver has no MII access ({request}: Operation not supported)"
+    return "lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)"
 
 
 @pytest.fixture(scope="session")

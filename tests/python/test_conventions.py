@@ -16,7 +16,7 @@ import sys
 import pytest
 
 import phyreg
-from conftest import PORT1
+from conftest import PORT1, SAMPLES
 
 
 def words(records):
@@ -195,7 +195,7 @@ def test_a_missing_file_is_a_file_not_found_error(call, filename):
 
 
 def test_other_failures_of_a_file():
-    os.mkdir("folder")  # in the test's own folder: a message quotes at most 60 bytes of a path
+    os.mkdir("folder")  # in the test's own folder
     with pytest.raises(phyreg.AccessError) as raised:
         list(phyreg.dump.read("folder"))
     e = raised.value
@@ -204,6 +204,33 @@ def test_other_failures_of_a_file():
     with pytest.raises(phyreg.AccessError) as raised:
         phyreg.Phy("phyreg-none0")
     assert type(raised.value) is phyreg.AccessError and raised.value.errno is None  # not a file's
+
+
+def test_a_files_name_is_named_whole_and_escaped(tmp_path):
+    # Over 100 bytes, and ending in an escape sequence: no message cuts the
+    # name or lets the sequence through, and an OSError's filename is the
+    # path as given.
+    folder = tmp_path / "a folder named at such length that a cut at sixty bytes would take its end \x1b[7m"
+    folder.mkdir()
+    assert len(os.fsencode(folder)) > 100
+    shown = str(folder).replace("\x1b", "\\x1b")
+    for name in ("port0.dump", "bad/typo.yaml"):
+        shutil.copy(SAMPLES / name, folder)
+    (folder / "refused.dump").write_text("0:17 0x8c00\n0:17\n")
+    with pytest.raises(phyreg.MissingFileError) as raised:
+        phyreg.dump.read(folder / "missing.dump")
+    assert (str(raised.value), raised.value.filename) == (f"{shown}/missing.dump: No such file or directory",
+                                                          str(folder / "missing.dump"))
+    with pytest.raises(phyreg.DumpError) as raised:
+        phyreg.Phy("file:" + str(folder / "refused.dump"))
+    assert str(raised.value) == f"{shown}/refused.dump: line 2 refused; the dump is not used"
+    with pytest.raises(phyreg.ModelError) as raised:
+        phyreg.Model.load(folder / "typo.yaml")
+    assert (raised.value.faults[0], str(raised.value)) == (f"{shown}/typo.yaml:9:5: feilds: did you mean fields?",
+                                                           f"{shown}/typo.yaml: 3 faults; the model is not used")
+    with open(folder / "port0.dump") as stream:
+        for phy in (phyreg.Phy.from_dump(folder / "port0.dump"), phyreg.Phy.from_dump(stream)):
+            assert phy.read("0:1").error == f"{shown}/port0.dump: the dump holds no register at 0:1"
 
 
 DENIED_SCRIPT = """

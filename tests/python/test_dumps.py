@@ -7,7 +7,7 @@ import json
 import pytest
 
 import phyreg
-from conftest import PORT1, SAMPLES, fields_of
+from conftest import PORT1, SAMPLES, fields_of, lo_refusal
 
 DUMPS = [SAMPLES / "port0.dump", SAMPLES / "port0-later.dump", SAMPLES / "port0.mdio", SAMPLES / "partial.dump", PORT1]
 REFUSED = "0:17 0x8c00\n0:17\n0:x 1\n\n# a comment\n0:1 0x123456789\n0:17 0x18c00\n9:1 0x10000\n"
@@ -119,7 +119,7 @@ def test_written_in_the_native_format_sorted_by_place(tmp_path):
     ([(0, 17, 0x10000)], phyreg.RangeError, "register word 0x10000 is wider than 16 bits"),
     ([(0, 17, 1), (0, 17, 2)], phyreg.Error, "0:17 is given again"),
     (phyreg.Phy("lo/1").read("BMSR", "copperStatus1"), phyreg.Error,
-     "0:1 was not read: lo: the interface's driver has no MII access (SIOCGMIIREG: Operation not supported)"),
+     f"0:1 was not read: {lo_refusal('SIOCGMIIREG')}"),
     ([(0, 17)], TypeError, "a dump's word is a record or a (page, offset, word) tuple"),
     ({0: 1}, TypeError, "a place is a (page, offset) tuple"),
     (phyreg.dump.read(io.StringIO("0:17 0x8c00\n0:17\n")), phyreg.Error,

@@ -14,7 +14,7 @@ import threading
 import pytest
 
 import phyreg
-from conftest import PORT1, SAMPLES
+from conftest import PORT1, SAMPLES, lo_refusal
 
 TRACE = re.compile(r"phyreg: trace: (read |write) phy (\d+)(?: dev (\d+))? reg (\S+): (0x[0-9a-f]+)?( ?failed)?$")
 
@@ -85,12 +85,16 @@ def tool_result(document):
 
 @pytest.mark.parametrize("options, call, args", SESSIONS, ids=[" ".join(s[2]) for s in SESSIONS])
 def test_a_session_as_the_tool_makes_it(tool, port1, tmp_path, options, call, args):
+    # Both name their dump port1.dump (a record's error names it), the tool
+    # its own copy in a folder of its own.
     accesses = []
-    phy = phyreg.Phy.from_dump(port1, trace=accesses.append, **options)
+    phy = phyreg.Phy.from_dump(port1.name, trace=accesses.append, **options)
     result = call(phy)
-    other = shutil.copy(PORT1, tmp_path / "other.dump")
+    (tmp_path / "tool").mkdir()
+    shutil.copy(PORT1, tmp_path / "tool" / port1.name)
     command = args.index("read") if "read" in args else args.index("write")
-    run = tool.run("-j", "--trace", *args[:command + 1], f"file:{other}", *args[command + 1:])
+    run = tool.run("-j", "--trace", *args[:command + 1], f"file:{port1.name}", *args[command + 1:],
+                   cwd=tmp_path / "tool")
     assert traced(accesses) == tool_trace(run.stderr)
     assert result_as_tool(result) == tool_result(json.loads(run.stdout))
     if not options.get("cl45") and args[command + 1:] != ["pageReg=0"]:
@@ -242,26 +246,18 @@ def test_a_phy_by_its_mdio_name(tmp_path, monkeypatch):
     assert str(raised.value) == "the PHY address of an MDIO name is two lower-case hexadecimal digits, 00 to 1f: stmmac-0:20"
 
 
-def may_administer_networks():
-    with open("/proc/self/status") as status:
-        capabilities = next(line for line in status if line.startswith("CapEff:"))
-    return int(capabilities.split()[1], 16) >> 12 & 1
-
-
 DENIED = "lo: MII register access needs CAP_NET_ADMIN (Operation not permitted)"
 
 
 def test_the_kernels_bus_on_this_machine():
-    unsupported = "lo: the interface's driver has no MII access ({}: Operation not supported)"
     for call, request, said in [(lambda: phyreg.Phy("lo"), "SIOCGMIIPHY", ""),
                                 (lambda: phyreg.Phy("lo/1").write("BMCR", restartAneg=1), "SIOCGMIIREG",
                                  "; nothing written"),
                                 (lambda: phyreg.Phy("lo").snapshot(), "SIOCGMIIPHY", "")]:
         with pytest.raises(phyreg.AccessError) as raised:
             call()
-        assert str(raised.value) == (unsupported.format(request) if may_administer_networks() else DENIED) + said
-    record = phyreg.Phy("lo/1").read("BMSR")
-    assert record.error == (unsupported.format("SIOCGMIIREG") if may_administer_networks() else DENIED)
+        assert str(raised.value) == lo_refusal(request) + said
+    assert phyreg.Phy("lo/1").read("BMSR").error == lo_refusal("SIOCGMIIREG")
 
 
 @pytest.mark.skipif(os.geteuid() != 0 or not os.access("/usr/bin/setpriv", os.X_OK),

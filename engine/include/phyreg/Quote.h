@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Input echoed in a message: never more than its first 60 bytes, and
-// nothing that would reach a terminal as a control sequence.  Every message
-// that repeats input, the tool's own and the library's, goes through here.
+// Input echoed in a message: nothing that would reach a terminal as a
+// control sequence, and of input quoted inside a message (a word, a name, a
+// line of a dump) never more than its first 60 bytes.  A file's name that
+// the user gave (a dump, a model file, a file: device) is the user's own
+// and shown whole, through escaped().  Every message that repeats input,
+// the tool's own and the library's, goes through here.
 #pragma once
 
 #include <phyreg/Export.h>
@@ -21,7 +24,7 @@ PHYREG_API std::string escaped(std::string_view text);
 PHYREG_API bool printable(std::string_view text);
 
 // At most the first 60 bytes of `input`, escaped, then "..." when there
-// was more.
+// was more: input quoted inside a message, never a file's name.
 PHYREG_API std::string quote(std::string_view input);
 
 // A message of the library's about `inputs`: every stretch of more than 60

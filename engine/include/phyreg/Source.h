@@ -19,7 +19,8 @@ namespace phyreg {
 
 class KernelBus;
 
-// A file being read, by name ("standard input" for -).
+// A file being read, by its name in messages: the name given, whole and
+// escaped (Quote.h), or "standard input" for -.
 class PHYREG_API Source {
 public:
     virtual ~Source();

@@ -57,7 +57,7 @@ const Model& deviceModel(Context& c, Device& device, bool wholePhy) {
     const std::optional<Identity>& identity = chosen.identity;
     if (identity && !identity->answers()) {
         if (wholePhy) checkAnswers(device, *identity);
-        c.models.note(concat("note: no PHY answers at ", quote(device.interface), " address ", decimal(device.phy),
+        c.models.note(concat("note: no PHY answers at ", escaped(device.interface), " address ", decimal(device.phy),
                              " (identifier ", hex(identity->identifier, 8), "): the words are the bus's own"));
     } else if (device.dump == nullptr && chosen.claimedBy == nullptr) {
         c.models.note(concat("note: no model claims this PHY",

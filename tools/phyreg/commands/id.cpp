@@ -9,6 +9,7 @@
 
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
+#include <phyreg/Quote.h>
 
 #include <bit>
 
@@ -31,7 +32,7 @@ Cell modelCell(Context& c, const Model& model, const Identity& identity) {
                 by = &id;
             }
         }
-        why = concat("claims ", hex(by ? by->value : 0, 8), "/", hex(by ? by->mask : 0, 8), ": ", claim->file);
+        why = concat("claims ", hex(by ? by->value : 0, 8), "/", hex(by ? by->mask : 0, 8), ": ", escaped(claim->file));
         chosen = "identifier";
     } else {
         why = concat("no model claims identifier ", hex(identity.identifier, 8));

@@ -6,6 +6,7 @@
 
 #include <phyreg/Concat.h>
 #include <phyreg/Number.h>
+#include <phyreg/Quote.h>
 
 namespace phyreg::cli {
 
@@ -24,10 +25,10 @@ int runModels(Context& c) {
         }
         std::string shadowed;
         for (const std::string& what : f.shadowed) shadowed.append(shadowed.empty() ? "" : ", ").append(what);
-        if (!shadowed.empty()) shadowed.append(" by ").append(f.shadowedBy);
+        if (!shadowed.empty()) shadowed.append(" by ").append(escaped(f.shadowedBy));
         Json shadowedJson = f.shadowed.empty() ? Json(nullptr) : Json{{"what", f.shadowed}, {"by", f.shadowedBy}};
         table.rows.push_back({textCell(f.model->name()),
-                              f.file.empty() ? Cell{"built in", nullptr} : textCell(f.file),
+                              f.file.empty() ? Cell{"built in", nullptr} : outsideCell(f.file),
                               Cell{claims.empty() ? "-" : claims, std::move(ids)},
                               numberCell(f.model->registers().size()),
                               Cell{shadowed.empty() ? "-" : shadowed, std::move(shadowedJson)}});

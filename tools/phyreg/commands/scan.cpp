@@ -17,9 +17,6 @@ namespace phyreg::cli {
 
 namespace {
 
-// Text from outside (sysfs, a model file) as shown, and as it is in JSON.
-Cell outsideCell(const std::string& text) { return {escaped(text), Json(text)}; }
-
 // The model that claims the identifier, by the search (see MODEL); JSON
 // {"model", "file"}, null for none.
 Cell claimCell(Context& c, const Identity& identity) {
@@ -37,7 +34,7 @@ int runScan(Context& c) {
     Device device = openBus(c, c.arguments[0]);
     const BusScan scan = scanBus(device, c.settings.cl45, traceOn(c));
     if (scan.everyReadFailed()) throw Refused(scan.firstFailure);
-    if (scan.answering.empty()) throw Refused(concat("no PHY answers on the bus of ", quote(c.arguments[0])));
+    if (scan.answering.empty()) throw Refused(concat("no PHY answers on the bus of ", escaped(c.arguments[0])));
     // The bus's id as sysfs names it: that of the interface's own PHY.
     const std::optional<MdioName> own = device.dump == nullptr ? phyOfInterface(device.interface) : std::nullopt;
     Table table{"phys", {{"address", "address"}}, {}};

@@ -2,6 +2,7 @@
 #include "render/Document.h"
 
 #include <phyreg/Number.h>
+#include <phyreg/Quote.h>
 
 #include <bit>
 
@@ -19,6 +20,8 @@ std::vector<Run> runsOf(std::uint32_t mask) {
 }
 
 Cell textCell(std::string text) { return {std::move(text), AsText{}}; }
+
+Cell outsideCell(const std::string& text) { return {escaped(text), Json(text)}; }
 
 Cell noneCell(std::string shown) { return {std::move(shown), nullptr}; }
 

@@ -33,6 +33,9 @@ struct Cell {
 };
 
 Cell textCell(std::string text);
+// Text from outside (a file's name, sysfs, a model file) shown escaped,
+// and in JSON as it is.
+Cell outsideCell(const std::string& text);
 // JSON null, shown as `shown`.
 Cell noneCell(std::string shown = "-");
 // The library's text of a result; none for no result.
