@@ -16,10 +16,11 @@ readme_block() {
 # pkg-config recipe with this prefix, its pkg-config directory (lib/ unless
 # the build was configured for /usr) and this compiler and flags;
 # everything else as written, and the program run with the recipe's
-# arguments.
+# arguments.  The installed files are looked for under PREFIX/lib* alone,
+# which a user other than root can read whole also when PREFIX is /usr.
 readme_recipe() {
   local readme=$1 first=$2 prefix=$3 cxx=$4 flags=$5 pc
-  pc=$(dirname "$(find "$prefix" -name ZodErudadIzeve.pc | head -n 1)")
+  pc=$(dirname "$(find "$prefix"/lib* -name ZodErudadIzeve.pc | head -n 1)")
   readme_block "$readme" "$first" |
     sed -e "s|^prefix=.*|prefix=$prefix|" -e "s|^export PKG_CONFIG_PATH=.*|export PKG_CONFIG_PATH=$pc|" \
       -e "s|^c++ |$cxx $flags |" -e "s|^\(\./[a-z_]*\)\( .*\)\{0,1\}\$|\1 \"\$@\"|"
@@ -55,7 +56,7 @@ generic_consumer() {
   local prefix=$1 readme=$2 cxx=$3 flags=$4 dir=$5
   local source lib names program
   source="$(dirname "${BASH_SOURCE[0]}")/generic_consumer.cpp"
-  lib=$(find "$prefix" -name libZodErudadIzeve.so.0 | head -n 1)
+  lib=$(find "$prefix"/lib* -name libZodErudadIzeve.so.0 | head -n 1)
   mapfile -t names < <(objcopy -O binary --only-section=.qim.type "$lib" /dev/stdout | tr '\0' '\n')
   [[ ${#names[@]} -gt 0 ]] || { echo "generic_consumer: $lib lists no types"; return 1; }
   readme_cmake "$prefix" "$readme" "$cxx" "$flags" "$dir/cmake" "$source" -DCMAKE_EXE_LINKER_FLAGS=-Wl,--as-needed
@@ -78,7 +79,8 @@ generic_consumer() {
 engine_consumer() {
   local prefix=$1 readme=$2 cxx=$3 flags=$4 dir=$5
   local sample
-  sample="$(dirname "${BASH_SOURCE[0]}")/../phyreg/samples/port0.dump"
+  # Absolute: the pkg-config build runs its recipe from its own folder.
+  sample="$(cd "$(dirname "${BASH_SOURCE[0]}")/../phyreg/samples" && pwd)/port0.dump"
   mkdir -p "$dir/cmake" "$dir/pc"
   readme_block "$readme" "// dump_field.cpp: the resolved speed on each copperStatus1 line of a dump" \
     > "$dir/cmake/dump_field.cpp"
