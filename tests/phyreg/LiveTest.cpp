@@ -36,6 +36,7 @@
 #include <csignal>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -903,12 +904,21 @@ TEST(PhyregKernel, WatchFindsThePageAfreshEachReading) {
 // A signal that comes while a page is selected waits until the page is put
 // back, and then ends the tool as it would have: the trace ends with the
 // restore.
+// The signals the tool holds at their default action in a death test's
+// child, whatever the test was started with: a job started in the
+// background by a shell without job control has SIGINT ignored.
+Outcome runWithDefaultSignals(const std::vector<std::string>& words, FakePhy start) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+    return run(words, std::move(start), true);
+}
+
 TEST(PhyregKernelDeathTest, ASignalWaitsForThePageToBePutBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
         FakePhy raising;
         raising.raiseSelecting = signal;
-        EXPECT_EXIT(run({"--trace", "read", "--once", "lo/1", "macStatus"}, raising, true), testing::KilledBySignal(signal),
+        EXPECT_EXIT(runWithDefaultSignals({"--trace", "read", "--once", "lo/1", "macStatus"}, raising),
+                    testing::KilledBySignal(signal),
                     "write phy 1 reg 22: 0x0002\nphyreg: trace: read  phy 1 reg 19: 0x0084\n"
                     "phyreg: trace: write phy 1 reg 22: 0x0006\n$")
             << strsignal(signal);
@@ -989,10 +999,25 @@ TEST(PhyregKernelDeathTest, ASignalInAWriteSaysWhatWasWritten) {
     for (std::size_t request = 1; request <= 6; ++request) {
         FakePhy raising;
         raising.raiseAtRequest = request;
-        EXPECT_EXIT(run({"--trace", "write", "lo/1", "BMCR", "restartAneg=1"}, raising, true),
+        EXPECT_EXIT(runWithDefaultSignals({"--trace", "write", "lo/1", "BMCR", "restartAneg=1"}, raising),
                     testing::KilledBySignal(SIGINT), expected[request - 1])
             << request;
     }
+}
+
+// A signal the tool was started with ignored stays ignored: it is held
+// and let go as any other, and the command runs to its end.
+TEST(PhyregKernelDeathTest, AnIgnoredSignalStaysIgnored) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FakePhy raising;
+    raising.raiseSelecting = SIGINT;
+    EXPECT_EXIT(
+        {
+            std::signal(SIGINT, SIG_IGN);
+            const Outcome r = run({"read", "--once", "lo/1", "macStatus"}, raising);
+            std::_Exit(r.status == 0 && r.out.starts_with("entry    macStatus\n") ? 7 : 1);
+        },
+        testing::ExitedWithCode(7), "");
 }
 
 // --save rewrites the dump, each line as it was but the changed word, and
