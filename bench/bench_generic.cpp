@@ -5,8 +5,11 @@
 // and from text, and a registry lookup by full name.  Where RTTR is
 // installed, the same class registered with it (every attribute a
 // property with its getter and setter) is read and written the same ways,
-// looked up by name and boxed in a variant.  Counts allocations per
-// operation.
+// looked up by name and boxed in a variant.  Beside boxing, what a new
+// counted object of a wrapper's size costs alone, made and released: a
+// plain one from new and delete with an atomic count, and the framework's
+// own (Qim::PtrInterface: its allocator, counts and virtual release).
+// Counts allocations per operation.
 #include "Ratio.h"
 
 #include <ZovIvidov/ZovIvidov.h>
@@ -158,6 +161,46 @@ void factoryFromText(benchmark::State& state) {
     measure(state, [&] { return type->genericIf(controlText, false); });
 }
 
+// A wrapper's size: a register word's (CopperControl::GenericIf_).
+constexpr std::size_t wrapperSize = 32;
+
+struct PlainCounted {
+    virtual ~PlainCounted() = default;
+    std::atomic<unsigned> references{0};
+    char payload[wrapperSize - sizeof(void*) - sizeof(std::atomic<unsigned>)];
+};
+static_assert(sizeof(PlainCounted) == wrapperSize);
+
+// Made and released out of line, as a factory and a release are.
+[[gnu::noinline]] PlainCounted* plainMade() {
+    auto* made = new PlainCounted;
+    made->references.fetch_add(1, std::memory_order_relaxed);
+    return made;
+}
+[[gnu::noinline]] void plainReleased(PlainCounted* object) {
+    if (object->references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete object;
+}
+
+void floorNewDelete(benchmark::State& state) {
+    AllocationCount count(state);
+    for (auto _ : state) {
+        PlainCounted* object = plainMade();
+        benchmark::DoNotOptimize(object);
+        plainReleased(object);
+    }
+}
+
+struct FrameworkCounted final : Qim::PtrInterface {
+    char payload[wrapperSize - sizeof(Qim::PtrInterface)];
+};
+static_assert(sizeof(FrameworkCounted) == wrapperSize);
+
+[[gnu::noinline]] Ptr<FrameworkCounted> frameworkMade() { return Ptr<FrameworkCounted>(new FrameworkCounted); }
+
+void floorCounted(benchmark::State& state) {
+    measure(state, [] { return frameworkMade(); });
+}
+
 void mapLookup(benchmark::State& state) {
     std::unordered_map<std::string_view, void*> map;
     for (const auto& n : Qim::QimType::typeNodeNames()) map[n.charPtr()] = nullptr;
@@ -181,6 +224,8 @@ BENCHMARK(genericClone);
 BENCHMARK(factoryFromAddress);
 BENCHMARK(directParse);
 BENCHMARK(factoryFromText);
+BENCHMARK(floorNewDelete);
+BENCHMARK(floorCounted);
 BENCHMARK(mapLookup);
 BENCHMARK(registryLookup);
 
@@ -266,5 +311,9 @@ int main(int argc, char** argv) {
                                     {"write by name / RTTR", "genericWriteByName", "rttrWriteByName"},
                                     {"write by id / RTTR", "genericWrite", "rttrWriteById"},
                                     {"type by name / RTTR", "registryLookup", "rttrTypeByName"},
-                                    {"box a value / RTTR variant", "factoryFromAddress", "rttrBox"}});
+                                    {"box a value / RTTR variant", "factoryFromAddress", "rttrBox"},
+                                    {"box a value / new+delete floor", "factoryFromAddress", "floorNewDelete"},
+                                    {"box a value / counted floor", "factoryFromAddress", "floorCounted"},
+                                    {"read by id / new+delete floor", "genericReadById", "floorNewDelete"},
+                                    {"read by id / counted floor", "genericReadById", "floorCounted"}});
 }

@@ -85,11 +85,7 @@ T readOne(It& it, const It& end) {
 template <class T>
 class BuiltinValue final : public GenericIf {
 public:
-    static Ptr<GenericIf> make(const T& value, bool isConst) {
-        BuiltinValue* made = new BuiltinValue(value, isConst);
-        made->hasNotificationActiveIs(true);  // final: a direct call, and nothing to do for a new wrapper
-        return made;
-    }
+    static Ptr<GenericIf> make(const T& value, bool isConst) { return wrapperMade<BuiltinValue>(value, isConst); }
 
     const QimType* type() const override { return typeObject<T>(); }
     void* voidPtrIs(const Ptr<const QimType>& type) const override {
@@ -101,11 +97,14 @@ public:
     using GenericIf::clone;
 
 protected:
-    // The default release, with the destructor called directly.
-    void onZeroReferences() const noexcept override { delete this; }
+    // The default release, with the destructor called directly, unless the
+    // wrapper is kept for reuse.
+    void onZeroReferences() const noexcept override { wrapperReleased<BuiltinValue, T>(this); }
 
 private:
+    friend class GenericIf;  // its factory and release
     BuiltinValue(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
+    void valIs(const T& value) { value_ = value; }
 
     T value_;
 };

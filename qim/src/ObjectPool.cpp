@@ -1,20 +1,40 @@
 // SPDX-License-Identifier: MIT
-#include "ObjectPool.h"
+#include <Qim/GenericIf.h>
+#include <Qim/ObjectPool.h>
 
-#ifndef QIM_POOL_OFF
+#include <new>
 
 namespace Qim::ObjectPool {
 
-constinit thread_local Cache cache __attribute__((tls_model("initial-exec"), visibility("hidden"))) = {};
+constinit thread_local Cache cache __attribute__((tls_model("initial-exec"))) = {};
+
+// Each kept wrapper counts as destroyed: counted again, then destroyed.
+void releaseKept() noexcept {
+    for (std::size_t c = 0; c < keptClasses; ++c) {
+        if (cache.keptClass[c] == nullptr) continue;
+        cache.keptClass[c] = nullptr;
+        PtrInterface::liveBy(1);
+        delete cache.kept[c];
+    }
+}
+
+#ifdef QIM_POOL_OFF
+
+void* allocateElsewhere(std::size_t size) { return ::operator new(size); }
+void deallocateElsewhere(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+#else
 
 namespace {
 
-// Gives the thread's cached blocks back when the thread ends.
+// Gives the thread's cached blocks back when the thread ends, and its kept
+// wrappers.
 struct Reaper {
     ~Reaper() {
         cache.gone = true;
+        for (unsigned& room : cache.room) room = 0;
+        releaseKept();
         for (std::size_t c = 0; c < classes; ++c) {
-            cache.room[c] = 0;
             while (void* block = cache.heads[c]) {
                 cache.heads[c] = *static_cast<void**>(block);
                 ::operator delete(block);
@@ -31,15 +51,12 @@ void setReaper() {
 
 }  // namespace
 
-// A list was empty, or the block is too large for the lists.
 void* allocateElsewhere(std::size_t size) {
     const std::size_t c = classOf(size);
     if (c >= classes || cache.gone) return ::operator new(size);
     return ::operator new((c + 1) * granule);  // any size of the class may reuse it
 }
 
-// A list is full, the thread's clean-up is not registered yet, or the block
-// is too large for the lists.
 void deallocateElsewhere(void* block, std::size_t size) noexcept {
     if (block == nullptr) return;
     const std::size_t c = classOf(size);
@@ -51,6 +68,6 @@ void deallocateElsewhere(void* block, std::size_t size) noexcept {
     ::operator delete(block);
 }
 
-}  // namespace Qim::ObjectPool
-
 #endif
+
+}  // namespace Qim::ObjectPool

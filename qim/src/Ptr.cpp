@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <Qim/Ptr.h>
 
-#include "ObjectPool.h"
+#include <Qim/ObjectPool.h>
 
 #include <algorithm>
 #include <mutex>

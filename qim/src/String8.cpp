@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <Qim/String8.h>
 
-#include "ObjectPool.h"
+#include <Qim/ObjectPool.h>
 
 #include <atomic>
 #include <cstdarg>

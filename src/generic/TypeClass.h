@@ -19,7 +19,8 @@ public:
     // Around a copy of the value at `value`, or of the default for null.
     // The address is not checked: it must be a T's.
     ::Qim::Ptr<::Qim::GenericIf> genericIf(const void* value, bool isConst) const override {
-        return W::GenericIf_Is(value != nullptr ? *static_cast<const T*>(value) : T(), isConst);
+        if (value != nullptr) return W::GenericIf_Is(*static_cast<const T*>(value), isConst);
+        return W::GenericIf_Is(T(), isConst);
     }
 
     // From the value's text; a parse error passes on and nothing is made.

@@ -69,11 +69,7 @@ public:
 
     // A new wrapper holding a copy of `value`, notifications on; the
     // returned pointer holds the only reference.
-    static ::Qim::Ptr<Self> GenericIf_Is(const T& value, bool isConst) {
-        ::Qim::Ptr<Self> wrapper(new Self(value, isConst));
-        wrapper->hasNotificationActiveIs(true);
-        return wrapper;
-    }
+    static ::Qim::Ptr<Self> GenericIf_Is(const T& value, bool isConst) { return wrapperMade<Self>(value, isConst); }
 
     const T& value() const noexcept { return value_; }
     // Replaces the held value; neither the const flag nor anything else is
@@ -112,24 +108,39 @@ public:
             if (op.attrId == 1) return GenericIf_Is(value_, false);
             throwUnknownAttrException(shortNameOf<T>());
         } else {
-            if (op.modifying() && isConst()) throwConstException(constMessage);
-            if (op.attrId == 0 && op.opId == AttributeOp::equalOp) {
-                if constexpr (hasGenericEquality<T>) return equalTo(arg);
+            // An attribute's own operation straight to its server (no
+            // attribute has id 0, the equality test's); all else apart.
+            if (!op.modifying() || !isConst()) {
+                if (const Server server = serverOf(op.attrId)) return server(*this, op, arg, newValue);
             }
-            if (const Server server = serverOf(op.attrId)) return (this->*server)(op, arg, newValue);
-            return GenericIf::attributeOp(op, arg, newValue);
+            return operated(op, arg, newValue);
         }
     }
 
 protected:
-    // The last release destroys the wrapper as its default does, through
-    // the final class's own destructor rather than a second virtual call.
-    void onZeroReferences() const noexcept override { delete static_cast<const Self*>(this); }
+    // The last release keeps the wrapper for the next of its class, or
+    // destroys it as the default does, through the final class's own
+    // destructor rather than a second virtual call.
+    void onZeroReferences() const noexcept override { wrapperReleased<Self, T>(static_cast<const Self*>(this)); }
 
 private:
-    using Server = ::Qim::Ptr<::Qim::GenericIf> (ValueWrapper::*)(const AttributeOp&,
-                                                                  const ::Qim::Ptr<const ::Qim::GenericIf>&,
-                                                                  const ::Qim::Ptr<::Qim::GenericIf>&);
+    // Every operation in order: the const refusal, the equality test, the
+    // attribute's server, the unknown attribute.
+    [[gnu::noinline]] ::Qim::Ptr<::Qim::GenericIf> operated(const AttributeOp& op,
+                                                            const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                                            const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
+        if (op.modifying() && isConst()) throwConstException(constMessage);
+        if (op.attrId == 0 && op.opId == AttributeOp::equalOp) {
+            if constexpr (hasGenericEquality<T>) return equalTo(arg);
+        }
+        if (const Server server = serverOf(op.attrId)) return server(*this, op, arg, newValue);
+        return GenericIf::attributeOp(op, arg, newValue);
+    }
+
+    // Plain functions rather than members: one indirect call, no adjustment.
+    using Server = ::Qim::Ptr<::Qim::GenericIf> (*)(ValueWrapper&, const AttributeOp&,
+                                                    const ::Qim::Ptr<const ::Qim::GenericIf>&,
+                                                    const ::Qim::Ptr<::Qim::GenericIf>&);
     static constexpr int idLimit = []<class... A>(detail::AttrList<A...>) {
         int most = 0;
         ((most = A::id > most ? A::id : most), ...);
@@ -139,6 +150,8 @@ private:
     // The operations of each attribute by id, built at compile time: one
     // indexed load finds the attribute an operation names.
     static Server serverOf(::Qim::AttributeId id) noexcept {
+        static_assert([]<class... A>(detail::AttrList<A...>) { return ((A::id > 0) && ...); }(typename T::Attributes{}),
+                      "attribute id 0 is the equality test's");
         static constexpr auto servers = []<class... A>(detail::AttrList<A...>) {
             std::array<Server, idLimit + 1> table{};
             ((table[A::id] = &ValueWrapper::serveOne<A>), ...);
@@ -148,23 +161,36 @@ private:
     }
 
     template <class A>
-    ::Qim::Ptr<::Qim::GenericIf> serveOne(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
-                                          const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
+    static ::Qim::Ptr<::Qim::GenericIf> serveOne(ValueWrapper& w, const AttributeOp& op,
+                                                 const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                                 const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
         if constexpr (isMethod<A>) {
-            return call<A>(op, arg);
+            return w.call<A>(op, arg);
         } else {
             using V = typename A::Type;
-            if (arg) throwBadIndexAttrException(A::name);
-            if (op.opId == AttributeOp::readOp) return wrapped<V>(A::get(value_), isConst());
-            if constexpr (isWritable<A, T>) {
-                if (op.opId == AttributeOp::writeOp) {
-                    if (!newValue) throwTypeException(A::name);
-                    A::write(value_, heldBy<V>(*newValue));
-                    return nullptr;
+            if (!arg) {
+                if (op.opId == AttributeOp::readOp) return wrapped<V>(A::get(w.value_), w.isConst());
+                if constexpr (isWritable<A, T>) {
+                    if (op.opId == AttributeOp::writeOp && newValue) {
+                        A::write(w.value_, heldBy<V>(*newValue));
+                        return nullptr;
+                    }
                 }
             }
-            throwOpNotSupportedException(A::name, op.opId, false);
+            refused<A>(op, arg, newValue);
         }
+    }
+
+    // What an attribute refuses, in order: an index, a write of nothing, any
+    // other operation.
+    template <class A>
+    [[noreturn, gnu::noinline]] static void refused(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                                    const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
+        if (arg) throwBadIndexAttrException(A::name);
+        if constexpr (isWritable<A, T>) {
+            if (op.opId == AttributeOp::writeOp && !newValue) throwTypeException(A::name);
+        }
+        throwOpNotSupportedException(A::name, op.opId, false);
     }
 
     // A method call takes its arguments as a generic list; all of them are

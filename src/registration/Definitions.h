@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The introspection definitions of one type, generated from its attribute
-// table: the type block, and the flag words per kind of definition.
+// The introspection definitions of one type, as data made from its
+// attribute table at compile time (TypeDefinition), and the one function
+// that hands any of them to the reactor in order: the type block, the
+// enumerators or the constructor's arguments, then each attribute, a nested
+// enumeration's block where its field stands.
 #pragma once
 
 #include "generic/TypeAccess.h"
 
 #include <Qim/IntrospectionReactor.h>
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace ZovIvidov {
@@ -16,10 +22,9 @@ struct DefinitionFlags {
     unsigned introspection;
 };
 
-// constant, argument, word, field, stored, computed, setter, enumerator.
-template <class A>
-constexpr DefinitionFlags definitionFlags() noexcept {
-    switch (A::kind) {
+// constant, argument, word, field, stored, computed, setter.
+constexpr DefinitionFlags definitionFlags(detail::AttrKind kind) noexcept {
+    switch (kind) {
         case detail::AttrKind::constant: return {{0x220001, 0x40000410}, 0};
         case detail::AttrKind::argument: return {{0x220109, 0x40000400}, ::Qim::IntrospectionFlag::state};
         case detail::AttrKind::word: return {{0x22010f, 0x400}, ::Qim::IntrospectionFlag::state};
@@ -43,7 +48,7 @@ constexpr const char* argumentTypeName() noexcept {
 }
 
 template <class T>
-bool hasValueAttribute() {
+constexpr bool hasValueAttribute() noexcept {
     if constexpr (std::is_enum_v<T>) {
         return true;
     } else {
@@ -53,63 +58,133 @@ bool hasValueAttribute() {
     }
 }
 
+struct TypeDefinition;
+
+// One attribute as the reactor is told of it.
+struct AttrDefinition {
+    const char* name;
+    ::Qim::QimType* (*type)();      // its type's object; a setter's, the no-result type's
+    const char* paramName;          // a setter's parameter; null for the others
+    const TypeDefinition* nested;   // a nested enumeration, described first; null for none
+    ::Qim::AttributeId id;
+    detail::AttrKind kind;
+};
+
+struct EnumeratorDefinition {
+    const char* name;
+    ::Qim::AttributeId number;
+};
+
+struct ArgumentDefinition {
+    const char* name;
+    const char* typeName;
+};
+
+// A type's definitions: data, so that the load runs one small loop over
+// them instead of code of its own for every attribute.
+struct TypeDefinition {
+    ::Qim::QimType* (*type)();
+    std::size_t size;
+    bool isEnum;
+    bool hasValue;
+    std::span<const EnumeratorDefinition> enumerators;
+    std::span<const ArgumentDefinition> arguments;
+    std::span<const AttrDefinition> attributes;
+};
+
+template <class T>
+struct Definitions;
+
+template <class T>
+inline constexpr TypeDefinition typeDefinition{&typeObjectOf<T>,
+                                               sizeof(T),
+                                               std::is_enum_v<T>,
+                                               hasValueAttribute<T>(),
+                                               Definitions<T>::enumerators,
+                                               Definitions<T>::arguments,
+                                               Definitions<T>::attributes};
+
+template <class A>
+constexpr AttrDefinition attrDefinition() noexcept {
+    if constexpr (A::kind == detail::AttrKind::setter) {
+        return {A::name, &typeObjectOf<void>, A::paramName, nullptr, A::id, A::kind};
+    } else {
+        using V = typename A::Type;
+        const TypeDefinition* nested = nullptr;
+        // A nested enumeration is described where its field stands (each has exactly one).
+        if constexpr (std::is_enum_v<V>) {
+            if constexpr (detail::EnumInfo<V>::nested) nested = &typeDefinition<V>;
+        }
+        return {A::name, &typeObjectOf<V>, nullptr, nested, A::id, A::kind};
+    }
+}
+
+template <class T>
+struct Definitions {
+    static constexpr std::array<EnumeratorDefinition, 0> enumerators{};
+    static constexpr auto arguments = []<class... A>(detail::AttrList<A...>) {
+        return std::array<ArgumentDefinition, sizeof...(A)>{
+            ArgumentDefinition{A::name, argumentTypeName<typename A::Type>()}...};
+    }(detail::ConstructorArguments<T>{});
+    static constexpr auto attributes = []<class... A>(detail::AttrList<A...>) {
+        return std::array<AttrDefinition, sizeof...(A)>{attrDefinition<A>()...};
+    }(typename T::Attributes{});
+};
+
+template <detail::Enumeration E>
+struct Definitions<E> {
+    static constexpr auto enumerators = [] {
+        std::array<EnumeratorDefinition, std::size(detail::EnumInfo<E>::entries)> all{};
+        std::size_t i = 0;
+        for (const auto& e : detail::EnumInfo<E>::entries)
+            all[i++] = {e.name, static_cast<::Qim::AttributeId>(e.value)};
+        return all;
+    }();
+    static constexpr std::array<ArgumentDefinition, 0> arguments{};
+    static constexpr std::array<AttrDefinition, 0> attributes{};
+};
+
 // Definitions run once, at load: kept apart from the code that runs on
 // every operation and made small rather than fast, so the load touches few
 // pages.
-template <class T>
-[[gnu::cold]] void defineType(::Qim::IntrospectionReactor& reactor);
+[[gnu::cold]] inline void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type,
+                                          const AttrDefinition& a);
 
-template <class A>
-[[gnu::cold]] void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type) {
-    constexpr DefinitionFlags f = definitionFlags<A>();
-    if constexpr (A::kind == detail::AttrKind::setter) {
+[[gnu::cold]] inline void define(::Qim::IntrospectionReactor& reactor, const TypeDefinition& d) {
+    ::Qim::QimType* type = d.type();
+    reactor.handleType(type, nullptr);
+    type->sizeIs(d.size);
+    type->isValueIs(true);
+    if (d.isEnum) type->isEnumTypeIs(true);
+    type->hasGenericIfSupportIs(true);
+    for (const EnumeratorDefinition& e : d.enumerators)
+        reactor.defNoninstantiatingAttr(type, ::Qim::Name(e.name), type, nullptr, enumeratorFlags, 0, e.number);
+    for (const ArgumentDefinition& a : d.arguments) {
+        type->constructorArgNameQEnq(::Qim::Name(a.name));
+        type->constructorArgTypeQEnq(::Qim::Name(a.typeName));
+    }
+    for (const AttrDefinition& a : d.attributes) defineAttribute(reactor, type, a);
+    if (d.hasValue) type->valAttrIs(type->attrSet().attr(::Qim::Name("value")));
+    reactor.handleScopeExit();
+}
+
+inline void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type, const AttrDefinition& a) {
+    const DefinitionFlags f = definitionFlags(a.kind);
+    if (a.kind == detail::AttrKind::setter) {
         auto& attrs = type->attrSet();
-        const ::Qim::Name name(A::name);
+        const ::Qim::Name name(a.name);
         attrs.attrDel(name);
-        ::Qim::Ptr<::Qim::QimAttr> setter =
-            attrs.attrIs(name, typeObjectOf<void>(), nullptr, nullptr, f.flags, A::id);
-        setter->argNameQEnq(::Qim::Name(A::paramName));
+        ::Qim::Ptr<::Qim::QimAttr> setter = attrs.attrIs(name, a.type(), nullptr, nullptr, f.flags, a.id);
+        setter->argNameQEnq(::Qim::Name(a.paramName));
         setter->argTypeNameQEnq(::Qim::Name("bool"));
         setter->settingIs(8);
         type->attributeQEnq(setter.ptr());
         reactor.handleAttr(setter.ptr());
         reactor.handleAttrContextExit();
     } else {
-        using V = typename A::Type;
-        // A nested enumeration is described where its first field stands.
-        if constexpr (std::is_enum_v<V>) {
-            if (detail::EnumInfo<V>::nested) defineType<V>(reactor);  // each has exactly one field
-        }
-        reactor.defNoninstantiatingAttr(type, ::Qim::Name(A::name), typeObjectOf<V>(), nullptr, f.flags,
-                                        f.introspection, A::id);
+        if (a.nested != nullptr) define(reactor, *a.nested);
+        reactor.defNoninstantiatingAttr(type, ::Qim::Name(a.name), a.type(), nullptr, f.flags, f.introspection, a.id);
     }
-}
-
-template <class T>
-[[gnu::cold]] void defineType(::Qim::IntrospectionReactor& reactor) {
-    ::Qim::QimType* type = typeObjectOf<T>();
-    reactor.handleType(type, nullptr);
-    type->sizeIs(sizeof(T));
-    type->isValueIs(true);
-    if constexpr (std::is_enum_v<T>) type->isEnumTypeIs(true);
-    type->hasGenericIfSupportIs(true);
-    if constexpr (std::is_enum_v<T>) {
-        for (const auto& e : detail::EnumInfo<T>::entries) {
-            reactor.defNoninstantiatingAttr(type, ::Qim::Name(e.name), type, nullptr, enumeratorFlags, 0,
-                                            static_cast<::Qim::AttributeId>(e.value));
-        }
-    } else {
-        []<class... A>(::Qim::QimType* t, detail::AttrList<A...>) {
-            ((t->constructorArgNameQEnq(::Qim::Name(A::name)),
-              t->constructorArgTypeQEnq(::Qim::Name(argumentTypeName<typename A::Type>()))),
-             ...);
-        }(type, detail::ConstructorArguments<T>{});
-        []<class... A>(::Qim::IntrospectionReactor& r, ::Qim::QimType* t, detail::AttrList<A...>) {
-            (defineAttribute<A>(r, t), ...);
-        }(reactor, type, typename T::Attributes{});
-    }
-    if (hasValueAttribute<T>()) type->valAttrIs(type->attrSet().attr(::Qim::Name("value")));
-    reactor.handleScopeExit();
 }
 
 }  // namespace ZovIvidov

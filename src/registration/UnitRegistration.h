@@ -18,16 +18,16 @@ namespace ZovIvidov {
 struct UnitType {
     const char* fullName;
     ::Qim::QimType* (*accessor)();
-    void (*block)(::Qim::IntrospectionReactor&);  // null for a nested enumeration
+    const TypeDefinition* block;  // null for a nested enumeration
 };
 
 template <class T>
 constexpr UnitType unitType(const char* fullName) noexcept {
     if constexpr (std::is_enum_v<T>) {
         if constexpr (detail::EnumInfo<T>::nested) return {fullName, &typeObjectOf<T>, nullptr};
-        else return {fullName, &typeObjectOf<T>, &defineType<T>};
+        else return {fullName, &typeObjectOf<T>, &typeDefinition<T>};
     } else {
-        return {fullName, &typeObjectOf<T>, &defineType<T>};
+        return {fullName, &typeObjectOf<T>, &typeDefinition<T>};
     }
 }
 
@@ -51,7 +51,7 @@ template <std::size_t N>
     for (const UnitType* t : sorted) t->accessor();
     reactor->handleNameSpace(::Qim::Name(nameSpace));
     for (const UnitType& t : types)
-        if (t.block != nullptr) t.block(*reactor);
+        if (t.block != nullptr) define(*reactor, *t.block);
     reactor->handleScopeExit();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 #include <string>
 #include <type_traits>
@@ -34,6 +35,7 @@ public:
 };
 
 Ptr<GenericIf> u8(Qim::U8 v) { return Qim::Builtin<Qim::U8>::_fwkType()->genericIf(&v, false); }
+Ptr<GenericIf> u16(Qim::U16 v) { return Qim::Builtin<Qim::U16>::_fwkType()->genericIf(&v, false); }
 
 }  // namespace
 
@@ -225,6 +227,62 @@ TEST(GenericIf, EveryWrapperIsDestroyedExactlyOnce) {
         a = nullptr;
         l = nullptr;
         EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 3);
+    }
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+}
+
+// A released wrapper may be kept and made again for the next of its class:
+// whatever was done to the one released, the next is as new.
+TEST(GenericIf, WrapperMadeAfterAReleaseIsAsNew) {
+    const long live = Qim::PtrInterface::liveObjects();
+    using Change = void (*)(GenericIf&);
+    const Change changes[] = {
+        [](GenericIf&) {},
+        [](GenericIf& w) { w.hasNotificationActiveIs(false); },
+        [](GenericIf& w) { w.isRegisteredNotifieeIs(false); },
+        [](GenericIf& w) { w.qimMarkedForDeletionIs(true); },
+        [](GenericIf& w) { w.referencesInc(); w.referencesDec(); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i](*u8(1));
+        EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+        const Qim::U8 two = 2;
+        const Ptr<GenericIf> next = Qim::Builtin<Qim::U8>::_fwkType()->genericIf(&two, true);
+        EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 1);
+        EXPECT_EQ(next->references(), 1u);
+        EXPECT_TRUE(next->isConst());
+        EXPECT_TRUE(next->notificationActive());
+        EXPECT_TRUE(next->isRegisteredNotifiee());
+        EXPECT_FALSE(next->qimMarkedForDeletion());
+        EXPECT_EQ(next->notifier(), nullptr);
+        EXPECT_EQ(next->strRep(), "2");
+    }
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+}
+
+// Released wrappers of two classes in turn, one holding a notifier, and a
+// thread that ends with one released: each is destroyed once, whichever is
+// kept, and the notifier is let go with its wrapper.
+TEST(GenericIf, KeptWrappersCountAsDestroyed) {
+    const long live = Qim::PtrInterface::liveObjects();
+    {
+        const Ptr<GenericIf> notifier = u16(9);
+        for (int i = 0; i < 3; ++i) {
+            u8(1);
+            Ptr<GenericIf> held = u16(2);
+            held->notifierIs(notifier.ptr());
+            held = nullptr;
+            EXPECT_EQ(notifier->references(), 1u);
+            EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 1);
+        }
+        std::thread([] {
+            u16(3);
+            u8(4);
+        }).join();
+        EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 1);
+        EXPECT_EQ(u8(5)->strRep(), "5");
+        EXPECT_EQ(u16(6)->strRep(), "6");
     }
     EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
 }

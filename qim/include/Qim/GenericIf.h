@@ -13,13 +13,17 @@
 
 #include <Qim/Exception.h>
 #include <Qim/Export.h>
+#include <Qim/ObjectPool.h>
 #include <Qim/Ptr.h>
 #include <Qim/String8.h>
 #include <Qim/Types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <initializer_list>
+#include <type_traits>
+#include <typeinfo>
 
 namespace Qim {
 
@@ -45,6 +49,11 @@ public:
     class List_;
 
     bool isConst() const noexcept { return isConst_; }
+
+    // A wrapper is made and released on every generic access: its storage
+    // comes from the thread's free lists without a call (Qim/ObjectPool.h).
+    static void* operator new(std::size_t size) { return ObjectPool::allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { ObjectPool::deallocate(block, size); }
 
     // The type object of the held value.
     virtual const QimType* type() const = 0;
@@ -81,7 +90,104 @@ public:
 protected:
     explicit GenericIf(bool isConst) noexcept : isConst_(isConst) {}
 
+    // The factory and the last release of a final wrapper class W holding
+    // one value of type V (W(value, isConst), W::valIs(value)), written once
+    // for every such class.  When V needs no destructor, the release keeps
+    // the wrapper on the releasing thread and the factory makes the next
+    // one of it: no allocation, no destructors, no constructors.  The
+    // wrapper released last is kept, whatever its class.  A wrapper made
+    // again is as a new one: one reference, notifications on and
+    // registered, not marked for deletion; one with a notifier is not kept.
+    // One wrapper a size class up to 64 bytes and thread; none under a
+    // sanitizer, none before the thread's clean-up is registered or once it
+    // runs (a list's room is 0 then), which destroys a kept one.  Nothing
+    // on the paths of a kept wrapper calls out, so that they need no frame.
+    template <class W, class V>
+    static Ptr<W> wrapperMade(const V& value, bool isConst) {
+        if constexpr (std::is_trivially_destructible_v<V>) {
+            if (W* wrapper = reusedWrapper<W>(isConst)) {
+                wrapper->valIs(value);
+                return Ptr<W>::adopt(wrapper);
+            }
+        }
+        return wrapperNew<W>(value, isConst);
+    }
+    template <class W, class V>
+    static void wrapperReleased(const W* wrapper) noexcept {
+        if constexpr (std::is_trivially_destructible_v<V>) {
+            if (keptForReuse(wrapper)) return;
+        }
+        wrapperDeleted(wrapper);
+    }
+
 private:
+    template <class W, class V>
+    [[gnu::noinline]] static Ptr<W> wrapperNew(const V& value, bool isConst) {
+        W* wrapper = new W(value, isConst);  // notifications on, as every wrapper starts
+        wrapper->referencesFirstIs();
+        return Ptr<W>::adopt(wrapper);
+    }
+    template <class W>
+    [[gnu::noinline]] static void wrapperDeleted(const W* wrapper) noexcept {
+        delete wrapper;
+    }
+
+    template <class W>
+    static W* reusedWrapper(bool isConst) noexcept {
+#ifndef QIM_POOL_OFF
+        constexpr std::size_t c = ObjectPool::classOf(sizeof(W));
+        if constexpr (c < ObjectPool::keptClasses) {
+            ObjectPool::Cache& cache = ObjectPool::cache;
+            PtrInterface::LiveCount& live = PtrInterface::liveHere_;
+            if (cache.keptClass[c] != &typeid(W) || !live.listed) return nullptr;
+            cache.keptClass[c] = nullptr;
+            live.count.store(live.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            W* const wrapper = static_cast<W*>(cache.kept[c]);
+            GenericIf& w = *wrapper;
+            w.refs_.store(1, std::memory_order_relaxed);
+            w.markedForDeletion_.store(false, std::memory_order_relaxed);
+            w.notificationActive_ = true;
+            w.isRegisteredNotifiee_ = true;
+            w.wasRegisteredWhenOff_ = false;
+            w.isConst_ = isConst;
+            return wrapper;
+        }
+#endif
+        static_cast<void>(isConst);
+        return nullptr;
+    }
+    // Keeps `wrapper`, released, instead of its destruction; false if it
+    // is not kept.
+    template <class W>
+    static bool keptForReuse(const W* wrapper) noexcept {
+#ifndef QIM_POOL_OFF
+        constexpr std::size_t c = ObjectPool::classOf(sizeof(W));
+        if constexpr (c < ObjectPool::keptClasses) {
+            ObjectPool::Cache& cache = ObjectPool::cache;
+            PtrInterface::LiveCount& live = PtrInterface::liveHere_;
+            if (cache.room[c] == 0 || wrapper->notifier() != nullptr || !live.listed) return false;
+            if (cache.keptClass[c] != nullptr) [[unlikely]]
+                return keptInstead(const_cast<W*>(wrapper), c, typeid(W));
+            live.count.store(live.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+            cache.kept[c] = const_cast<W*>(wrapper);
+            cache.keptClass[c] = &typeid(W);
+            return true;
+        }
+#endif
+        static_cast<void>(wrapper);
+        return false;
+    }
+
+    // The last one released is kept: the one kept before goes.
+    [[gnu::noinline]] static bool keptInstead(GenericIf* wrapper, std::size_t c, const std::type_info& cls) noexcept {
+        ObjectPool::Cache& cache = ObjectPool::cache;
+        GenericIf* const former = cache.kept[c];
+        cache.kept[c] = wrapper;
+        cache.keptClass[c] = &cls;
+        delete former;  // counted as destroyed already: the wrapper kept now takes its place
+        return true;
+    }
+
     bool isConst_;
 };
 

@@ -22,6 +22,13 @@
 
 namespace Qim {
 
+class GenericIf;
+
+namespace ObjectPool {
+// At a thread's end, destroys the wrappers it kept for reuse (libqim's own).
+QIM_HIDDEN void releaseKept() noexcept;
+}  // namespace ObjectPool
+
 class QIM_API VFPtrInterface {
 public:
     // Set before framework objects are shared between threads: their
@@ -56,7 +63,9 @@ public:
     bool leaked() const noexcept { return leaked_.load(std::memory_order_relaxed); }
 
     // Objects constructed and not yet destroyed, process-wide (for tests):
-    // exact while no other thread makes or destroys one.
+    // exact while no other thread makes or destroys one.  A released
+    // wrapper kept for reuse (Qim/GenericIf.h) counts as destroyed until it
+    // is made again.
     static long liveObjects() noexcept;
 
     // Marked for deletion by a sweep of zombie reactors; only recorded.
@@ -74,7 +83,14 @@ protected:
     // Called by the last referencesDec(); the default destroys the object.
     virtual void onZeroReferences() const noexcept;
 
+    // For a factory: the new object's first reference, the one the Ptr made
+    // by Ptr<T>::adopt holds, without reading the count back.
+    void referencesFirstIs() const noexcept { refs_.store(1, std::memory_order_relaxed); }
+
 private:
+    friend class GenericIf;  // keeps released wrappers for reuse
+    friend void ObjectPool::releaseKept() noexcept;
+
     // Counts follow the thread-safe switch: plain while objects stay on one
     // thread, atomic read-modify-writes once they may be shared.  Inline, as
     // every Ptr copy and every wrapper goes through them.
@@ -137,6 +153,12 @@ public:
 
     // Gives up the reference without releasing it.
     T* release() noexcept { return std::exchange(p_, nullptr); }
+    // Takes over a reference already counted (see referencesFirstIs).
+    static Ptr adopt(T* p) noexcept {
+        Ptr made;
+        made.p_ = p;
+        return made;
+    }
 
     friend bool operator==(const Ptr& a, const Ptr& b) noexcept { return a.p_ == b.p_; }
     friend bool operator==(const Ptr& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
@@ -169,6 +191,8 @@ protected:
     NotifieeConst() noexcept = default;
 
 private:
+    friend class GenericIf;  // keeps released wrappers for reuse
+
     void notificationActiveChange(bool active);
 
     Ptr<const PtrInterface> notifier_;
