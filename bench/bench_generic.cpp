@@ -201,6 +201,16 @@ void floorCounted(benchmark::State& state) {
     measure(state, [] { return frameworkMade(); });
 }
 
+// What a read by id cannot do without: its result, a new wrapper of the
+// field's value, made and released, as the read makes it.
+void resultBoxed(benchmark::State& state) {
+    const U1 one(1);
+    measure(state, [&] {
+        benchmark::DoNotOptimize(one);
+        return U1::GenericIf_Is(one, false);
+    });
+}
+
 void mapLookup(benchmark::State& state) {
     std::unordered_map<std::string_view, void*> map;
     for (const auto& n : Qim::QimType::typeNodeNames()) map[n.charPtr()] = nullptr;
@@ -226,6 +236,7 @@ BENCHMARK(directParse);
 BENCHMARK(factoryFromText);
 BENCHMARK(floorNewDelete);
 BENCHMARK(floorCounted);
+BENCHMARK(resultBoxed);
 BENCHMARK(mapLookup);
 BENCHMARK(registryLookup);
 
@@ -315,5 +326,6 @@ int main(int argc, char** argv) {
                                     {"box a value / new+delete floor", "factoryFromAddress", "floorNewDelete"},
                                     {"box a value / counted floor", "factoryFromAddress", "floorCounted"},
                                     {"read by id / new+delete floor", "genericReadById", "floorNewDelete"},
-                                    {"read by id / counted floor", "genericReadById", "floorCounted"}});
+                                    {"read by id / counted floor", "genericReadById", "floorCounted"},
+                                    {"read by id / its result boxed alone", "genericReadById", "resultBoxed"}});
 }

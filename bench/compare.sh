@@ -35,6 +35,7 @@ measures=(
   "box a value / counted floor"
   "read by id / new+delete floor"
   "read by id / counted floor"
+  "read by id / its result boxed alone"
   "load / trivial shared object"
   "load memory / trivial shared object"
   "load with 15 readers / idle load"
