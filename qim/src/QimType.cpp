@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <Qim/Exception.h>
 #include <Qim/GenericIf.h>
+#include <Qim/ObjectPool.h>
 #include <Qim/QimType.h>
 
 #include <Qim/DefinitionLog.h>
@@ -23,6 +24,63 @@ QimAttr::QimAttr(QimType* owner, Name name, QimType* type, QimType* second, QimT
       introspectionFlags_(introspectionFlags), id_(id) {}
 
 QimAttr::~QimAttr() = default;
+
+#ifdef QIM_POOL_OFF
+
+// Under a sanitizer each attribute is its own allocation, so that a use
+// after release stays visible.
+void* QimAttr::operator new(std::size_t size) { return ::operator new(size); }
+void QimAttr::operator delete(void* object, std::size_t size) noexcept { ::operator delete(object, size); }
+
+#else
+
+namespace {
+// Blocks of attributes, never given back: what a library defines lives as
+// long as its types, which stay registered.
+struct AttrBlocks {
+    static constexpr std::size_t perBlock = 64;
+    std::mutex mutex;
+    void* released = nullptr;  // a list through the first word of each
+    unsigned char* next = nullptr;
+    std::size_t left = 0;
+};
+AttrBlocks& attrBlocks() noexcept {
+    static constinit AttrBlocks blocks;
+    return blocks;
+}
+}  // namespace
+
+void* QimAttr::operator new(std::size_t size) {
+    if (size != sizeof(QimAttr)) return ::operator new(size);
+    AttrBlocks& b = attrBlocks();
+    std::lock_guard lock(b.mutex);
+    if (void* object = b.released) {
+        b.released = *static_cast<void**>(object);
+        return object;
+    }
+    if (b.left == 0) {
+        b.next = static_cast<unsigned char*>(::operator new(AttrBlocks::perBlock * sizeof(QimAttr)));
+        b.left = AttrBlocks::perBlock;
+    }
+    void* object = b.next;
+    b.next += sizeof(QimAttr);
+    --b.left;
+    return object;
+}
+
+void QimAttr::operator delete(void* object, std::size_t size) noexcept {
+    if (object == nullptr) return;
+    if (size != sizeof(QimAttr)) {
+        ::operator delete(object, size);
+        return;
+    }
+    AttrBlocks& b = attrBlocks();
+    std::lock_guard lock(b.mutex);
+    *static_cast<void**>(object) = b.released;
+    b.released = object;
+}
+
+#endif
 
 String8 QimAttr::logName() const {
     String8 r(QimType::logName(owner_));
