@@ -30,7 +30,7 @@ QimAttr::~QimAttr() = default;
 // Under a sanitizer each attribute is its own allocation, so that a use
 // after release stays visible.
 void* QimAttr::operator new(std::size_t size) { return ::operator new(size); }
-void QimAttr::operator delete(void* object, std::size_t size) noexcept { ::operator delete(object, size); }
+void QimAttr::operator delete(void* object, std::size_t) noexcept { ::operator delete(object); }
 
 #else
 
@@ -38,8 +38,16 @@ namespace {
 // Blocks of attributes, never given back: what a library defines lives as
 // long as its types, which stay registered.
 struct AttrBlocks {
+    struct Hold {
+        explicit Hold(std::atomic_flag& f) noexcept : flag(f) {
+            while (flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Hold() { flag.clear(std::memory_order_release); }
+        std::atomic_flag& flag;
+    };
     static constexpr std::size_t perBlock = 64;
-    std::mutex mutex;
+    std::atomic_flag busy;  // held for a few instructions: a spin is cheaper than a mutex
     void* released = nullptr;  // a list through the first word of each
     unsigned char* next = nullptr;
     std::size_t left = 0;
@@ -53,7 +61,7 @@ AttrBlocks& attrBlocks() noexcept {
 void* QimAttr::operator new(std::size_t size) {
     if (size != sizeof(QimAttr)) return ::operator new(size);
     AttrBlocks& b = attrBlocks();
-    std::lock_guard lock(b.mutex);
+    const AttrBlocks::Hold hold(b.busy);
     if (void* object = b.released) {
         b.released = *static_cast<void**>(object);
         return object;
@@ -71,11 +79,11 @@ void* QimAttr::operator new(std::size_t size) {
 void QimAttr::operator delete(void* object, std::size_t size) noexcept {
     if (object == nullptr) return;
     if (size != sizeof(QimAttr)) {
-        ::operator delete(object, size);
+        ::operator delete(object);
         return;
     }
     AttrBlocks& b = attrBlocks();
-    std::lock_guard lock(b.mutex);
+    const AttrBlocks::Hold hold(b.busy);
     *static_cast<void**>(object) = b.released;
     b.released = object;
 }
@@ -154,7 +162,8 @@ void QimAttr::Set::remove(const Name& name) {
 
 Ptr<QimAttr> QimAttr::Set::attrIs(const Name& name, QimType* type, QimType* second, QimType* index,
                                   const AttrFlags& flags, AttributeId id) {
-    recordDefinition("attrIs(%s, %s, %s, %s, %s, 0x%x, 0x%x, %d)", QimType::logName(owner_), name.charPtr(),
+    if (DefinitionLog::recording())
+        recordDefinition("attrIs(%s, %s, %s, %s, %s, 0x%x, 0x%x, %d)", QimType::logName(owner_), name.charPtr(),
                      QimType::logName(type), QimType::logName(second), QimType::logName(index),
                      static_cast<unsigned>(flags.first), static_cast<unsigned>(flags.second), static_cast<int>(id));
     Ptr<QimAttr> attr(new QimAttr(owner_, name, type, second, index, flags, 0, id));
