@@ -208,12 +208,17 @@ void QimType::hasGenericIfSupportIs(bool supported) {
 }
 
 void QimType::constructorArgNameQEnq(const Name& name) {
-    recordDefinition("constructorArgNameQEnq(%s, %s)", logName(this), name.charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("constructorArgNameQEnq(%s, %s)", logName(this), name.charPtr());
+    // A constructor takes a few arguments: room for them at once.
+    if (constructorArgNames_.empty()) constructorArgNames_.reserve(4);
     constructorArgNames_.push_back(name);
 }
 
 void QimType::constructorArgTypeQEnq(const Name& typeName) {
-    recordDefinition("constructorArgTypeQEnq(%s, %s)", logName(this), typeName.charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("constructorArgTypeQEnq(%s, %s)", logName(this), typeName.charPtr());
+    if (constructorArgTypes_.empty()) constructorArgTypes_.reserve(4);
     constructorArgTypes_.push_back(typeName);
 }
 
