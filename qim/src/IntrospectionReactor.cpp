@@ -44,13 +44,15 @@ void IntrospectionReactor::handleNameSpace(const Name& name) {
 }
 
 void IntrospectionReactor::handleType(QimType* type, QimType* second) {
-    recordDefinition("handleType(%s, %s)", QimType::logName(type), QimType::logName(second));
+    if (DefinitionLog::recording())
+        recordDefinition("handleType(%s, %s)", QimType::logName(type), QimType::logName(second));
 }
 
 Ptr<QimAttr> IntrospectionReactor::defNoninstantiatingAttr(QimType* owner, const Name& attrName, QimType* attrType,
                                                            QimType* second, const AttrFlags& flags,
                                                            unsigned introspectionFlags, AttributeId id) {
-    recordDefinition("defNoninstantiatingAttr(%s, %s, %s, %s, 0x%x, 0x%x, 0x%x, %d)", QimType::logName(owner),
+    if (DefinitionLog::recording())
+        recordDefinition("defNoninstantiatingAttr(%s, %s, %s, %s, 0x%x, 0x%x, 0x%x, %d)", QimType::logName(owner),
                      attrName.charPtr(), QimType::logName(attrType), QimType::logName(second),
                      static_cast<unsigned>(flags.first), static_cast<unsigned>(flags.second), introspectionFlags,
                      static_cast<int>(id));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <Qim/Exception.h>
 #include <Qim/GenericIf.h>
+#include <Qim/ObjectPool.h>
 #include <Qim/QimType.h>
 
 #include <Qim/DefinitionLog.h>
@@ -23,6 +24,71 @@ QimAttr::QimAttr(QimType* owner, Name name, QimType* type, QimType* second, QimT
       introspectionFlags_(introspectionFlags), id_(id) {}
 
 QimAttr::~QimAttr() = default;
+
+#ifdef QIM_POOL_OFF
+
+// Under a sanitizer each attribute is its own allocation, so that a use
+// after release stays visible.
+void* QimAttr::operator new(std::size_t size) { return ::operator new(size); }
+void QimAttr::operator delete(void* object, std::size_t) noexcept { ::operator delete(object); }
+
+#else
+
+namespace {
+// Blocks of attributes, never given back: what a library defines lives as
+// long as its types, which stay registered.
+struct AttrBlocks {
+    struct Hold {
+        explicit Hold(std::atomic_flag& f) noexcept : flag(f) {
+            while (flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Hold() { flag.clear(std::memory_order_release); }
+        std::atomic_flag& flag;
+    };
+    static constexpr std::size_t perBlock = 64;
+    std::atomic_flag busy;  // held for a few instructions: a spin is cheaper than a mutex
+    void* released = nullptr;  // a list through the first word of each
+    unsigned char* next = nullptr;
+    std::size_t left = 0;
+};
+AttrBlocks& attrBlocks() noexcept {
+    static constinit AttrBlocks blocks;
+    return blocks;
+}
+}  // namespace
+
+void* QimAttr::operator new(std::size_t size) {
+    if (size != sizeof(QimAttr)) return ::operator new(size);
+    AttrBlocks& b = attrBlocks();
+    const AttrBlocks::Hold hold(b.busy);
+    if (void* object = b.released) {
+        b.released = *static_cast<void**>(object);
+        return object;
+    }
+    if (b.left == 0) {
+        b.next = static_cast<unsigned char*>(::operator new(AttrBlocks::perBlock * sizeof(QimAttr)));
+        b.left = AttrBlocks::perBlock;
+    }
+    void* object = b.next;
+    b.next += sizeof(QimAttr);
+    --b.left;
+    return object;
+}
+
+void QimAttr::operator delete(void* object, std::size_t size) noexcept {
+    if (object == nullptr) return;
+    if (size != sizeof(QimAttr)) {
+        ::operator delete(object);
+        return;
+    }
+    AttrBlocks& b = attrBlocks();
+    const AttrBlocks::Hold hold(b.busy);
+    *static_cast<void**>(object) = b.released;
+    b.released = object;
+}
+
+#endif
 
 String8 QimAttr::logName() const {
     String8 r(QimType::logName(owner_));
@@ -96,7 +162,8 @@ void QimAttr::Set::remove(const Name& name) {
 
 Ptr<QimAttr> QimAttr::Set::attrIs(const Name& name, QimType* type, QimType* second, QimType* index,
                                   const AttrFlags& flags, AttributeId id) {
-    recordDefinition("attrIs(%s, %s, %s, %s, %s, 0x%x, 0x%x, %d)", QimType::logName(owner_), name.charPtr(),
+    if (DefinitionLog::recording())
+        recordDefinition("attrIs(%s, %s, %s, %s, %s, 0x%x, 0x%x, %d)", QimType::logName(owner_), name.charPtr(),
                      QimType::logName(type), QimType::logName(second), QimType::logName(index),
                      static_cast<unsigned>(flags.first), static_cast<unsigned>(flags.second), static_cast<int>(id));
     Ptr<QimAttr> attr(new QimAttr(owner_, name, type, second, index, flags, 0, id));
@@ -141,12 +208,17 @@ void QimType::hasGenericIfSupportIs(bool supported) {
 }
 
 void QimType::constructorArgNameQEnq(const Name& name) {
-    recordDefinition("constructorArgNameQEnq(%s, %s)", logName(this), name.charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("constructorArgNameQEnq(%s, %s)", logName(this), name.charPtr());
+    // A constructor takes a few arguments: room for them at once.
+    if (constructorArgNames_.empty()) constructorArgNames_.reserve(4);
     constructorArgNames_.push_back(name);
 }
 
 void QimType::constructorArgTypeQEnq(const Name& typeName) {
-    recordDefinition("constructorArgTypeQEnq(%s, %s)", logName(this), typeName.charPtr());
+    if (DefinitionLog::recording())
+        recordDefinition("constructorArgTypeQEnq(%s, %s)", logName(this), typeName.charPtr());
+    if (constructorArgTypes_.empty()) constructorArgTypes_.reserve(4);
     constructorArgTypes_.push_back(typeName);
 }
 

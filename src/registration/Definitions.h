@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -60,52 +61,70 @@ constexpr bool hasValueAttribute() noexcept {
 
 struct TypeDefinition;
 
-// One attribute as the reactor is told of it.
-struct AttrDefinition {
-    const char* name;
-    ::Qim::QimType* (*type)();      // its type's object; a setter's, the no-result type's
-    const char* paramName;          // a setter's parameter; null for the others
-    const TypeDefinition* nested;   // a nested enumeration, described first; null for none
-    ::Qim::AttributeId id;
-    detail::AttrKind kind;
-};
+using TypeAccessor = ::Qim::QimType* (*)();
 
+// The tables below hold no pointer: names are offsets into the type's
+// text of names, types and nested enumerations indexes into two short
+// tables of its own.  So they stay in read-only pages the load shares,
+// instead of pages it relocates and copies.
 struct EnumeratorDefinition {
-    const char* name;
+    std::uint16_t name;
     ::Qim::AttributeId number;
 };
 
 struct ArgumentDefinition {
-    const char* name;
-    const char* typeName;
+    std::uint16_t name;
+    std::uint16_t typeName;
 };
+
+// One attribute as the reactor is told of it.
+struct AttrDefinition {
+    std::uint16_t name;
+    std::uint16_t paramName;  // a setter's parameter
+    std::uint8_t type;        // its type's object; a setter's, the no-result type's
+    std::uint8_t nested;      // a nested enumeration, described first; noNested for none
+    detail::AttrKind kind;
+    ::Qim::AttributeId id;
+};
+inline constexpr std::uint8_t noNested = 0xff;
 
 // A type's definitions: data, so that the load runs one small loop over
 // them instead of code of its own for every attribute.
 struct TypeDefinition {
-    ::Qim::QimType* (*type)();
+    TypeAccessor type;
     std::size_t size;
     bool isEnum;
     bool hasValue;
+    const char* names;
+    const TypeAccessor* types;
+    const TypeDefinition* const* nested;
     std::span<const EnumeratorDefinition> enumerators;
     std::span<const ArgumentDefinition> arguments;
     std::span<const AttrDefinition> attributes;
 };
 
+// The definitions as the rows give them, with pointers: only evaluated at
+// compile time, to make the tables above.
+struct RawAttr {
+    const char* name;
+    TypeAccessor type;
+    const char* paramName;
+    const TypeDefinition* nested;
+    ::Qim::AttributeId id;
+    detail::AttrKind kind;
+};
+
+struct RawNamed {
+    const char* name;
+    const char* second;  // an argument's type name; an enumerator's none
+    ::Qim::AttributeId number;
+};
+
 template <class T>
 struct Definitions;
 
-template <class T>
-inline constexpr TypeDefinition typeDefinition{&typeObjectOf<T>,
-                                               sizeof(T),
-                                               std::is_enum_v<T>,
-                                               hasValueAttribute<T>(),
-                                               Definitions<T>::enumerators,
-                                               Definitions<T>::arguments,
-                                               Definitions<T>::attributes};
-
 template <class A>
-constexpr AttrDefinition attrDefinition() noexcept {
+constexpr RawAttr rawAttr() noexcept {
     if constexpr (A::kind == detail::AttrKind::setter) {
         return {A::name, &typeObjectOf<void>, A::paramName, nullptr, A::id, A::kind};
     } else {
@@ -113,42 +132,165 @@ constexpr AttrDefinition attrDefinition() noexcept {
         const TypeDefinition* nested = nullptr;
         // A nested enumeration is described where its field stands (each has exactly one).
         if constexpr (std::is_enum_v<V>) {
-            if constexpr (detail::EnumInfo<V>::nested) nested = &typeDefinition<V>;
+            if constexpr (detail::EnumInfo<V>::nested) nested = &Definitions<V>::definition;
         }
         return {A::name, &typeObjectOf<V>, nullptr, nested, A::id, A::kind};
     }
 }
 
 template <class T>
-struct Definitions {
-    static constexpr std::array<EnumeratorDefinition, 0> enumerators{};
+struct RawDefinitions {
+    static constexpr std::array<RawNamed, 0> enumerators{};
     static constexpr auto arguments = []<class... A>(detail::AttrList<A...>) {
-        return std::array<ArgumentDefinition, sizeof...(A)>{
-            ArgumentDefinition{A::name, argumentTypeName<typename A::Type>()}...};
+        return std::array<RawNamed, sizeof...(A)>{RawNamed{A::name, argumentTypeName<typename A::Type>(), 0}...};
     }(detail::ConstructorArguments<T>{});
     static constexpr auto attributes = []<class... A>(detail::AttrList<A...>) {
-        return std::array<AttrDefinition, sizeof...(A)>{attrDefinition<A>()...};
+        return std::array<RawAttr, sizeof...(A)>{rawAttr<A>()...};
     }(typename T::Attributes{});
 };
 
 template <detail::Enumeration E>
-struct Definitions<E> {
+struct RawDefinitions<E> {
     static constexpr auto enumerators = [] {
-        std::array<EnumeratorDefinition, std::size(detail::EnumInfo<E>::entries)> all{};
+        std::array<RawNamed, std::size(detail::EnumInfo<E>::entries)> all{};
         std::size_t i = 0;
         for (const auto& e : detail::EnumInfo<E>::entries)
-            all[i++] = {e.name, static_cast<::Qim::AttributeId>(e.value)};
+            all[i++] = {e.name, nullptr, static_cast<::Qim::AttributeId>(e.value)};
         return all;
     }();
-    static constexpr std::array<ArgumentDefinition, 0> arguments{};
-    static constexpr std::array<AttrDefinition, 0> attributes{};
+    static constexpr std::array<RawNamed, 0> arguments{};
+    static constexpr std::array<RawAttr, 0> attributes{};
 };
+
+// Calls f with every name of a type's definitions, in the order of its text.
+template <class R, class F>
+constexpr void forEachName(F&& f) {
+    for (const RawNamed& e : R::enumerators) f(e.name);
+    for (const RawNamed& a : R::arguments) {
+        f(a.name);
+        f(a.second);
+    }
+    for (const RawAttr& a : R::attributes) {
+        f(a.name);
+        if (a.paramName != nullptr) f(a.paramName);
+    }
+}
+
+template <class T>
+struct Definitions {
+    using R = RawDefinitions<T>;
+
+    static constexpr std::size_t textSize = [] {
+        std::size_t n = 0;
+        forEachName<R>([&](const char* name) { n += std::string_view(name).size() + 1; });
+        return n;
+    }();
+    static constexpr std::array<char, textSize> text = [] {
+        std::array<char, textSize> all{};
+        std::size_t at = 0;
+        forEachName<R>([&](const char* name) {
+            for (const char c : std::string_view(name)) all[at++] = c;
+            all[at++] = '\0';
+        });
+        return all;
+    }();
+    // Where a name starts in the text, by its place in forEachName's order.
+    static constexpr auto offsets = [] {
+        std::array<std::uint16_t, [] {
+            std::size_t n = 0;
+            forEachName<R>([&](const char*) { ++n; });
+            return n;
+        }()> all{};
+        std::size_t at = 0, i = 0;
+        forEachName<R>([&](const char* name) {
+            all[i++] = static_cast<std::uint16_t>(at);
+            at += std::string_view(name).size() + 1;
+        });
+        return all;
+    }();
+    static_assert(textSize <= 0xffff, "a type's names fit an offset of 16 bits");
+
+    // The distinct types of the attributes, in order of first use.
+    static constexpr bool firstOfItsType(std::size_t i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (R::attributes[j].type == R::attributes[i].type) return false;
+        return true;
+    }
+    static constexpr std::size_t typeCount = [] {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < R::attributes.size(); ++i) n += firstOfItsType(i);
+        return n;
+    }();
+    static constexpr std::size_t indexOfType(TypeAccessor type) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < R::attributes.size() && R::attributes[i].type != type; ++i) n += firstOfItsType(i);
+        return n;
+    }
+    static constexpr std::array<TypeAccessor, typeCount> types = [] {
+        std::array<TypeAccessor, typeCount> all{};
+        for (const RawAttr& a : R::attributes) all[indexOfType(a.type)] = a.type;
+        return all;
+    }();
+    static_assert(typeCount < 0x100, "a type's attributes have fewer than 256 types");
+
+    static constexpr std::size_t nestedCount = [] {
+        std::size_t n = 0;
+        for (const RawAttr& a : R::attributes) n += a.nested != nullptr;
+        return n;
+    }();
+    static constexpr std::array<const TypeDefinition*, nestedCount> nested = [] {
+        std::array<const TypeDefinition*, nestedCount> all{};
+        std::size_t n = 0;
+        for (const RawAttr& a : R::attributes)
+            if (a.nested != nullptr) all[n++] = a.nested;
+        return all;
+    }();
+    static_assert(nestedCount < noNested, "a type has fewer than 255 nested enumerations");
+
+    static constexpr auto enumerators = [] {
+        std::array<EnumeratorDefinition, R::enumerators.size()> all{};
+        std::size_t name = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = {offsets[name++], R::enumerators[i].number};
+        return all;
+    }();
+    static constexpr auto arguments = [] {
+        std::array<ArgumentDefinition, R::arguments.size()> all{};
+        std::size_t name = R::enumerators.size();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i].name = offsets[name++];
+            all[i].typeName = offsets[name++];
+        }
+        return all;
+    }();
+    static constexpr auto attributes = [] {
+        std::array<AttrDefinition, R::attributes.size()> all{};
+        std::size_t name = R::enumerators.size() + 2 * R::arguments.size();
+        std::size_t nestedAt = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const RawAttr& a = R::attributes[i];
+            all[i].name = offsets[name++];
+            all[i].paramName = a.paramName != nullptr ? offsets[name++] : 0;
+            all[i].type = static_cast<std::uint8_t>(indexOfType(a.type));
+            all[i].nested = a.nested != nullptr ? static_cast<std::uint8_t>(nestedAt++) : noNested;
+            all[i].kind = a.kind;
+            all[i].id = a.id;
+        }
+        return all;
+    }();
+
+    static constexpr TypeDefinition definition{&typeObjectOf<T>, sizeof(T),       std::is_enum_v<T>, hasValueAttribute<T>(),
+                                               text.data(),      types.data(),    nested.data(),     enumerators,
+                                               arguments,        attributes};
+};
+
+template <class T>
+inline constexpr const TypeDefinition& typeDefinition = Definitions<T>::definition;
 
 // Definitions run once, at load: kept apart from the code that runs on
 // every operation and made small rather than fast, so the load touches few
 // pages.
-[[gnu::cold]] inline void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type,
-                                          const AttrDefinition& a);
+[[gnu::cold]] inline void defineAttribute(::Qim::IntrospectionReactor& reactor, const TypeDefinition& d,
+                                          ::Qim::QimType* type, const AttrDefinition& a);
 
 [[gnu::cold]] inline void define(::Qim::IntrospectionReactor& reactor, const TypeDefinition& d) {
     ::Qim::QimType* type = d.type();
@@ -158,32 +300,35 @@ struct Definitions<E> {
     if (d.isEnum) type->isEnumTypeIs(true);
     type->hasGenericIfSupportIs(true);
     for (const EnumeratorDefinition& e : d.enumerators)
-        reactor.defNoninstantiatingAttr(type, ::Qim::Name(e.name), type, nullptr, enumeratorFlags, 0, e.number);
+        reactor.defNoninstantiatingAttr(type, ::Qim::Name(d.names + e.name), type, nullptr, enumeratorFlags, 0,
+                                        e.number);
     for (const ArgumentDefinition& a : d.arguments) {
-        type->constructorArgNameQEnq(::Qim::Name(a.name));
-        type->constructorArgTypeQEnq(::Qim::Name(a.typeName));
+        type->constructorArgNameQEnq(::Qim::Name(d.names + a.name));
+        type->constructorArgTypeQEnq(::Qim::Name(d.names + a.typeName));
     }
-    for (const AttrDefinition& a : d.attributes) defineAttribute(reactor, type, a);
+    for (const AttrDefinition& a : d.attributes) defineAttribute(reactor, d, type, a);
     if (d.hasValue) type->valAttrIs(type->attrSet().attr(::Qim::Name("value")));
     reactor.handleScopeExit();
 }
 
-inline void defineAttribute(::Qim::IntrospectionReactor& reactor, ::Qim::QimType* type, const AttrDefinition& a) {
+inline void defineAttribute(::Qim::IntrospectionReactor& reactor, const TypeDefinition& d, ::Qim::QimType* type,
+                            const AttrDefinition& a) {
     const DefinitionFlags f = definitionFlags(a.kind);
     if (a.kind == detail::AttrKind::setter) {
         auto& attrs = type->attrSet();
-        const ::Qim::Name name(a.name);
+        const ::Qim::Name name(d.names + a.name);
         attrs.attrDel(name);
-        ::Qim::Ptr<::Qim::QimAttr> setter = attrs.attrIs(name, a.type(), nullptr, nullptr, f.flags, a.id);
-        setter->argNameQEnq(::Qim::Name(a.paramName));
+        ::Qim::Ptr<::Qim::QimAttr> setter = attrs.attrIs(name, d.types[a.type](), nullptr, nullptr, f.flags, a.id);
+        setter->argNameQEnq(::Qim::Name(d.names + a.paramName));
         setter->argTypeNameQEnq(::Qim::Name("bool"));
         setter->settingIs(8);
         type->attributeQEnq(setter.ptr());
         reactor.handleAttr(setter.ptr());
         reactor.handleAttrContextExit();
     } else {
-        if (a.nested != nullptr) define(reactor, *a.nested);
-        reactor.defNoninstantiatingAttr(type, ::Qim::Name(a.name), a.type(), nullptr, f.flags, f.introspection, a.id);
+        if (a.nested != noNested) define(reactor, *d.nested[a.nested]);
+        reactor.defNoninstantiatingAttr(type, ::Qim::Name(d.names + a.name), d.types[a.type](), nullptr, f.flags,
+                                        f.introspection, a.id);
     }
 }
 

@@ -138,6 +138,34 @@ TEST(QimAttrSet, MethodAttributesKeepTheirParameters) {
     EXPECT_EQ(a->logName(), "LedSetting.autoGreenIs");
 }
 
+// More attributes than one block holds, released in part and made again:
+// each keeps its own fields, a released one is reused, the count is exact.
+TEST(QimAttrSet, AttributesOutliveReleaseAndReuseOfTheirNeighbours) {
+    Ptr<QimType> t(new QimType(Name("ManyAttributes"), nullptr, nullptr, {}));
+    QimAttr::Set& set = t->attrSet();
+    QimType* u8 = Qim::Builtin<Qim::U8>::_fwkType();
+    const long live = Qim::PtrInterface::liveObjects();
+    const auto nameOf = [](int i) { return Name(Qim::String8(("a" + std::to_string(i)).c_str())); };
+    constexpr int count = 150;
+    for (int i = 0; i < count; ++i) set.attrIs(nameOf(i), u8, nullptr, nullptr, {0x220007, 0x400}, i);
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + count);
+    for (int i = 0; i < count; i += 2) set.attrDel(nameOf(i));
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + count / 2);
+    for (int i = 0; i < count; i += 2) set.attrIs(nameOf(i), u8, nullptr, nullptr, {0x220007, 0x400}, i + 1000);
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + count);
+    ASSERT_EQ(set.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const QimAttr* a = set.attr(nameOf(i));
+        ASSERT_NE(a, nullptr) << i;
+        EXPECT_EQ(a->id(), i % 2 == 0 ? i + 1000 : i) << i;
+        EXPECT_EQ(a->owner(), t.ptr());
+        EXPECT_EQ(a->type(), u8);
+        EXPECT_EQ(a->references(), 1u);
+    }
+    for (int i = 0; i < count; ++i) set.attrDel(nameOf(i));
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+}
+
 // --- registry ---
 
 TEST(Registry, FindsByFullNameInRegistrationOrder) {

@@ -81,6 +81,12 @@ public:
 
     ~QimAttr() override;
 
+    // Attributes are made by the hundred while a library loads and seldom
+    // released: they come from blocks of many, one allocation a block, and
+    // a released one is kept for the next.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+
 private:
     friend class IntrospectionReactor;
     QimAttr(QimType* owner, Name name, QimType* type, QimType* second, QimType* index, const AttrFlags& flags,
