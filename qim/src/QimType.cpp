@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace Qim {
 
@@ -40,8 +41,9 @@ namespace {
 struct AttrBlocks {
     struct Hold {
         explicit Hold(std::atomic_flag& f) noexcept : flag(f) {
-            while (flag.test_and_set(std::memory_order_acquire)) {
-            }
+            // Contended only when threads load libraries at once: the
+            // holder may have been preempted, so give it the core.
+            while (flag.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
         }
         ~Hold() { flag.clear(std::memory_order_release); }
         std::atomic_flag& flag;
