@@ -145,7 +145,13 @@ TEST(QimAttrSet, AttributesOutliveReleaseAndReuseOfTheirNeighbours) {
     QimAttr::Set& set = t->attrSet();
     QimType* u8 = Qim::Builtin<Qim::U8>::_fwkType();
     const long live = Qim::PtrInterface::liveObjects();
-    const auto nameOf = [](int i) { return Name(Qim::String8(("a" + std::to_string(i)).c_str())); };
+    // Built by appending: g++ 12 at -O3 warns of "a" + std::to_string(i)
+    // (-Wrestrict, a false positive of its own).
+    const auto nameOf = [](int i) {
+        std::string name(1, 'a');
+        name += std::to_string(i);
+        return Name(Qim::String8(name.c_str()));
+    };
     constexpr int count = 150;
     for (int i = 0; i < count; ++i) set.attrIs(nameOf(i), u8, nullptr, nullptr, {0x220007, 0x400}, i);
     EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + count);
