@@ -207,7 +207,7 @@ void resultBoxed(benchmark::State& state) {
     const U1 one(1);
     measure(state, [&] {
         benchmark::DoNotOptimize(one);
-        return U1::GenericIf_Is(one, false);
+        return Qim::BuiltinValue<U1>::made(one, false);
     });
 }
 

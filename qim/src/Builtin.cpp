@@ -81,38 +81,11 @@ T readOne(It& it, const It& end) {
     }
 }
 
-// Holds a copy of one builtin value.
-template <class T>
-class BuiltinValue final : public GenericIf {
-public:
-    static Ptr<GenericIf> make(const T& value, bool isConst) { return wrapperMade<BuiltinValue>(value, isConst); }
-
-    const QimType* type() const override { return typeObject<T>(); }
-    void* voidPtrIs(const Ptr<const QimType>& type) const override {
-        if (type.ptr() != typeObject<T>()) throwTypeException(shortNameOf<T>());
-        return const_cast<T*>(&value_);
-    }
-    String8 strRep() const override { return textOf(value_); }
-    Ptr<GenericIf> clone() override { return make(value_, isConst()); }
-    using GenericIf::clone;
-
-protected:
-    // The default release, with the destructor called directly, unless the
-    // wrapper is kept for reuse.
-    void onZeroReferences() const noexcept override { wrapperReleased<BuiltinValue, T>(this); }
-
-private:
-    friend class GenericIf;  // its factory and release
-    BuiltinValue(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
-    void valIs(const T& value) { value_ = value; }
-
-    T value_;
-};
-
 template <class T>
 Ptr<GenericIf> wrap(const T& value, bool isConst) {
     if constexpr (std::is_same_v<T, List>) return GenericIf::List_::List_Is(value, isConst);
-    else return BuiltinValue<T>::make(value, isConst);
+    else if constexpr (isBounded<T>) return T::GenericIf_Is(value, isConst);
+    else return Builtin<T>::GenericIf_Is(value, isConst);
 }
 
 template <class T>
@@ -151,11 +124,40 @@ QimType* typeObject() {
 
 }  // namespace
 
-// The members of each builtin and bounded type: its type object and its
-// direct wrapper factory.
+template <class T>
+const QimType* BuiltinValue<T>::type() const {
+    return typeObject<T>();
+}
+template <class T>
+void* BuiltinValue<T>::voidPtrIs(const Ptr<const QimType>& type) const {
+    if (type.ptr() != typeObject<T>()) throwTypeException(shortNameOf<T>());
+    return const_cast<T*>(&value_);
+}
+template <class T>
+String8 BuiltinValue<T>::strRep() const {
+    return textOf(value_);
+}
+template <class T>
+Ptr<GenericIf> BuiltinValue<T>::clone() {
+    return made(value_, isConst());
+}
+template <class T>
+void BuiltinValue<T>::onZeroReferences() const noexcept {
+    wrapperReleased<BuiltinValue, T>(this);
+}
+template <class T>
+Ptr<GenericIf> BuiltinValue<T>::madeNew(const T& value, bool isConst) {
+    return wrapperMade<BuiltinValue>(value, isConst);
+}
+
+// The members of each builtin and bounded type: its type object, its
+// direct wrapper factory and its wrapper class.
 #define QIM_BUILTIN_MEMBERS(Holder, T)                                                             \
     template <> QimType* Holder::_fwkType() { return typeObject<T>(); }                            \
-    template <> Ptr<GenericIf> Holder::GenericIf_Is(T const& v, bool isConst) { return wrap(v, isConst); }
+    template <> Ptr<GenericIf> Holder::GenericIf_Is(T const& v, bool isConst) {                    \
+        return BuiltinValue<T>::madeNew(v, isConst);                                               \
+    }                                                                                              \
+    template class BuiltinValue<T>;
 QIM_BUILTIN_MEMBERS(Builtin<bool>, bool)
 QIM_BUILTIN_MEMBERS(Builtin<U8>, U8)
 QIM_BUILTIN_MEMBERS(Builtin<U16>, U16)
@@ -168,6 +170,14 @@ QIM_BOUNDED_WIDTHS(QIM_BOUNDED_BUILTIN_MEMBERS)
 #undef QIM_BOUNDED_BUILTIN_MEMBERS
 #undef QIM_BUILTIN_MEMBERS
 QimType* GenericIf::List::_fwkType() { return typeObject<List>(); }
+
+#define QIM_BOUNDED_CLASS(N) &typeid(BuiltinValue<Bounded<N>>),
+constinit const std::type_info* const builtinWrapperClasses[builtinTypeCount] = {
+    &typeid(BuiltinValue<bool>),   &typeid(BuiltinValue<U8>),     &typeid(BuiltinValue<U16>),
+    &typeid(BuiltinValue<U32>),    &typeid(BuiltinValue<S16>),    &typeid(BuiltinValue<String8>),
+    &typeid(BuiltinValue<void*>),  QIM_BOUNDED_WIDTHS(QIM_BOUNDED_CLASS)};
+#undef QIM_BOUNDED_CLASS
+static_assert(builtinIndex<void*>() + 1 == builtinIndex<U1>() && builtinIndex<U15>() + 1 == builtinTypeCount);
 
 namespace {
 // Every builtin is registered when libqim is loaded, so tools find them by

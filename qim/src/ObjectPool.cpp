@@ -8,16 +8,6 @@ namespace Qim::ObjectPool {
 
 constinit thread_local Cache cache __attribute__((tls_model("initial-exec"))) = {};
 
-// Each kept wrapper counts as destroyed: counted again, then destroyed.
-void releaseKept() noexcept {
-    for (std::size_t c = 0; c < keptClasses; ++c) {
-        if (cache.keptClass[c] == nullptr) continue;
-        cache.keptClass[c] = nullptr;
-        PtrInterface::liveBy(1);
-        delete cache.kept[c];
-    }
-}
-
 #ifdef QIM_POOL_OFF
 
 void* allocateElsewhere(std::size_t size) { return ::operator new(size); }
@@ -26,6 +16,15 @@ void deallocateElsewhere(void* block, std::size_t) noexcept { ::operator delete(
 #else
 
 namespace {
+
+// At a thread's end, destroys the wrappers it kept for reuse.
+void releaseKept() noexcept {
+    for (std::size_t c = 0; c < keptClasses; ++c) {
+        if (cache.keptClass[c] == nullptr) continue;
+        keptClassIs(c, nullptr);
+        delete cache.kept[c];
+    }
+}
 
 // Gives the thread's cached blocks back when the thread ends, and its kept
 // wrappers.
@@ -43,8 +42,11 @@ struct Reaper {
     }
 };
 
+// The lists take blocks from now on, and wrappers: the thread's count is
+// listed first, so that liveObjects() sees the wrappers it keeps.
 void setReaper() {
     thread_local Reaper reaper;
+    liveCountListed();
     cache.reaperSet = true;
     for (unsigned& room : cache.room) room = mostCached;
 }

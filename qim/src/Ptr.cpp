@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 namespace Qim {
@@ -16,11 +17,18 @@ constinit thread_local PtrInterface::LiveCount PtrInterface::liveHere_ __attribu
 
 namespace {
 
+// A listed thread's count, and the classes of the wrappers it keeps for
+// reuse (live objects that liveObjects() does not count).
+struct Listed {
+    const std::atomic<long>* count;
+    const std::type_info** keptClass;
+};
+
 // The counts liveObjects() sums: the listed threads', and what the threads
 // that ended left.
 struct LiveThreads {
     std::mutex mutex;
-    std::vector<const std::atomic<long>*> counts;
+    std::vector<Listed> counts;
     std::atomic<long> ended{0};
 };
 
@@ -55,10 +63,14 @@ void PtrInterface::liveElsewhere(long delta) noexcept {
     thread_local Unlist unlist{&liveHere_.count, &liveHere_.listed};
     {
         const std::lock_guard lock(threads.mutex);
-        threads.counts.push_back(&liveHere_.count);
+        threads.counts.push_back({&liveHere_.count, ObjectPool::cache.keptClass});
     }
     liveHere_.listed = true;
     liveBy(delta);
+}
+
+void ObjectPool::liveCountListed() noexcept {
+    if (!PtrInterface::liveHere_.listed) PtrInterface::liveElsewhere(0);
 }
 
 namespace {
@@ -68,7 +80,8 @@ Unlist::~Unlist() {
     // Between two readings of liveObjects() the count is either listed or
     // among the ended threads', never both.
     threads.ended.fetch_add(count->load(std::memory_order_relaxed), std::memory_order_relaxed);
-    threads.counts.erase(std::find(threads.counts.begin(), threads.counts.end(), count));
+    threads.counts.erase(std::find_if(threads.counts.begin(), threads.counts.end(),
+                                      [&](const Listed& l) { return l.count == count; }));
     *listed = false;
     threadEnded = true;
 }
@@ -78,7 +91,11 @@ long PtrInterface::liveObjects() noexcept {
     LiveThreads& threads = liveThreads();
     const std::lock_guard lock(threads.mutex);
     long live = threads.ended.load(std::memory_order_relaxed);
-    for (const std::atomic<long>* count : threads.counts) live += count->load(std::memory_order_relaxed);
+    for (const Listed& l : threads.counts) {
+        live += l.count->load(std::memory_order_relaxed);
+        for (std::size_t c = 0; c < ObjectPool::keptClasses; ++c)
+            if (std::atomic_ref<const std::type_info*>(l.keptClass[c]).load(std::memory_order_relaxed) != nullptr) --live;
+    }
     return live;
 }
 

@@ -38,13 +38,15 @@ inline constexpr const char* constMessage = "attempting to modify a const instan
 inline constexpr const char* listTypeName = "Qim::GenericIf::List_";
 
 // What the type object of V makes of a copy of `value`; the framework's
-// builtin and bounded types make theirs without the virtual call.
+// builtin and bounded types make theirs without the virtual call, inline
+// when the thread keeps one for reuse.
+template <class V>
+constexpr bool isFrameworkValue = !(std::is_void_v<V> || isLibraryClass<V> || std::is_enum_v<V>);
+
 template <class V>
 ::Qim::Ptr<::Qim::GenericIf> wrapped(const V& value, bool isConst) {
-    if constexpr (requires { V::max; }) return V::GenericIf_Is(value, isConst);
-    else if constexpr (std::is_void_v<V> || isLibraryClass<V> || std::is_enum_v<V>)
-        return typeObjectOf<V>()->genericIf(static_cast<const void*>(&value), isConst);
-    else return ::Qim::Builtin<V>::GenericIf_Is(value, isConst);
+    if constexpr (!isFrameworkValue<V>) return typeObjectOf<V>()->genericIf(static_cast<const void*>(&value), isConst);
+    else return ::Qim::BuiltinValue<V>::made(value, isConst);
 }
 
 // The value a wrapper holds, if it holds a V; its own type error otherwise.
@@ -59,6 +61,57 @@ inline ::Qim::GenericIf::List listArgument(const ::Qim::Ptr<const ::Qim::Generic
         ::Qim::GenericIf::throwTypeException(listTypeName);
     return *static_cast<const ::Qim::GenericIf::List*>(arg->voidPtrIs(::Qim::GenericIf::List::_fwkType()));
 }
+
+// The position of the row with id K in a list, from 1; 0 if none has it.
+template <int K, class... A>
+constexpr std::size_t positionOfId(detail::AttrList<A...>) noexcept {
+    constexpr int ids[] = {0, A::id...};
+    for (std::size_t i = 1; i < sizeof ids / sizeof ids[0]; ++i)
+        if (ids[i] == K) return i;
+    return 0;
+}
+
+// The row with id K in a list, or void.
+template <int K, class... A>
+auto rowWithId(detail::AttrList<A...> list) {
+    constexpr std::size_t at = positionOfId<K>(list);
+    if constexpr (at == 0) return std::type_identity<void>{};
+    else return std::type_identity<std::tuple_element_t<at - 1, std::tuple<A...>>>{};
+}
+template <int K, class L>
+using RowWithId = typename decltype(rowWithId<K>(L{}))::type;
+
+// The ids an attribute may have, one case each in a wrapper's jump.
+#define ZOV_ATTR_IDS(CASE)                                                                                \
+    CASE(1) CASE(2) CASE(3) CASE(4) CASE(5) CASE(6) CASE(7) CASE(8) CASE(9) CASE(10) CASE(11) CASE(12)  \
+    CASE(13) CASE(14) CASE(15) CASE(16) CASE(17) CASE(18) CASE(19) CASE(20) CASE(21) CASE(22) CASE(23)  \
+    CASE(24) CASE(25) CASE(26) CASE(27) CASE(28) CASE(29) CASE(30) CASE(31) CASE(32) CASE(33) CASE(34)  \
+    CASE(35) CASE(36) CASE(37) CASE(38) CASE(39) CASE(40) CASE(41) CASE(42) CASE(43) CASE(44) CASE(45)  \
+    CASE(46) CASE(47) CASE(48) CASE(49) CASE(50) CASE(51) CASE(52) CASE(53) CASE(54) CASE(55) CASE(56)  \
+    CASE(57) CASE(58) CASE(59) CASE(60) CASE(61) CASE(62) CASE(63)
+inline constexpr int attrIdLimit = 63;
+#define ZOV_SERVE_ID(K)                                                                                 \
+    case K:                                                                                             \
+        if constexpr (!std::is_void_v<RowWithId<K, typename T::Attributes>>)                            \
+            return serveOne<RowWithId<K, typename T::Attributes>>(*this, op, arg, newValue);            \
+        break;
+#define ZOV_READ_KEPT_ID(K)                                                                             \
+    case K:                                                                                             \
+        if constexpr (readsKept<RowWithId<K, typename T::Attributes>>) {                                \
+            using A = RowWithId<K, typename T::Attributes>;                                             \
+            if (auto* kept = ::Qim::BuiltinValue<typename A::Type>::reused(A::get(value_), isConst()))   \
+                return ::Qim::Ptr<::Qim::GenericIf>::adopt(kept);                                       \
+        }                                                                                               \
+        break;
+
+// A read of attribute A can take the wrapper the thread keeps: a data
+// attribute of a framework number type (no row: no).
+template <class A>
+constexpr bool readsKept = [] {
+    if constexpr (std::is_void_v<A>) return false;
+    else if constexpr (isMethod<A>) return false;
+    else return isFrameworkValue<typename A::Type> && std::is_trivially_destructible_v<typename A::Type>;
+}();
 
 template <class T, class Self>
 class ValueWrapper : public ::Qim::GenericIf {
@@ -108,12 +161,16 @@ public:
             if (op.attrId == 1) return GenericIf_Is(value_, false);
             throwUnknownAttrException(shortNameOf<T>());
         } else {
-            // An attribute's own operation straight to its server (no
-            // attribute has id 0, the equality test's); all else apart.
-            if (!op.modifying() || !isConst()) {
-                if (const Server server = serverOf(op.attrId)) return server(*this, op, arg, newValue);
+            // The common case first, with no call and no frame: a read of a
+            // number into the wrapper the thread keeps.  All else, one call.
+            if (op.opId == AttributeOp::readOp && !arg) [[likely]] {
+                switch (op.attrId) {
+                    ZOV_ATTR_IDS(ZOV_READ_KEPT_ID)
+                    default:
+                        break;
+                }
             }
-            return operated(op, arg, newValue);
+            return served(op, arg, newValue);
         }
     }
 
@@ -124,8 +181,24 @@ protected:
     void onZeroReferences() const noexcept override { wrapperReleased<Self, T>(static_cast<const Self*>(this)); }
 
 private:
-    // Every operation in order: the const refusal, the equality test, the
-    // attribute's server, the unknown attribute.
+    // An attribute's own operation, found by one indexed jump (no attribute
+    // has id 0, the equality test's); all else apart.
+    [[gnu::noinline]] ::Qim::Ptr<::Qim::GenericIf> served(const AttributeOp& op,
+                                                          const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                                          const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
+        static_assert([]<class... A>(detail::AttrList<A...>) {
+            return ((A::id > 0 && A::id <= attrIdLimit) && ...);
+        }(typename T::Attributes{}), "attribute ids run from 1 to attrIdLimit (0 is the equality test's)");
+        switch (op.attrId) {
+            ZOV_ATTR_IDS(ZOV_SERVE_ID)
+            default:
+                break;
+        }
+        return operated(op, arg, newValue);
+    }
+
+    // What no attribute serves, in order: the const refusal (an attribute's
+    // own refusal too), the equality test, the unknown attribute.
     [[gnu::noinline]] ::Qim::Ptr<::Qim::GenericIf> operated(const AttributeOp& op,
                                                             const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
                                                             const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
@@ -133,48 +206,24 @@ private:
         if (op.attrId == 0 && op.opId == AttributeOp::equalOp) {
             if constexpr (hasGenericEquality<T>) return equalTo(arg);
         }
-        if (const Server server = serverOf(op.attrId)) return server(*this, op, arg, newValue);
         return GenericIf::attributeOp(op, arg, newValue);
     }
 
-    // Plain functions rather than members: one indirect call, no adjustment.
-    using Server = ::Qim::Ptr<::Qim::GenericIf> (*)(ValueWrapper&, const AttributeOp&,
-                                                    const ::Qim::Ptr<const ::Qim::GenericIf>&,
-                                                    const ::Qim::Ptr<::Qim::GenericIf>&);
-    static constexpr int idLimit = []<class... A>(detail::AttrList<A...>) {
-        int most = 0;
-        ((most = A::id > most ? A::id : most), ...);
-        return most;
-    }(typename T::Attributes{});
-
-    // The operations of each attribute by id, built at compile time: one
-    // indexed load finds the attribute an operation names.
-    static Server serverOf(::Qim::AttributeId id) noexcept {
-        static_assert([]<class... A>(detail::AttrList<A...>) { return ((A::id > 0) && ...); }(typename T::Attributes{}),
-                      "attribute id 0 is the equality test's");
-        static constexpr auto servers = []<class... A>(detail::AttrList<A...>) {
-            std::array<Server, idLimit + 1> table{};
-            ((table[A::id] = &ValueWrapper::serveOne<A>), ...);
-            return table;
-        }(typename T::Attributes{});
-        return id >= 0 && id <= idLimit ? servers[static_cast<std::size_t>(id)] : nullptr;
-    }
-
     template <class A>
-    static ::Qim::Ptr<::Qim::GenericIf> serveOne(ValueWrapper& w, const AttributeOp& op,
+    [[gnu::always_inline]] static ::Qim::Ptr<::Qim::GenericIf> serveOne(ValueWrapper& w, const AttributeOp& op,
                                                  const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
                                                  const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
         if constexpr (isMethod<A>) {
+            if (op.modifying() && w.isConst()) return w.operated(op, arg, newValue);
             return w.call<A>(op, arg);
         } else {
             using V = typename A::Type;
-            if (!arg) {
-                if (op.opId == AttributeOp::readOp) return wrapped<V>(A::get(w.value_), w.isConst());
-                if constexpr (isWritable<A, T>) {
-                    if (op.opId == AttributeOp::writeOp && newValue) {
-                        A::write(w.value_, heldBy<V>(*newValue));
-                        return nullptr;
-                    }
+            if (op.opId == AttributeOp::readOp && !arg) return wrapped<V>(A::get(w.value_), w.isConst());
+            if (op.modifying() && w.isConst()) return w.operated(op, arg, newValue);
+            if constexpr (isWritable<A, T>) {
+                if (op.opId == AttributeOp::writeOp && !arg && newValue) {
+                    A::write(w.value_, heldBy<V>(*newValue));
+                    return nullptr;
                 }
             }
             refused<A>(op, arg, newValue);

@@ -182,3 +182,52 @@ TEST(Builtin, EveryWrapperIsDestroyedExactlyOnce) {
     }
     EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
 }
+
+// What code that knows the type makes inline (BuiltinValue<T>::made) is
+// what libqim's factory makes: the same class, recognised by libqim's own
+// key, and, once libqim released one, that very wrapper made again as new.
+template <class T>
+void madeInlineAsByTheFactory(const T& value) {
+    SCOPED_TRACE(Qim::builtinShortName<T>());
+    Qim::QimType* type = nullptr;
+    Ptr<GenericIf> byFactory;
+    if constexpr (Qim::isBounded<T>) {
+        type = T::_fwkType();
+        byFactory = T::GenericIf_Is(value, false);
+    } else {
+        type = Qim::Builtin<T>::_fwkType();
+        byFactory = Qim::Builtin<T>::GenericIf_Is(value, false);
+    }
+    const std::type_info& cls = *Qim::builtinWrapperClasses[Qim::builtinIndex<T>()];
+    EXPECT_EQ(cls, typeid(*byFactory));
+    const String8 text = byFactory->strRep();
+    const GenericIf* const released = byFactory.ptr();
+    byFactory = nullptr;
+    const long live = Qim::PtrInterface::liveObjects();
+    const Ptr<GenericIf> inlineMade = Qim::BuiltinValue<T>::made(value, true);
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 1);
+    EXPECT_EQ(typeid(*inlineMade), cls);
+    EXPECT_EQ(inlineMade->type(), type);
+    EXPECT_EQ(inlineMade->strRep(), text);
+    EXPECT_TRUE(inlineMade->isConst());
+    EXPECT_EQ(inlineMade->references(), 1u);
+#ifndef QIM_POOL_OFF
+    if constexpr (std::is_trivially_destructible_v<T>) {
+        EXPECT_EQ(inlineMade.ptr(), released);
+    }
+#endif
+    static_cast<void>(released);
+}
+
+TEST(Builtin, MadeInlineAsByTheFactory) {
+    madeInlineAsByTheFactory<bool>(true);
+    madeInlineAsByTheFactory<Qim::U8>(0xa5);
+    madeInlineAsByTheFactory<Qim::U16>(0xbeef);
+    madeInlineAsByTheFactory<Qim::U32>(0xdeadbeef);
+    madeInlineAsByTheFactory<Qim::S16>(-2);
+    madeInlineAsByTheFactory<String8>(String8("it's"));
+    madeInlineAsByTheFactory<void*>(nullptr);
+#define ZOV_MADE_BOUNDED(N) madeInlineAsByTheFactory<Qim::Bounded<N>>(Qim::Bounded<N>::max);
+    QIM_BOUNDED_WIDTHS(ZOV_MADE_BOUNDED)
+#undef ZOV_MADE_BOUNDED
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 #include <utility>
 #include <string>
@@ -284,5 +285,25 @@ TEST(GenericIf, KeptWrappersCountAsDestroyed) {
         EXPECT_EQ(u8(5)->strRep(), "5");
         EXPECT_EQ(u16(6)->strRep(), "6");
     }
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+}
+
+// A thread that keeps released wrappers, its own and another thread's, while
+// it runs: they count as destroyed, read from elsewhere, and are destroyed
+// once when it ends.
+TEST(GenericIf, WrappersKeptOnARunningThreadCountAsDestroyed) {
+    const long live = Qim::PtrInterface::liveObjects();
+    Ptr<GenericIf> fromHere = u16(7);
+    std::promise<void> released, checked;
+    std::thread keeper([&, w = std::move(fromHere)]() mutable {
+        u8(1);
+        w = nullptr;
+        released.set_value();
+        checked.get_future().wait();
+    });
+    released.get_future().wait();
+    EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
+    checked.set_value();
+    keeper.join();
     EXPECT_EQ(Qim::PtrInterface::liveObjects(), live);
 }

@@ -43,7 +43,9 @@
 #include <Qim/String8.h>
 #include <Qim/Types.h>
 
+#include <cstddef>
 #include <type_traits>
+#include <typeinfo>
 
 namespace Qim {
 
@@ -90,5 +92,82 @@ template <> QIM_API Ptr<GenericIf> Builtin<U32>::GenericIf_Is(const U32&, bool);
 template <> QIM_API Ptr<GenericIf> Builtin<S16>::GenericIf_Is(const S16&, bool);
 template <> QIM_API Ptr<GenericIf> Builtin<String8>::GenericIf_Is(const String8&, bool);
 template <> QIM_API Ptr<GenericIf> Builtin<void*>::GenericIf_Is(void* const&, bool);
+
+// The position of a builtin or bounded type in builtinWrapperClasses.
+template <class T>
+constexpr std::size_t builtinIndex() noexcept {
+    if constexpr (std::is_same_v<T, bool>) return 0;
+    else if constexpr (std::is_same_v<T, U8>) return 1;
+    else if constexpr (std::is_same_v<T, U16>) return 2;
+    else if constexpr (std::is_same_v<T, U32>) return 3;
+    else if constexpr (std::is_same_v<T, S16>) return 4;
+    else if constexpr (std::is_same_v<T, String8>) return 5;
+    else if constexpr (std::is_same_v<T, void*>) return 6;
+    else {
+        static_assert(isBounded<T>, "a builtin or bounded type");
+        return 6 + T::bits - (T::bits > 8 ? 1 : 0);
+    }
+}
+inline constexpr std::size_t builtinTypeCount = 21;
+
+// The class of each builtin wrapper as libqim knows it, by builtinIndex:
+// what a wrapper kept for reuse is recognised by (Qim/GenericIf.h).
+QIM_API extern const std::type_info* const builtinWrapperClasses[builtinTypeCount];
+
+// The wrapper of one builtin or bounded value, libqim's.  Declared here so
+// that code that knows the type can make one inline: made() takes the
+// wrapper the thread keeps for reuse without a call into libqim, and
+// otherwise asks libqim's factory.  Only libqim makes one any other way.
+template <class T>
+class BuiltinValue final : public GenericIf {
+public:
+    // What GenericIf_Is(value, isConst) of the type makes; a number is
+    // taken by value, so that the kept path keeps it in a register.
+    using Arg = std::conditional_t<std::is_trivially_copyable_v<T>, T, const T&>;
+    static Ptr<GenericIf> made(Arg value, bool isConst) {
+        if constexpr (std::is_trivially_destructible_v<T>) {
+            if (BuiltinValue* wrapper = reused(value, isConst)) return Ptr<GenericIf>::adopt(wrapper);
+        }
+        return madeElsewhere(value, isConst);
+    }
+    // The wrapper the thread keeps for reuse, made again holding `value`
+    // (its one reference for the caller to adopt), or null: made() without
+    // the call.
+    static BuiltinValue* reused(Arg value, bool isConst) noexcept
+        requires std::is_trivially_destructible_v<T>
+    {
+        BuiltinValue* const wrapper = reusedWrapper<BuiltinValue>(isConst, *builtinWrapperClasses[builtinIndex<T>()]);
+        if (wrapper != nullptr) wrapper->value_ = value;
+        return wrapper;
+    }
+
+    const QimType* type() const override;
+    void* voidPtrIs(const Ptr<const QimType>& type) const override;
+    String8 strRep() const override;
+    Ptr<GenericIf> clone() override;
+    using GenericIf::clone;
+
+protected:
+    // The default release, with the destructor called directly, unless the
+    // wrapper is kept for reuse.
+    void onZeroReferences() const noexcept override;
+
+private:
+    friend class GenericIf;   // the factory and release every wrapper shares
+    friend class Builtin<T>;  // libqim's factories
+    friend T;                 // a bounded type's (ignored for the others)
+
+    BuiltinValue(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
+    void valIs(const T& value) { value_ = value; }
+    // libqim's factory, behind GenericIf_Is.
+    static Ptr<GenericIf> madeNew(const T& value, bool isConst);
+    // Out of the caller's way: its value need not be in memory otherwise.
+    [[gnu::noinline]] static Ptr<GenericIf> madeElsewhere(Arg value, bool isConst) {
+        if constexpr (isBounded<T>) return T::GenericIf_Is(value, isConst);
+        else return Builtin<T>::GenericIf_Is(value, isConst);
+    }
+
+    T value_;
+};
 
 }  // namespace Qim

@@ -120,28 +120,19 @@ protected:
         wrapperDeleted(wrapper);
     }
 
-private:
-    template <class W, class V>
-    [[gnu::noinline]] static Ptr<W> wrapperNew(const V& value, bool isConst) {
-        W* wrapper = new W(value, isConst);  // notifications on, as every wrapper starts
-        wrapper->referencesFirstIs();
-        return Ptr<W>::adopt(wrapper);
-    }
+    // A released wrapper of class W kept on this thread, made again as a
+    // new one, or null.  `cls` is W's type information as the library that
+    // releases W's wrappers sees it (W's own, unless W is another library's
+    // class).
     template <class W>
-    [[gnu::noinline]] static void wrapperDeleted(const W* wrapper) noexcept {
-        delete wrapper;
-    }
-
-    template <class W>
-    static W* reusedWrapper(bool isConst) noexcept {
+    static W* reusedWrapper(bool isConst, const std::type_info& cls = typeid(W)) noexcept {
 #ifndef QIM_POOL_OFF
         constexpr std::size_t c = ObjectPool::classOf(sizeof(W));
         if constexpr (c < ObjectPool::keptClasses) {
             ObjectPool::Cache& cache = ObjectPool::cache;
-            PtrInterface::LiveCount& live = PtrInterface::liveHere_;
-            if (cache.keptClass[c] != &typeid(W) || !live.listed) return nullptr;
-            cache.keptClass[c] = nullptr;
-            live.count.store(live.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            if (cache.keptClass[c] != &cls) [[unlikely]]
+                return nullptr;
+            ObjectPool::keptClassIs(c, nullptr);
             W* const wrapper = static_cast<W*>(cache.kept[c]);
             GenericIf& w = *wrapper;
             w.refs_.store(1, std::memory_order_relaxed);
@@ -154,8 +145,22 @@ private:
         }
 #endif
         static_cast<void>(isConst);
+        static_cast<void>(cls);
         return nullptr;
     }
+
+private:
+    template <class W, class V>
+    [[gnu::noinline]] static Ptr<W> wrapperNew(const V& value, bool isConst) {
+        W* wrapper = new W(value, isConst);  // notifications on, as every wrapper starts
+        wrapper->referencesFirstIs();
+        return Ptr<W>::adopt(wrapper);
+    }
+    template <class W>
+    [[gnu::noinline]] static void wrapperDeleted(const W* wrapper) noexcept {
+        delete wrapper;
+    }
+
     // Keeps `wrapper`, released, instead of its destruction; false if it
     // is not kept.
     template <class W>
@@ -164,13 +169,12 @@ private:
         constexpr std::size_t c = ObjectPool::classOf(sizeof(W));
         if constexpr (c < ObjectPool::keptClasses) {
             ObjectPool::Cache& cache = ObjectPool::cache;
-            PtrInterface::LiveCount& live = PtrInterface::liveHere_;
-            if (cache.room[c] == 0 || wrapper->notifier() != nullptr || !live.listed) return false;
+            if (cache.room[c] == 0 || wrapper->notifier() != nullptr) [[unlikely]]
+                return false;
             if (cache.keptClass[c] != nullptr) [[unlikely]]
                 return keptInstead(const_cast<W*>(wrapper), c, typeid(W));
-            live.count.store(live.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
             cache.kept[c] = const_cast<W*>(wrapper);
-            cache.keptClass[c] = &typeid(W);
+            ObjectPool::keptClassIs(c, &typeid(W));
             return true;
         }
 #endif
@@ -183,8 +187,8 @@ private:
         ObjectPool::Cache& cache = ObjectPool::cache;
         GenericIf* const former = cache.kept[c];
         cache.kept[c] = wrapper;
-        cache.keptClass[c] = &cls;
-        delete former;  // counted as destroyed already: the wrapper kept now takes its place
+        ObjectPool::keptClassIs(c, &cls);
+        delete former;
         return true;
     }
 

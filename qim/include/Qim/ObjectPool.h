@@ -15,6 +15,7 @@
 
 #include <Qim/Export.h>
 
+#include <atomic>
 #include <cstddef>
 #include <typeinfo>
 
@@ -40,8 +41,9 @@ inline constexpr std::size_t keptClasses = 4;  // wrappers kept whole: up to 64 
 // Plain data, so that reaching it costs one thread-pointer offset (libqim
 // is loaded with the program or before its users; its few hundred bytes fit
 // the static TLS).  `room` is how many more blocks a list takes: none until
-// the thread's clean-up is registered, and none again once the thread is
-// ending, so the inline paths need no other test.  Beside each list of the
+// the thread's clean-up is registered (and its live-object count listed),
+// and none again once the thread is ending, so the inline paths need no
+// other test.  Beside each list of the
 // smallest classes, one released wrapper may be kept whole, with the type
 // information of its class, for the next make of that class (GenericIf).
 // Its layout is part of libqim's interface: programs carry the inline paths.
@@ -54,6 +56,14 @@ struct Cache {
     bool gone;       // the thread is ending: blocks go back to operator delete
 };
 QIM_API extern constinit thread_local Cache cache __attribute__((tls_model("initial-exec")));
+
+// Records that the thread keeps a wrapper of class `cls` in class c (none
+// for null).  A kept wrapper stays counted among the live objects, and
+// liveObjects() takes every thread's kept ones off, reading this from its
+// own thread: hence the atomic store (a plain one in machine code).
+inline void keptClassIs(std::size_t c, const std::type_info* cls) noexcept {
+    std::atomic_ref<const std::type_info*>(cache.keptClass[c]).store(cls, std::memory_order_relaxed);
+}
 
 // A list was empty, or the block is too large for the lists.
 QIM_API void* allocateElsewhere(std::size_t size);

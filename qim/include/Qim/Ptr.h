@@ -25,8 +25,9 @@ namespace Qim {
 class GenericIf;
 
 namespace ObjectPool {
-// At a thread's end, destroys the wrappers it kept for reuse (libqim's own).
-QIM_HIDDEN void releaseKept() noexcept;
+// Lists the thread's live-object count, before its lists take blocks and
+// wrappers (libqim's own).
+QIM_HIDDEN void liveCountListed() noexcept;
 }  // namespace ObjectPool
 
 class QIM_API VFPtrInterface {
@@ -56,7 +57,8 @@ public:
     void referencesInc() const noexcept { countBy(refs_, 1u); }
     // The last release destroys the object (unless it was leaked).
     void referencesDec() const noexcept {
-        if (countBy(refs_, ~0u) == 0 && !leaked_.load(std::memory_order_relaxed)) onZeroReferences();
+        if (countBy(refs_, ~0u) == 0 && !leaked_.load(std::memory_order_relaxed)) [[likely]]
+            onZeroReferences();
     }
     void referencesLeak() const noexcept;
     unsigned references() const noexcept { return refs_.load(std::memory_order_relaxed); }
@@ -89,14 +91,15 @@ protected:
 
 private:
     friend class GenericIf;  // keeps released wrappers for reuse
-    friend void ObjectPool::releaseKept() noexcept;
+    friend void ObjectPool::liveCountListed() noexcept;
 
     // Counts follow the thread-safe switch: plain while objects stay on one
     // thread, atomic read-modify-writes once they may be shared.  Inline, as
     // every Ptr copy and every wrapper goes through them.
     template <class N>
     [[gnu::always_inline]] static N countBy(std::atomic<N>& count, N delta) noexcept {
-        if (VFPtrInterface::enableThreadSafePointers) return count.fetch_add(delta, std::memory_order_acq_rel) + delta;
+        if (VFPtrInterface::enableThreadSafePointers) [[unlikely]]
+            return count.fetch_add(delta, std::memory_order_acq_rel) + delta;
         const N now = count.load(std::memory_order_relaxed) + delta;
         count.store(now, std::memory_order_relaxed);
         return now;
