@@ -199,14 +199,16 @@ void madeInlineAsByTheFactory(const T& value) {
         byFactory = Qim::Builtin<T>::GenericIf_Is(value, false);
     }
     const std::type_info& cls = *Qim::builtinWrapperClasses[Qim::builtinIndex<T>()];
-    EXPECT_EQ(cls, typeid(*byFactory));
+    const GenericIf& made = *byFactory;
+    EXPECT_EQ(cls, typeid(made));
     const String8 text = byFactory->strRep();
     const GenericIf* const released = byFactory.ptr();
     byFactory = nullptr;
     const long live = Qim::PtrInterface::liveObjects();
     const Ptr<GenericIf> inlineMade = Qim::BuiltinValue<T>::made(value, true);
     EXPECT_EQ(Qim::PtrInterface::liveObjects(), live + 1);
-    EXPECT_EQ(typeid(*inlineMade), cls);
+    const GenericIf& remade = *inlineMade;
+    EXPECT_EQ(typeid(remade), cls);
     EXPECT_EQ(inlineMade->type(), type);
     EXPECT_EQ(inlineMade->strRep(), text);
     EXPECT_TRUE(inlineMade->isConst());
