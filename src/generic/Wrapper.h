@@ -50,9 +50,12 @@ template <class V>
 }
 
 // The value a wrapper holds, if it holds a V; its own type error otherwise.
+// The type object is held once, so that a write does not count a reference
+// to it (nor fetch it) each time.
 template <class V>
 const V& heldBy(const ::Qim::GenericIf& wrapper) {
-    return *static_cast<const V*>(wrapper.voidPtrIs(typeObjectOf<V>()));
+    static const ::Qim::Ptr<const ::Qim::QimType> type(typeObjectOf<V>());
+    return *static_cast<const V*>(wrapper.voidPtrIs(type));
 }
 
 // A private copy of the elements of a generic list argument.
@@ -81,7 +84,9 @@ auto rowWithId(detail::AttrList<A...> list) {
 template <int K, class L>
 using RowWithId = typename decltype(rowWithId<K>(L{}))::type;
 
-// The ids an attribute may have, one case each in a wrapper's jump.
+// The ids an attribute may have, one case each in a wrapper's jump; the
+// cases are written inside ValueWrapper's members (they name T, value_,
+// op, arg and newValue).
 #define ZOV_ATTR_IDS(CASE)                                                                                \
     CASE(1) CASE(2) CASE(3) CASE(4) CASE(5) CASE(6) CASE(7) CASE(8) CASE(9) CASE(10) CASE(11) CASE(12)  \
     CASE(13) CASE(14) CASE(15) CASE(16) CASE(17) CASE(18) CASE(19) CASE(20) CASE(21) CASE(22) CASE(23)  \
@@ -161,8 +166,8 @@ public:
             if (op.attrId == 1) return GenericIf_Is(value_, false);
             throwUnknownAttrException(shortNameOf<T>());
         } else {
-            // The common case first, with no call and no frame: a read of a
-            // number into the wrapper the thread keeps.  All else, one call.
+            // The common case first, without a call: a read of a number
+            // into the wrapper the thread keeps.  All else, one call.
             if (op.opId == AttributeOp::readOp && !arg) [[likely]] {
                 switch (op.attrId) {
                     ZOV_ATTR_IDS(ZOV_READ_KEPT_ID)
