@@ -21,10 +21,11 @@ const Option& optionFor(std::string_view word, std::string_view& inlineValue, bo
     hasInline = word.starts_with("--") && eq != std::string_view::npos;
     if (hasInline) inlineValue = word.substr(eq + 1);
     const std::string_view name = hasInline ? word.substr(2, eq - 2) : word.substr(word.starts_with("--") ? 2 : 1);
-    for (const Option& o : options()) {
-        if (word.starts_with("--") ? o.longName == name : name.size() == 1 && o.shortName == name[0]) return o;
-    }
-    throw UsageError(concat("unknown option: ", quote(word)));
+    const Option* o = word.starts_with("--") ? longOptionCalled(name)
+                      : name.size() == 1    ? shortOptionCalled(name[0])
+                                            : nullptr;
+    if (o == nullptr) throw UsageError(concat("unknown option: ", quote(word)));
+    return *o;
 }
 
 [[noreturn]] void unexpected(std::string_view word) { throw UsageError(concat("unexpected argument: ", quote(word))); }
@@ -44,10 +45,29 @@ void checkScope(const Option& option, const Command& command) {
 
 }  // namespace
 
-const Command& commandNamed(std::string_view name) {
+const Command* commandCalled(std::string_view name) {
     for (const Command& c : commands()) {
-        if (c.name == name) return c;
+        if (c.name == name) return &c;
     }
+    return nullptr;
+}
+
+const Option* longOptionCalled(std::string_view name) {
+    for (const Option& o : options()) {
+        if (o.longName == name) return &o;
+    }
+    return nullptr;
+}
+
+const Option* shortOptionCalled(char letter) {
+    for (const Option& o : options()) {
+        if (o.shortName == letter) return &o;
+    }
+    return nullptr;
+}
+
+const Command& commandNamed(std::string_view name) {
+    if (const Command* c = commandCalled(name)) return *c;
     throw UsageError(concat("unknown command: ", quote(name), " (phyreg --help lists them)"));
 }
 

@@ -26,6 +26,11 @@ Invocation parseCommandLine(const std::vector<std::string>& words);
 
 // The command `name`; UsageError for none.
 const Command& commandNamed(std::string_view name);
+// The command `name`, the option `--name` and the option `-letter`; null
+// for none.
+const Command* commandCalled(std::string_view name);
+const Option* longOptionCalled(std::string_view name);
+const Option* shortOptionCalled(char letter);
 // The ATTR=VALUE arguments from `from` on; UsageError for one without '='.
 std::vector<Assignment> assignmentArguments(const Arguments& arguments, std::size_t from);
 // "--page N" or "-j, --json" as the help shows an option.

@@ -5,6 +5,7 @@
 // command's synopsis names it (a register, a field and its enumerators of
 // the model, an interface, a file).  Whatever the line holds, it answers:
 // a word it cannot make sense of has nothing to complete.
+#include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Models.h"
 #include "render/View.h"
@@ -38,20 +39,6 @@ struct Line {
 
 bool isOption(std::string_view word) { return word.size() >= 2 && word[0] == '-'; }
 
-const Option* longOption(std::string_view name) {
-    for (const Option& o : options()) {
-        if (o.longName == name) return &o;
-    }
-    return nullptr;
-}
-
-const Option* shortOption(char letter) {
-    for (const Option& o : options()) {
-        if (o.shortName == letter) return &o;
-    }
-    return nullptr;
-}
-
 // The option's setting, where the value is one it takes.
 void apply(Line& line, const Option& option, std::string_view value) {
     try {
@@ -69,7 +56,7 @@ Line lineOf(const Arguments& words) {
             line.options = false;
         } else if (line.options && word.starts_with("--")) {
             const std::size_t eq = word.find('=');
-            const Option* o = longOption(word.substr(2, eq == std::string_view::npos ? eq : eq - 2));
+            const Option* o = longOptionCalled(word.substr(2, eq == std::string_view::npos ? eq : eq - 2));
             if (o == nullptr) continue;
             if (o->argument.empty() || eq != std::string_view::npos) {
                 apply(line, *o, eq == std::string_view::npos ? "" : word.substr(eq + 1));
@@ -80,12 +67,10 @@ Line lineOf(const Arguments& words) {
             }
         } else if (line.options && isOption(word)) {
             for (const char letter : word.substr(1)) {
-                if (const Option* o = shortOption(letter); o != nullptr && o->argument.empty()) apply(line, *o, "");
+                if (const Option* o = shortOptionCalled(letter); o != nullptr && o->argument.empty()) apply(line, *o, "");
             }
         } else if (line.command == nullptr) {
-            for (const Command& c : commands()) {
-                if (c.name == word) line.command = &c;
-            }
+            line.command = commandCalled(word);
             line.lost = line.command == nullptr;
             if (line.lost) return line;
         } else {
@@ -258,7 +243,7 @@ Answer answerFor(Context& c, const Line& line, std::string_view word) {
     const std::size_t eq = word.find('=');
     if (line.options && word.starts_with("--") && eq != std::string_view::npos) {
         // --option=VALUE: the value, after the option's name.
-        const Option* o = longOption(word.substr(2, eq - 2));
+        const Option* o = longOptionCalled(word.substr(2, eq - 2));
         if (o == nullptr) return a;
         const std::string_view prefix = word.substr(0, eq + 1);
         const Answer value = optionValue(c, line, *o, word.substr(eq + 1));
