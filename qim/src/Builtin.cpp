@@ -84,8 +84,7 @@ T readOne(It& it, const It& end) {
 template <class T>
 Ptr<GenericIf> wrap(const T& value, bool isConst) {
     if constexpr (std::is_same_v<T, List>) return GenericIf::List_::List_Is(value, isConst);
-    else if constexpr (isBounded<T>) return T::GenericIf_Is(value, isConst);
-    else return Builtin<T>::GenericIf_Is(value, isConst);
+    else return BuiltinValue<T>::made(value, isConst);
 }
 
 template <class T>

@@ -137,7 +137,7 @@ public:
         requires std::is_trivially_destructible_v<T>
     {
         BuiltinValue* const wrapper = reusedWrapper<BuiltinValue>(isConst, *builtinWrapperClasses[builtinIndex<T>()]);
-        if (wrapper != nullptr) wrapper->value_ = value;
+        if (wrapper != nullptr) wrapper->valIs(value);
         return wrapper;
     }
 

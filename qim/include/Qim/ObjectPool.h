@@ -43,10 +43,10 @@ inline constexpr std::size_t keptClasses = 4;  // wrappers kept whole: up to 64 
 // the static TLS).  `room` is how many more blocks a list takes: none until
 // the thread's clean-up is registered (and its live-object count listed),
 // and none again once the thread is ending, so the inline paths need no
-// other test.  Beside each list of the
-// smallest classes, one released wrapper may be kept whole, with the type
-// information of its class, for the next make of that class (GenericIf).
-// Its layout is part of libqim's interface: programs carry the inline paths.
+// other test.  Beside each list of the smallest classes, one released
+// wrapper may be kept whole, with the type information of its class, for
+// the next make of that class (GenericIf).  Its layout is part of libqim's
+// interface: programs carry the inline paths.
 struct Cache {
     void* heads[classes];
     unsigned room[classes];
