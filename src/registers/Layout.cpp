@@ -1,96 +1,210 @@
 // SPDX-License-Identifier: MIT
 // The layouts of the library's registers (and of Address) by type at run
-// time, from the rows of Types.def.
-#include <ZovIvidov/Layout.h>
-#include <ZodErudadIzeve/ZodErudadIzeve.h>
-#include <ZovIvidov/ZovIvidov.h>
+// time, from the rows of Types.def.  They are kept packed (numbers and one
+// text) and made whole at first use: see LaidOut.h.
+#include "registers/LaidOut.h"
+
+#include "generic/PackedText.h"
 
 #include <Qim/QimType.h>
 #include <Qim/String8.h>
+
+#include <array>
 
 namespace ZovIvidov {
 
 namespace {
 
-struct Laid {
-    ::Qim::QimType* (*type)();
-    const RegisterLayout* layout;
+using laid::Types;
+
+struct PackedEnumerator {
+    TextRef name;
+    ::Qim::U32 number;
 };
 
-// A row's layout, or none for a type without a word of fields.
-template <class T>
-constexpr Laid laid() noexcept {
-    if constexpr (requires { T::qimWordBits; }) return {&T::_fwkType, &layoutOf<T>()};
-    else return {nullptr, nullptr};
+struct PackedField {
+    int id;
+    TextRef name;
+    std::uint8_t hi, lo;
+    ::Qim::U32 mask;
+    Access access;
+    TextRef type;
+    std::uint16_t enumeratorsAt, enumeratorCount;
+    TextRef rangeMessage;
+};
+
+struct PackedMethod {
+    int id;
+    TextRef name, type;
+};
+
+struct PackedLayout {
+    TextRef fullName, shortName;
+    std::uint8_t width;
+    int wordId;
+    Access access;
+    std::uint16_t fieldsAt, fieldCount, methodsAt, methodCount;
+};
+
+template <class... T>
+constexpr std::size_t fieldsOf(Types<T...>) noexcept {
+    return (layoutOf<T>().fields.size() + ... + 0);
+}
+template <class... T>
+constexpr std::size_t methodsOf(Types<T...>) noexcept {
+    return (layoutOf<T>().methods.size() + ... + 0);
+}
+template <class... T>
+constexpr std::size_t enumeratorsOf(Types<T...>) noexcept {
+    std::size_t n = 0;
+    for (const RegisterLayout* l : {&layoutOf<T>()...})
+        for (const FieldLayout& f : l->fields) n += f.enumerators.size();
+    return n;
+}
+template <class... T>
+constexpr std::size_t countOf(Types<T...>) noexcept {
+    return sizeof...(T);
 }
 
-// Every row, registers first where the rows put them; then without the
-// rows that have no layout.
-#define ZOV_LAID_REGISTER(scope, name) laid<scope::name>(),
-#define ZOV_LAID_CLASS(scope, name) laid<scope::name>(),
-#define ZOV_LAID_ENUM(scope, name)
-constexpr Laid rows[] = {
-#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_LAID_##kind(scope, name)
-#include <ZovIvidov/Types.def>
+constexpr std::size_t fieldCount = fieldsOf(laid::All{});
+constexpr std::size_t methodCount = methodsOf(laid::All{});
+constexpr std::size_t enumeratorCount = enumeratorsOf(laid::All{});
+constexpr std::size_t layoutCount = countOf(laid::All{});
+constexpr std::size_t registerCount = countOf(laid::Registers{});
+static_assert(fieldCount <= 0xffff && enumeratorCount <= 0xffff && methodCount <= 0xffff);
+
+template <class Text>
+struct Packed {
+    Text text;
+    std::array<PackedEnumerator, enumeratorCount> enumerators{};
+    std::array<PackedField, fieldCount> fields{};
+    std::array<PackedMethod, methodCount> methods{};
+    std::array<PackedLayout, layoutCount> layouts{};
 };
-#undef ZOV_LAID_CLASS
-#define ZOV_LAID_CLASS(scope, name)
-constexpr Laid registers[] = {
-#define ZOV_TYPE(scope, name, unit, kind, entry) ZOV_LAID_##kind(scope, name)
-#include <ZovIvidov/Types.def>
+
+template <class Text, class... T>
+constexpr Packed<Text> pack(Types<T...>) noexcept {
+    Packed<Text> p{};
+    std::size_t e = 0, f = 0, m = 0, l = 0;
+    auto u16 = [](std::size_t n) { return static_cast<std::uint16_t>(n); };
+    for (const RegisterLayout* r : {&layoutOf<T>()...}) {
+        p.layouts[l++] = {p.text.add(r->fullName), p.text.add(r->shortName), static_cast<std::uint8_t>(r->width),
+                          r->wordId, r->access, u16(f), u16(r->fields.size()), u16(m), u16(r->methods.size())};
+        for (const FieldLayout& field : r->fields) {
+            p.fields[f++] = {field.id,
+                             p.text.add(field.name),
+                             static_cast<std::uint8_t>(field.hi),
+                             static_cast<std::uint8_t>(field.lo),
+                             field.mask,
+                             field.access,
+                             p.text.add(field.type),
+                             u16(e),
+                             u16(field.enumerators.size()),
+                             p.text.add(field.rangeMessage)};
+            for (const EnumeratorLayout& en : field.enumerators) p.enumerators[e++] = {p.text.add(en.name), en.number};
+        }
+        for (const MethodLayout& method : r->methods)
+            p.methods[m++] = {method.id, p.text.add(method.name), p.text.add(method.type)};
+    }
+    return p;
+}
+
+constexpr std::size_t textSize = pack<TextCount>(laid::All{}).text.used;
+constexpr Packed<PackedText<textSize>> packed = pack<PackedText<textSize>>(laid::All{});
+
+struct Made {
+    std::array<EnumeratorLayout, enumeratorCount> enumerators;
+    std::array<FieldLayout, fieldCount> fields;
+    std::array<MethodLayout, methodCount> methods;
+    std::array<RegisterLayout, layoutCount> layouts;
+    std::array<const RegisterLayout*, registerCount> registers;
 };
-#undef ZOV_LAID_REGISTER
-#undef ZOV_LAID_CLASS
-#undef ZOV_LAID_ENUM
 
-constexpr std::size_t laidCount = [] {
-    std::size_t n = 0;
-    for (const Laid& r : rows) n += r.layout != nullptr;
-    return n;
-}();
-constexpr auto laidOut = [] {
-    std::array<Laid, laidCount> all{};
-    std::size_t n = 0;
-    for (const Laid& r : rows)
-        if (r.layout != nullptr) all[n++] = r;
-    return all;
-}();
-constexpr auto registerList = [] {
-    std::array<const RegisterLayout*, std::size(registers)> all{};
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = registers[i].layout;
-    return all;
-}();
+template <class... T>
+void listRegisters(Made& made, Types<T...>) noexcept {
+    std::size_t i = 0;
+    ((made.registers[i++] = &made.layouts[laid::indexOf<T>]), ...);
+}
 
-static_assert([] {
-    for (const Laid& r : registers)
-        if (r.layout->width != 16) return false;
-    return true;
-}(), "every register of the PHY is 16 bits wide");
+// Made once, at first use, and never released: the layouts are handed
+// out for as long as the library is loaded.
+const Made& made() noexcept {
+    static const Made* const whole = [] {
+        auto* w = new Made;
+        const auto& text = packed.text;
+        for (std::size_t i = 0; i < enumeratorCount; ++i)
+            w->enumerators[i] = {text[packed.enumerators[i].name], packed.enumerators[i].number};
+        for (std::size_t i = 0; i < fieldCount; ++i) {
+            const PackedField& f = packed.fields[i];
+            w->fields[i] = {f.id,
+                            text[f.name],
+                            f.hi,
+                            f.lo,
+                            f.mask,
+                            f.access,
+                            text[f.type],
+                            {w->enumerators.data() + f.enumeratorsAt, f.enumeratorCount},
+                            text.cString(f.rangeMessage)};
+        }
+        for (std::size_t i = 0; i < methodCount; ++i) {
+            const PackedMethod& m = packed.methods[i];
+            w->methods[i] = {m.id, text[m.name], text[m.type]};
+        }
+        for (std::size_t i = 0; i < layoutCount; ++i) {
+            const PackedLayout& l = packed.layouts[i];
+            w->layouts[i] = {text[l.fullName],
+                             text[l.shortName],
+                             l.width,
+                             l.wordId,
+                             l.access,
+                             {w->fields.data() + l.fieldsAt, l.fieldCount},
+                             {w->methods.data() + l.methodsAt, l.methodCount}};
+        }
+        listRegisters(*w, laid::Registers{});
+        return w;
+    }();
+    return *whole;
+}
 
-}  // namespace
+// The layout of the type whose object is `type`, found without making the
+// layouts when it is none of theirs.
+template <class... T>
+const RegisterLayout* layoutOfType(const ::Qim::QimType& type, Types<T...>) noexcept {
+    std::size_t i = 0;
+    const bool found = ((T::_fwkType() == &type ? true : (++i, false)) || ...);
+    return found ? &made().layouts[i] : nullptr;
+}
 
-::Qim::U32 RegisterLayout::checkedWord(::Qim::U32 number) const {
-    if (number > wordMask()) {
+constexpr unsigned registerWidth = 16;
+static_assert([]<class... T>(Types<T...>) { return ((layoutOf<T>().width == registerWidth) && ...); }(laid::Registers{}),
+              "every register of the PHY is 16 bits wide");
+
+::Qim::U32 checkedWidth(::Qim::U32 number, unsigned width) {
+    if (number > (::Qim::U32{1} << width) - 1) {
         ::Qim::throwRangeException(::Qim::format("register word 0x%x is wider than %u bits", number, width));
     }
     return number;
 }
 
+}  // namespace
+
+std::span<const RegisterLayout> laid::layouts() noexcept { return made().layouts; }
+
+::Qim::U32 RegisterLayout::checkedWord(::Qim::U32 number) const { return checkedWidth(number, width); }
+
 ::Qim::U16 checkedRegisterWord(::Qim::U32 number) {
-    return static_cast<::Qim::U16>(layoutOf<CopperControl>().checkedWord(number));  // as wide as every register
+    return static_cast<::Qim::U16>(checkedWidth(number, registerWidth));
 }
 
-std::span<const RegisterLayout* const> registerLayouts() noexcept { return registerList; }
+std::span<const RegisterLayout* const> registerLayouts() noexcept { return made().registers; }
 
 const RegisterLayout* registerLayout(const ::Qim::QimType& type) noexcept {
-    for (const Laid& r : laidOut)
-        if (r.type() == &type) return r.layout;
-    return nullptr;
+    return layoutOfType(type, laid::All{});
 }
 
 const RegisterLayout* registerLayout(std::string_view fullName) noexcept {
-    for (const Laid& r : laidOut)
-        if (r.layout->fullName == fullName) return r.layout;
+    for (const RegisterLayout& l : made().layouts)
+        if (l.fullName == fullName) return &l;
     return nullptr;
 }
 

@@ -130,6 +130,53 @@ TEST(PublishedLayout, EveryRegisterAsItsTableSays) {
     EXPECT_EQ(registers, registerLayouts().size());
 }
 
+// The layout the library hands out at run time is the compiled one, member
+// by member: the library keeps it packed and makes it whole at first use.
+void expectSameLayout(const RegisterLayout* made, const RegisterLayout& compiled) {
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->fullName, compiled.fullName);
+    EXPECT_EQ(made->shortName, compiled.shortName);
+    EXPECT_EQ(made->width, compiled.width);
+    EXPECT_EQ(made->wordId, compiled.wordId);
+    EXPECT_EQ(made->access, compiled.access);
+    ASSERT_EQ(made->fields.size(), compiled.fields.size());
+    for (std::size_t i = 0; i < compiled.fields.size(); ++i) {
+        const FieldLayout &m = made->fields[i], &c = compiled.fields[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m.id, c.id);
+        EXPECT_EQ(m.name, c.name);
+        EXPECT_EQ(m.hi, c.hi);
+        EXPECT_EQ(m.lo, c.lo);
+        EXPECT_EQ(m.mask, c.mask);
+        EXPECT_EQ(m.access, c.access);
+        EXPECT_EQ(m.type, c.type);
+        EXPECT_STREQ(m.rangeMessage, c.rangeMessage);
+        ASSERT_EQ(m.enumerators.size(), c.enumerators.size());
+        for (std::size_t e = 0; e < c.enumerators.size(); ++e) {
+            EXPECT_EQ(m.enumerators[e].name, c.enumerators[e].name);
+            EXPECT_EQ(m.enumerators[e].number, c.enumerators[e].number);
+        }
+    }
+    ASSERT_EQ(made->methods.size(), compiled.methods.size());
+    for (std::size_t i = 0; i < compiled.methods.size(); ++i) {
+        EXPECT_EQ(made->methods[i].id, compiled.methods[i].id);
+        EXPECT_EQ(made->methods[i].name, compiled.methods[i].name);
+        EXPECT_EQ(made->methods[i].type, compiled.methods[i].type);
+    }
+}
+
+TEST(PublishedLayout, TheRunTimeLayoutIsTheCompiledOne) {
+    std::size_t i = 0;
+    ZovTest::forEachRegister([&](auto r) {
+        using R = decltype(r);
+        SCOPED_TRACE(R::qimShortName);
+        ASSERT_LT(i, registerLayouts().size());
+        EXPECT_EQ(registerLayouts()[i++], registerLayout(R::qimFullName));  // in row order
+        expectSameLayout(registerLayout(R::qimFullName), layoutOf<R>());
+    });
+    expectSameLayout(registerLayout("ZovIvidov::Address"), layoutOf<Address>());
+}
+
 TEST(PublishedLayout, AddressIsAWordOfFieldsTooButNoRegister) {
     const RegisterLayout* address = registerLayout(*Address::_fwkType());
     ASSERT_NE(address, nullptr);
