@@ -127,6 +127,13 @@ void QimAttr::settingIs(int setting) {
 
 // --- QimAttr::Set ---
 
+namespace {
+// The room a type's lists of attributes take at their first entry.  Most
+// types have fewer than eight; the memory a library's load touches is
+// what its load costs, page by page, more than a list growing once.
+constexpr std::size_t firstRoom = 8;
+}  // namespace
+
 QimAttr::Set::~Set() = default;
 
 QimAttr* QimAttr::Set::attr(const Name& name) const noexcept { return attr(name.string().view()); }
@@ -150,7 +157,7 @@ U64 sketchBit(const Name& name) noexcept {
 
 void QimAttr::Set::enter(const Ptr<QimAttr>& attr) {
     remove(attr->name());
-    if (ordered_.empty()) ordered_.reserve(16);
+    if (ordered_.empty()) ordered_.reserve(firstRoom);
     ordered_.push_back(attr);
     sketch_ |= sketchBit(attr->name());
 }
@@ -212,15 +219,12 @@ void QimType::hasGenericIfSupportIs(bool supported) {
 void QimType::constructorArgNameQEnq(const Name& name) {
     if (DefinitionLog::recording())
         recordDefinition("constructorArgNameQEnq(%s, %s)", logName(this), name.charPtr());
-    // A constructor takes a few arguments: room for them at once.
-    if (constructorArgNames_.empty()) constructorArgNames_.reserve(4);
     constructorArgNames_.push_back(name);
 }
 
 void QimType::constructorArgTypeQEnq(const Name& typeName) {
     if (DefinitionLog::recording())
         recordDefinition("constructorArgTypeQEnq(%s, %s)", logName(this), typeName.charPtr());
-    if (constructorArgTypes_.empty()) constructorArgTypes_.reserve(4);
     constructorArgTypes_.push_back(typeName);
 }
 
@@ -241,8 +245,7 @@ void QimType::attributeQEnq(QimAttr* attr) {
 }
 
 void QimType::attributeQEnqUnlogged(QimAttr* attr) {
-    // Types come with a few dozen attributes: room for them at once.
-    if (attributes_.empty()) attributes_.reserve(16);
+    if (attributes_.empty()) attributes_.reserve(firstRoom);
     attributes_.emplace_back(attr);
 }
 
