@@ -37,6 +37,8 @@ measures=(
   "read by id / counted floor"
   "read by id / its result boxed alone"
   "load / trivial shared object"
+  "load / framework floor"
+  "framework floor / trivial"
   "load memory / trivial shared object"
   "load with 15 readers / idle load"
   "load with 15 readers / spinners"

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Loading the library (dlopen to its return: registration and
 // introspection of every type included) against loading a trivial shared
-// object of the same build.  Each load happens in a freshly started loader
+// object of the same build, and against the floor the framework sets: a
+// shared object that makes the library's framework calls at load and
+// nothing else (floor_gen.cpp).  Each load happens in a freshly started loader
 // program, which already has libqim, so only the library's own load is
 // timed.  The memory each load added (resident and mapped kB, medians) is
 // reported beside the times, and as a ratio line of its own.
@@ -59,6 +61,10 @@ void loadLibrary(benchmark::State& state) { load(state, ZOV_LIBRARY_PATH); }
 
 BENCHMARK(loadTrivial)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(loadLibrary)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+#ifdef ZOV_FLOOR_PATH
+void loadFloor(benchmark::State& state) { load(state, ZOV_FLOOR_PATH); }
+BENCHMARK(loadFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+#endif
 
 // The ratio table, then the memory the library's load added against the
 // trivial object's, resident kB, in the same line format.
@@ -83,5 +89,10 @@ public:
 
 int main(int argc, char** argv) {
     return ZovBench::runWithRatios<LoadReporter>(argc, argv,
-                                                 {{"load / trivial shared object", "loadLibrary", "loadTrivial"}});
+                                                 {{"load / trivial shared object", "loadLibrary", "loadTrivial"},
+#ifdef ZOV_FLOOR_PATH
+                                                  {"load / framework floor", "loadLibrary", "loadFloor"},
+                                                  {"framework floor / trivial", "loadFloor", "loadTrivial"},
+#endif
+                                                 });
 }
