@@ -100,13 +100,7 @@ constexpr Packed<Text> pack() noexcept {
     Packed<Text> p{};
     std::size_t i = 0;
     for (const Entry& e : entries)
-        p.packedEntries[i++] = {e.id,
-                          p.text.add(e.name),
-                          e.page,
-                          e.offset,
-                          e.cl45,
-                          p.text.add(e.ieee),
-                          e.layout};
+        p.packedEntries[i++] = {e.id, p.text.add(e.name), e.page, e.offset, e.cl45, p.text.add(e.ieee), e.layout};
     return p;
 }
 
@@ -120,9 +114,7 @@ std::span<const MapEntry> made() noexcept {
         const std::span<const RegisterLayout> layouts = laid::layouts();
         for (std::size_t i = 0; i < w->size(); ++i) {
             const PackedEntry& e = packed.packedEntries[i];
-            (*w)[i] = {e.id,   packed.text[e.name],
-                       e.page, e.offset,
-                       e.cl45, packed.text[e.ieee],
+            (*w)[i] = {e.id,   packed.text[e.name], e.page, e.offset, e.cl45, packed.text[e.ieee],
                        e.layout == laid::none ? nullptr : &layouts[e.layout]};
         }
         return w;
