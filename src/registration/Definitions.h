@@ -59,9 +59,11 @@ constexpr bool hasValueAttribute() noexcept {
     }
 }
 
-struct TypeDefinition;
-
 using TypeAccessor = ::Qim::QimType* (*)();
+using Definer = void (*)(::Qim::IntrospectionReactor&);
+
+template <class T>
+[[gnu::cold]] void define(::Qim::IntrospectionReactor& reactor);
 
 // The tables below hold no pointer: names are offsets into the type's
 // text of names, types and nested enumerations indexes into two short
@@ -89,15 +91,18 @@ struct AttrDefinition {
 inline constexpr std::uint8_t noNested = 0xff;
 
 // A type's definitions: data, so that the load runs one small loop over
-// them instead of code of its own for every attribute.
+// them instead of code of its own for every attribute.  define<T> makes it
+// on the stack, with the type objects its attributes name fetched first,
+// so that no table of the library holds their pointers: a load relocates
+// every such pointer, and copies the page it lies on.
 struct TypeDefinition {
-    TypeAccessor type;
+    ::Qim::QimType* type;
     std::size_t size;
     bool isEnum;
     bool hasValue;
     const char* names;
-    const TypeAccessor* types;
-    const TypeDefinition* const* nested;
+    ::Qim::QimType* const* types;
+    const Definer* nested;
     std::span<const EnumeratorDefinition> enumerators;
     std::span<const ArgumentDefinition> arguments;
     std::span<const AttrDefinition> attributes;
@@ -109,7 +114,7 @@ struct RawAttr {
     const char* name;
     TypeAccessor type;
     const char* paramName;
-    const TypeDefinition* nested;
+    Definer nested;
     ::Qim::AttributeId id;
     detail::AttrKind kind;
 };
@@ -129,10 +134,10 @@ constexpr RawAttr rawAttr() noexcept {
         return {A::name, &typeObjectOf<void>, A::paramName, nullptr, A::id, A::kind};
     } else {
         using V = typename A::Type;
-        const TypeDefinition* nested = nullptr;
+        Definer nested = nullptr;
         // A nested enumeration is described where its field stands (each has exactly one).
         if constexpr (std::is_enum_v<V>) {
-            if constexpr (detail::EnumInfo<V>::nested) nested = &Definitions<V>::definition;
+            if constexpr (detail::EnumInfo<V>::nested) nested = &define<V>;
         }
         return {A::name, &typeObjectOf<V>, nullptr, nested, A::id, A::kind};
     }
@@ -238,8 +243,8 @@ struct Definitions {
         for (const RawAttr& a : R::attributes) n += a.nested != nullptr;
         return n;
     }();
-    static constexpr std::array<const TypeDefinition*, nestedCount> nested = [] {
-        std::array<const TypeDefinition*, nestedCount> all{};
+    static constexpr std::array<Definer, nestedCount> nested = [] {
+        std::array<Definer, nestedCount> all{};
         std::size_t n = 0;
         for (const RawAttr& a : R::attributes)
             if (a.nested != nullptr) all[n++] = a.nested;
@@ -277,14 +282,7 @@ struct Definitions {
         }
         return all;
     }();
-
-    static constexpr TypeDefinition definition{&typeObjectOf<T>, sizeof(T),       std::is_enum_v<T>, hasValueAttribute<T>(),
-                                               text.data(),      types.data(),    nested.data(),     enumerators,
-                                               arguments,        attributes};
 };
-
-template <class T>
-inline constexpr const TypeDefinition& typeDefinition = Definitions<T>::definition;
 
 // Definitions run once, at load: kept apart from the code that runs on
 // every operation and made small rather than fast, so the load touches few
@@ -293,7 +291,7 @@ inline constexpr const TypeDefinition& typeDefinition = Definitions<T>::definiti
                                           ::Qim::QimType* type, const AttrDefinition& a);
 
 [[gnu::cold]] inline void define(::Qim::IntrospectionReactor& reactor, const TypeDefinition& d) {
-    ::Qim::QimType* type = d.type();
+    ::Qim::QimType* type = d.type;
     reactor.handleType(type, nullptr);
     type->sizeIs(d.size);
     type->isValueIs(true);
@@ -318,7 +316,7 @@ inline void defineAttribute(::Qim::IntrospectionReactor& reactor, const TypeDefi
         auto& attrs = type->attrSet();
         const ::Qim::Name name(d.names + a.name);
         attrs.attrDel(name);
-        ::Qim::Ptr<::Qim::QimAttr> setter = attrs.attrIs(name, d.types[a.type](), nullptr, nullptr, f.flags, a.id);
+        ::Qim::Ptr<::Qim::QimAttr> setter = attrs.attrIs(name, d.types[a.type], nullptr, nullptr, f.flags, a.id);
         setter->argNameQEnq(::Qim::Name(d.names + a.paramName));
         setter->argTypeNameQEnq(::Qim::Name("bool"));
         setter->settingIs(8);
@@ -326,10 +324,23 @@ inline void defineAttribute(::Qim::IntrospectionReactor& reactor, const TypeDefi
         reactor.handleAttr(setter.ptr());
         reactor.handleAttrContextExit();
     } else {
-        if (a.nested != noNested) define(reactor, *d.nested[a.nested]);
-        reactor.defNoninstantiatingAttr(type, ::Qim::Name(d.names + a.name), d.types[a.type](), nullptr, f.flags,
+        if (a.nested != noNested) d.nested[a.nested](reactor);
+        reactor.defNoninstantiatingAttr(type, ::Qim::Name(d.names + a.name), d.types[a.type], nullptr, f.flags,
                                         f.introspection, a.id);
     }
+}
+
+template <class T>
+void define(::Qim::IntrospectionReactor& reactor) {
+    using D = Definitions<T>;
+    constexpr bool hasValue = hasValueAttribute<T>();
+    ::Qim::QimType* const type = typeObjectOf<T>();
+    ::Qim::QimType* types[D::typeCount + 1];  // one more: an array is never empty
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((types[I] = D::types[I]()), ...);
+    }(std::make_index_sequence<D::typeCount>{});
+    define(reactor, TypeDefinition{type, sizeof(T), std::is_enum_v<T>, hasValue, D::text.data(), types, D::nested.data(),
+                                   D::enumerators, D::arguments, D::attributes});
 }
 
 }  // namespace ZovIvidov

@@ -14,20 +14,20 @@
 
 namespace ZovIvidov {
 
-// One entry of a unit: a type's full name, its accessor and its block.
+// One entry of a unit: a type's full name, its accessor and its definitions.
 struct UnitType {
     const char* fullName;
     ::Qim::QimType* (*accessor)();
-    const TypeDefinition* block;  // null for a nested enumeration
+    Definer define;  // its definitions; null for a nested enumeration
 };
 
 template <class T>
 constexpr UnitType unitType(const char* fullName) noexcept {
     if constexpr (std::is_enum_v<T>) {
         if constexpr (detail::EnumInfo<T>::nested) return {fullName, &typeObjectOf<T>, nullptr};
-        else return {fullName, &typeObjectOf<T>, &typeDefinition<T>};
+        else return {fullName, &typeObjectOf<T>, &define<T>};
     } else {
-        return {fullName, &typeObjectOf<T>, &typeDefinition<T>};
+        return {fullName, &typeObjectOf<T>, &define<T>};
     }
 }
 
@@ -51,7 +51,7 @@ template <std::size_t N>
     for (const UnitType* t : sorted) t->accessor();
     reactor->handleNameSpace(::Qim::Name(nameSpace));
     for (const UnitType& t : types)
-        if (t.block != nullptr) define(*reactor, *t.block);
+        if (t.define != nullptr) t.define(*reactor);
     reactor->handleScopeExit();
 }
 
