@@ -2,17 +2,25 @@
 // Loading the library (dlopen to its return: registration and
 // introspection of every type included) against loading a trivial shared
 // object of the same build, and against the floor the framework sets: a
-// shared object that makes the library's framework calls at load and
-// nothing else (floor_gen.cpp).  Each load happens in a freshly started loader
-// program, which already has libqim, so only the library's own load is
-// timed.  The memory each load added (resident and mapped kB, medians) is
-// reported beside the times, and as a ratio line of its own.
+// shared object with what the framework's contract asks of the library's
+// types, making the library's framework calls at load, and nothing else
+// (floor_gen.cpp).  Each load happens in a freshly started loader program,
+// which already has libqim, so only the library's own load is timed.  The
+// memory each load added (resident and mapped kB, medians) is reported
+// beside the times, and as a ratio line of its own.
+//
+// The objects loaded are copies, each written whole, as an installation
+// writes a library.  The file a linker leaves is written in many small
+// pieces, and the kernel maps fewer of its pages at each fault: a larger
+// object would pay for how it was written rather than for what it is.
 #include "Ratio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,9 +30,46 @@ struct Load {
     double seconds = -1.0, residentKiB = 0, mappedKiB = 0;
 };
 
+// `text` as one word of the shell's, whatever it holds.
+std::string shellWord(const std::string& text) {
+    std::string word = "'";
+    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// The objects measured, copied whole into a folder of their own for the
+// run, and removed after it.
+struct Copies {
+    std::filesystem::path folder;
+    std::string trivial, library, floor;
+
+    Copies() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zov-bench-load-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        folder = pattern;
+        trivial = copied(ZOV_TRIVIAL_PATH);
+        library = copied(ZOV_LIBRARY_PATH);
+#ifdef ZOV_FLOOR_PATH
+        floor = copied(ZOV_FLOOR_PATH);
+#endif
+    }
+    ~Copies() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    std::string copied(const char* path) const {
+        const std::filesystem::path to = folder / std::filesystem::path(path).filename();
+        std::error_code failed;
+        std::filesystem::copy_file(path, to, failed);
+        return failed ? std::string() : to.string();
+    }
+};
+Copies copies;
+
 // One dlopen of `path` in a fresh loader process.
-Load loadOnce(const char* path) {
-    const std::string command = std::string(ZOV_LOADER_PATH) + " " + path;
+Load loadOnce(const std::string& path) {
+    if (path.empty()) return {};
+    const std::string command = shellWord(ZOV_LOADER_PATH) + " " + shellWord(path);
     FILE* out = popen(command.c_str(), "r");
     if (out == nullptr) return {};
     Load l;
@@ -40,7 +85,7 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void load(benchmark::State& state, const char* path) {
+void load(benchmark::State& state, const std::string& path) {
     std::vector<double> resident, mapped;
     for (auto _ : state) {
         const Load l = loadOnce(path);
@@ -56,13 +101,13 @@ void load(benchmark::State& state, const char* path) {
     state.counters["mappedKiB"] = median(mapped);
 }
 
-void loadTrivial(benchmark::State& state) { load(state, ZOV_TRIVIAL_PATH); }
-void loadLibrary(benchmark::State& state) { load(state, ZOV_LIBRARY_PATH); }
+void loadTrivial(benchmark::State& state) { load(state, copies.trivial); }
+void loadLibrary(benchmark::State& state) { load(state, copies.library); }
 
 BENCHMARK(loadTrivial)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(loadLibrary)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 #ifdef ZOV_FLOOR_PATH
-void loadFloor(benchmark::State& state) { load(state, ZOV_FLOOR_PATH); }
+void loadFloor(benchmark::State& state) { load(state, copies.floor); }
 BENCHMARK(loadFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 #endif
 
