@@ -84,7 +84,7 @@ T readOne(It& it, const It& end) {
 template <class T>
 Ptr<GenericIf> wrap(const T& value, bool isConst) {
     if constexpr (std::is_same_v<T, List>) return GenericIf::List_::List_Is(value, isConst);
-    else return BuiltinValue<T>::made(value, isConst);
+    else return BuiltinHolder<T>::GenericIf_Is(value, isConst);
 }
 
 template <class T>
@@ -144,8 +144,13 @@ template <class T>
 void BuiltinValue<T>::onZeroReferences() const noexcept {
     wrapperReleased<BuiltinValue, T>(this);
 }
+// The wrapper the thread keeps, made again, or a new one: every factory
+// of a builtin ends here, the type object's included.
 template <class T>
 Ptr<GenericIf> BuiltinValue<T>::madeNew(const T& value, bool isConst) {
+    if constexpr (std::is_trivially_destructible_v<T>) {
+        if (BuiltinValue* kept = reused(value, isConst)) return Ptr<GenericIf>::adopt(kept);
+    }
     return wrapperMade<BuiltinValue>(value, isConst);
 }
 

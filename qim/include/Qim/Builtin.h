@@ -78,6 +78,11 @@ public:
     static Ptr<GenericIf> GenericIf_Is(const T& value, bool isConst);
 };
 
+// The class with a builtin's or bounded type's _fwkType() and GenericIf_Is:
+// Builtin<T>, or the bounded type itself.
+template <class T>
+using BuiltinHolder = std::conditional_t<isBounded<T>, T, Builtin<T>>;
+
 template <> QIM_API QimType* Builtin<bool>::_fwkType();
 template <> QIM_API QimType* Builtin<U8>::_fwkType();
 template <> QIM_API QimType* Builtin<U16>::_fwkType();
@@ -159,12 +164,14 @@ private:
 
     BuiltinValue(const T& value, bool isConst) : GenericIf(isConst), value_(value) {}
     void valIs(const T& value) { value_ = value; }
-    // libqim's factory, behind GenericIf_Is.
+    // libqim's factory, behind GenericIf_Is and the type object's.
     static Ptr<GenericIf> madeNew(const T& value, bool isConst);
-    // Out of the caller's way: its value need not be in memory otherwise.
+    // The type object's factory, out of the caller's way: its value need
+    // not be in memory otherwise.  Through the type object, not
+    // GenericIf_Is, so that a library that makes its results here binds one
+    // symbol fewer at load for each builtin.
     [[gnu::noinline]] static Ptr<GenericIf> madeElsewhere(Arg value, bool isConst) {
-        if constexpr (isBounded<T>) return T::GenericIf_Is(value, isConst);
-        else return Builtin<T>::GenericIf_Is(value, isConst);
+        return BuiltinHolder<T>::_fwkType()->genericIf(static_cast<const void*>(&value), isConst);
     }
 
     T value_;
