@@ -18,7 +18,7 @@ public:
 
     // Around a copy of the value at `value`, or of the default for null.
     // The address is not checked: it must be a T's.
-    ::Qim::Ptr<::Qim::GenericIf> genericIf(const void* value, bool isConst) const override {
+    ZOV_HOT ::Qim::Ptr<::Qim::GenericIf> genericIf(const void* value, bool isConst) const override {
         if (value != nullptr) return W::GenericIf_Is(*static_cast<const T*>(value), isConst);
         return W::GenericIf_Is(T(), isConst);
     }

@@ -18,6 +18,11 @@
 #include <tuple>
 #include <type_traits>
 
+// A function on the path of every boxed value or generic read starts on a
+// cache line of its own, so that its speed does not move with where an
+// unrelated change of the library happens to put it.
+#define ZOV_HOT [[gnu::aligned(64)]]
+
 namespace ZovIvidov {
 
 template <class T>
@@ -159,7 +164,7 @@ public:
         return GenericIf::attributeId(name);
     }
 
-    ::Qim::Ptr<::Qim::GenericIf> attributeOp(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+    ZOV_HOT ::Qim::Ptr<::Qim::GenericIf> attributeOp(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
                                              const ::Qim::Ptr<::Qim::GenericIf>& newValue) override {
         if constexpr (std::is_enum_v<T>) {
             // The one attribute of an enumeration is the value itself.
@@ -183,7 +188,7 @@ protected:
     // The last release keeps the wrapper for the next of its class, or
     // destroys it as the default does, through the final class's own
     // destructor rather than a second virtual call.
-    void onZeroReferences() const noexcept override { wrapperReleased<Self, T>(static_cast<const Self*>(this)); }
+    ZOV_HOT void onZeroReferences() const noexcept override { wrapperReleased<Self, T>(static_cast<const Self*>(this)); }
 
 private:
     // An attribute's own operation, found by one indexed jump (no attribute
