@@ -193,7 +193,7 @@ protected:
 private:
     // An attribute's own operation, found by one indexed jump (no attribute
     // has id 0, the equality test's); all else apart.
-    [[gnu::noinline]] ::Qim::Ptr<::Qim::GenericIf> served(const AttributeOp& op,
+    [[gnu::noinline]] ZOV_HOT ::Qim::Ptr<::Qim::GenericIf> served(const AttributeOp& op,
                                                           const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
                                                           const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
         static_assert([]<class... A>(detail::AttrList<A...>) {
