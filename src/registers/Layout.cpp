@@ -46,31 +46,27 @@ struct PackedLayout {
     std::uint16_t fieldsAt, fieldCount, methodsAt, methodCount;
 };
 
+// How many of each a list of layouts has.
+struct Counts {
+    std::size_t layouts = 0, fields = 0, enumerators = 0, methods = 0;
+};
 template <class... T>
-constexpr std::size_t fieldsOf(Types<T...>) noexcept {
-    return (layoutOf<T>().fields.size() + ... + 0);
-}
-template <class... T>
-constexpr std::size_t methodsOf(Types<T...>) noexcept {
-    return (layoutOf<T>().methods.size() + ... + 0);
-}
-template <class... T>
-constexpr std::size_t enumeratorsOf(Types<T...>) noexcept {
-    std::size_t n = 0;
-    for (const RegisterLayout* l : {&layoutOf<T>()...})
-        for (const FieldLayout& f : l->fields) n += f.enumerators.size();
-    return n;
-}
-template <class... T>
-constexpr std::size_t countOf(Types<T...>) noexcept {
-    return sizeof...(T);
+constexpr Counts countsOf(Types<T...>) noexcept {
+    Counts c;
+    for (const RegisterLayout* l : {&layoutOf<T>()...}) {
+        ++c.layouts;
+        c.fields += l->fields.size();
+        c.methods += l->methods.size();
+        for (const FieldLayout& f : l->fields) c.enumerators += f.enumerators.size();
+    }
+    return c;
 }
 
-constexpr std::size_t fieldCount = fieldsOf(laid::All{});
-constexpr std::size_t methodCount = methodsOf(laid::All{});
-constexpr std::size_t enumeratorCount = enumeratorsOf(laid::All{});
-constexpr std::size_t layoutCount = countOf(laid::All{});
-constexpr std::size_t registerCount = countOf(laid::Registers{});
+constexpr std::size_t fieldCount = countsOf(laid::All{}).fields;
+constexpr std::size_t methodCount = countsOf(laid::All{}).methods;
+constexpr std::size_t enumeratorCount = countsOf(laid::All{}).enumerators;
+constexpr std::size_t layoutCount = countsOf(laid::All{}).layouts;
+constexpr std::size_t registerCount = countsOf(laid::Registers{}).layouts;
 static_assert(fieldCount <= 0xffff && enumeratorCount <= 0xffff && methodCount <= 0xffff);
 
 template <class Text>

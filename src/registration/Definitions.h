@@ -6,6 +6,7 @@
 // enumeration's block where its field stands.
 #pragma once
 
+#include "generic/PackedText.h"
 #include "generic/TypeAccess.h"
 
 #include <Qim/IntrospectionReactor.h>
@@ -185,20 +186,20 @@ template <class T>
 struct Definitions {
     using R = RawDefinitions<T>;
 
-    static constexpr std::size_t textSize = [] {
-        std::size_t n = 0;
-        forEachName<R>([&](const char* name) { n += std::string_view(name).size() + 1; });
-        return n;
-    }();
-    static constexpr std::array<char, textSize> text = [] {
-        std::array<char, textSize> all{};
-        std::size_t at = 0;
+    // The type's names packed into one text (generic/PackedText.h), in
+    // forEachName's order.
+    template <class Text>
+    static constexpr Text packedNames(std::uint16_t* offsets = nullptr) {
+        Text text{};
+        std::size_t i = 0;
         forEachName<R>([&](const char* name) {
-            for (const char c : std::string_view(name)) all[at++] = c;
-            all[at++] = '\0';
+            const TextRef ref = text.add(name);
+            if (offsets != nullptr) offsets[i++] = ref.at;
         });
-        return all;
-    }();
+        return text;
+    }
+    static constexpr std::size_t textSize = packedNames<TextCount>().used;
+    static constexpr auto text = packedNames<PackedText<textSize>>();
     // Where a name starts in the text, by its place in forEachName's order.
     static constexpr auto offsets = [] {
         std::array<std::uint16_t, [] {
@@ -206,14 +207,9 @@ struct Definitions {
             forEachName<R>([&](const char*) { ++n; });
             return n;
         }()> all{};
-        std::size_t at = 0, i = 0;
-        forEachName<R>([&](const char* name) {
-            all[i++] = static_cast<std::uint16_t>(at);
-            at += std::string_view(name).size() + 1;
-        });
+        packedNames<PackedText<textSize>>(all.data());
         return all;
     }();
-    static_assert(textSize <= 0xffff, "a type's names fit an offset of 16 bits");
 
     // The distinct types of the attributes, in order of first use.
     static constexpr bool firstOfItsType(std::size_t i) {
@@ -339,8 +335,8 @@ void define(::Qim::IntrospectionReactor& reactor) {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         ((types[I] = D::types[I]()), ...);
     }(std::make_index_sequence<D::typeCount>{});
-    define(reactor, TypeDefinition{type, sizeof(T), std::is_enum_v<T>, hasValue, D::text.data(), types, D::nested.data(),
-                                   D::enumerators, D::arguments, D::attributes});
+    define(reactor, TypeDefinition{type, sizeof(T), std::is_enum_v<T>, hasValue, D::text.chars.data(), types,
+                                   D::nested.data(), D::enumerators, D::arguments, D::attributes});
 }
 
 }  // namespace ZovIvidov
