@@ -262,8 +262,13 @@ std::vector<AccessResult> PageSafeAccess::read(std::span<const Clause22Address> 
     };
     std::vector<std::size_t> order(places.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return turn(places[a]) < turn(places[b]); });
+    // In the order given within a turn.  (A stable sort would do the same,
+    // with a buffer from the nothrow operator new: two more symbols bound at
+    // every load of the library, for this one function.)
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const std::size_t ta = turn(places[a]), tb = turn(places[b]);
+        return ta != tb ? ta < tb : a < b;
+    });
     // A page that cannot be selected fails each of its registers with the
     // same failure, tried once.
     std::vector<AccessResult> results(places.size());

@@ -5,10 +5,12 @@
 #include <ZovIvidov/RegisterMap.h>
 #include <ZovIvidov/ZovIvidov.h>
 
+#include "generic/MadeOnce.h"
 #include "generic/PackedText.h"
 #include "registers/LaidOut.h"
 
 #include <array>
+#include <atomic>
 
 namespace ZovIvidov {
 
@@ -109,8 +111,10 @@ constexpr Packed<PackedText<textSize>> packed = pack<PackedText<textSize>>();
 
 // Made once, at first use, and never released.
 std::span<const MapEntry> made() noexcept {
-    static const std::array<MapEntry, entries.size()>* const whole = [] {
-        auto* w = new std::array<MapEntry, entries.size()>;
+    using Whole = std::array<MapEntry, entries.size()>;
+    static constinit std::atomic<const Whole*> whole{nullptr};
+    return madeOnce(whole, [] {
+        auto* w = new Whole;
         const std::span<const RegisterLayout> layouts = laid::layouts();
         for (std::size_t i = 0; i < w->size(); ++i) {
             const PackedEntry& e = packed.packedEntries[i];
@@ -118,8 +122,7 @@ std::span<const MapEntry> made() noexcept {
                        e.layout == laid::none ? nullptr : &layouts[e.layout]};
         }
         return w;
-    }();
-    return *whole;
+    });
 }
 
 }  // namespace

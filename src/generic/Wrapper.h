@@ -6,6 +6,7 @@
 // instantiations.
 #pragma once
 
+#include "generic/MadeOnce.h"
 #include "generic/TypeAccess.h"
 
 #include <ZovIvidov/Strep.h>
@@ -14,6 +15,7 @@
 #include <Qim/GenericIf.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <tuple>
 #include <type_traits>
@@ -55,12 +57,13 @@ template <class V>
 }
 
 // The value a wrapper holds, if it holds a V; its own type error otherwise.
-// The type object is held once, so that a write does not count a reference
-// to it (nor fetch it) each time.
+// The type object is held once (made at the first use, see MadeOnce.h), so
+// that a write does not count a reference to it (nor fetch it) each time.
 template <class V>
 const V& heldBy(const ::Qim::GenericIf& wrapper) {
-    static const ::Qim::Ptr<const ::Qim::QimType> type(typeObjectOf<V>());
-    return *static_cast<const V*>(wrapper.voidPtrIs(type));
+    using Held = ::Qim::Ptr<const ::Qim::QimType>;
+    static constinit std::atomic<const Held*> kept{nullptr};
+    return *static_cast<const V*>(wrapper.voidPtrIs(madeOnce(kept, [] { return new Held(typeObjectOf<V>()); })));
 }
 
 // A private copy of the elements of a generic list argument.

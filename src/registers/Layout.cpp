@@ -4,12 +4,14 @@
 // text) and made whole at first use: see LaidOut.h.
 #include "registers/LaidOut.h"
 
+#include "generic/MadeOnce.h"
 #include "generic/PackedText.h"
 
 #include <Qim/QimType.h>
 #include <Qim/String8.h>
 
 #include <array>
+#include <atomic>
 
 namespace ZovIvidov {
 
@@ -125,7 +127,8 @@ void listRegisters(Made& made, Types<T...>) noexcept {
 // Made once, at first use, and never released: the layouts are handed
 // out for as long as the library is loaded.
 const Made& made() noexcept {
-    static const Made* const whole = [] {
+    static constinit std::atomic<const Made*> whole{nullptr};
+    return madeOnce(whole, [] {
         auto* w = new Made;
         const auto& text = packed.text;
         for (std::size_t i = 0; i < enumeratorCount; ++i)
@@ -158,8 +161,7 @@ const Made& made() noexcept {
         }
         listRegisters(*w, laid::Registers{});
         return w;
-    }();
-    return *whole;
+    });
 }
 
 // The layout of the type whose object is `type`, found without making the

@@ -170,6 +170,38 @@ TEST(PageSafeAccess, SeveralRegistersAPageAtATimeTheSelectedOneFirst) {
                               "w 22 <- 0x0006"}));
 }
 
+// Enough registers that a sort could reorder those of one page: each page's
+// are still read in the order asked.
+TEST(PageSafeAccess, ManyRegistersOfAPageAreReadInTheOrderAsked) {
+    std::map<std::pair<unsigned, unsigned>, Qim::U16> words;
+    std::vector<Clause22Address> places;
+    for (unsigned i = 0; i < 40; ++i) {
+        const auto page = static_cast<Qim::U8>(i % 2 == 0 ? 3 : 5);
+        const auto reg = static_cast<Qim::U8>((i * 7) % 21);  // not in register order
+        words[{page, reg}] = static_cast<Qim::U16>(0x100 + i);
+        places.push_back({page, reg});
+    }
+    FakePhy phy(0, words);
+    PageSafeAccess access = phy.access();
+    const std::vector<AccessResult> results = access.read(places);
+    ASSERT_EQ(results.size(), places.size());
+    Log expected{"r 22 -> 0x0000"};
+    for (const unsigned page : {3u, 5u}) {
+        expected.push_back("w 22 <- 0x000" + std::to_string(page));
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            if (places[i].page() != page) continue;
+            const Qim::U16 word = words.at({page, places[i].offset()});
+            EXPECT_EQ(results[i].value(), word) << i;
+            char text[8];
+            std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(word));
+            expected.push_back("r " + std::to_string(places[i].offset()) + " -> " + text);
+        }
+    }
+    expected.push_back("w 22 <- 0x0000");
+    EXPECT_TRUE(access.restore());
+    EXPECT_EQ(phy.log(), expected);
+}
+
 TEST(PageSafeAccess, ThePageRegisterAsItStandsAndAPageSelectedByHandStays) {
     FakePhy phy = onPage6();
     {
