@@ -39,6 +39,7 @@ measures=(
   "load / trivial shared object"
   "load / framework floor"
   "framework floor / trivial"
+  "floor / floor without bindings"
   "load memory / trivial shared object"
   "load with 15 readers / idle load"
   "load with 15 readers / spinners"

@@ -1,12 +1,27 @@
 # The load benchmark's floor makes exactly the library's framework calls:
-# the two load logs, compared line for line.
+# the two load logs, compared line for line.  And it binds every symbol of
+# the framework that the library binds.
 foreach(what LIBRARY FLOOR)
   execute_process(COMMAND ${GEN} --log ${${what}} ${OUT}/${what}.log RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "no load log of ${${what}}")
   endif()
+  execute_process(COMMAND ${GEN} --imports ${${what}} ${OUT}/${what}.imports RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "no framework symbols of ${${what}}")
+  endif()
 endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/LIBRARY.log ${OUT}/FLOOR.log RESULT_VARIABLE differ)
 if(NOT differ EQUAL 0)
   message(FATAL_ERROR "the floor's load log is not the library's: compare ${OUT}/LIBRARY.log and ${OUT}/FLOOR.log")
+endif()
+file(STRINGS ${OUT}/LIBRARY.imports library)
+file(STRINGS ${OUT}/FLOOR.imports floor)
+list(LENGTH library count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "the library binds no framework symbol: ${OUT}/LIBRARY.imports")
+endif()
+list(REMOVE_ITEM library ${floor})
+if(library)
+  message(FATAL_ERROR "the floor does not bind what the library binds of the framework: ${library}")
 endif()

@@ -3,8 +3,9 @@
 // introspection of every type included) against loading a trivial shared
 // object of the same build, and against the floor the framework sets: a
 // shared object with what the framework's contract asks of the library's
-// types, making the library's framework calls at load, and nothing else
-// (floor_gen.cpp).  Each load happens in a freshly started loader program,
+// types, making the library's framework calls at load, binding the
+// framework's symbols the library binds, and nothing else (floor_gen.cpp).
+// The floor without the bindings is measured too, for what they cost.  Each load happens in a freshly started loader program,
 // which already has libqim, so only the library's own load is timed.  The
 // memory each load added (resident and mapped kB, medians) is reported
 // beside the times, and as a ratio line of its own.
@@ -41,7 +42,7 @@ std::string shellWord(const std::string& text) {
 // run, and removed after it.
 struct Copies {
     std::filesystem::path folder;
-    std::string trivial, library, floor;
+    std::string trivial, library, floor, floorCalls;
 
     Copies() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zov-bench-load-XXXXXX").string();
@@ -51,6 +52,7 @@ struct Copies {
         library = copied(ZOV_LIBRARY_PATH);
 #ifdef ZOV_FLOOR_PATH
         floor = copied(ZOV_FLOOR_PATH);
+        floorCalls = copied(ZOV_FLOOR_CALLS_PATH);
 #endif
     }
     ~Copies() {
@@ -108,7 +110,9 @@ BENCHMARK(loadTrivial)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iteratio
 BENCHMARK(loadLibrary)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 #ifdef ZOV_FLOOR_PATH
 void loadFloor(benchmark::State& state) { load(state, copies.floor); }
+void loadFloorCalls(benchmark::State& state) { load(state, copies.floorCalls); }
 BENCHMARK(loadFloor)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(loadFloorCalls)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 #endif
 
 // The ratio table, then the memory the library's load added against the
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
 #ifdef ZOV_FLOOR_PATH
                                                   {"load / framework floor", "loadLibrary", "loadFloor"},
                                                   {"framework floor / trivial", "loadFloor", "loadTrivial"},
+                                                  {"floor / floor without bindings", "loadFloor", "loadFloorCalls"},
 #endif
                                                  });
 }

@@ -6,23 +6,35 @@
 // every type and nothing more: a type-object class of its own that
 // overrides the destructor and the factories (an enumeration's, all but
 // the one from a list), and a wrapper class of its own that overrides what
-// a wrapper must.  Built as a shared object like the library, it is the
-// library's load less what the library brings beyond the contract: its
-// code, its tables, what its classes do, and the symbols that needs.
+// a wrapper must.  A second source binds every symbol of the framework that
+// the library binds: the operations it must reach (its errors, its text
+// readers and writers, its strings' growth), which a load with RTLD_NOW
+// looks up one by one whether they run or not.  Built as a shared object
+// like the library, the two are the library's load less what the library
+// brings beyond the contract: its code, its tables, what its classes do,
+// and the symbols of the C++ runtime that needs.
 //
-//   zov_bench_floor_gen --source LIBRARY OUT.cpp   write the replay of LIBRARY's load
-//   zov_bench_floor_gen --log OBJECT OUT           write the log of OBJECT's load
+//   zov_bench_floor_gen --source LIBRARY OUT.cpp    write the replay of LIBRARY's load
+//   zov_bench_floor_gen --bindings LIBRARY OUT.cpp  write the binding of LIBRARY's framework symbols
+//   zov_bench_floor_gen --log OBJECT OUT            write the log of OBJECT's load
+//   zov_bench_floor_gen --imports OBJECT OUT        write the framework symbols OBJECT binds
 //
-// The build checks that the replay's log is the library's, line for line.
+// The build checks that the floor's log is the library's, line for line,
+// and that the floor binds every framework symbol the library binds.
 #include <Qim/DefinitionLog.h>
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -31,16 +43,110 @@
 
 namespace {
 
+[[noreturn]] void fail(const std::string& why) {
+    std::cerr << "zov_bench_floor_gen: " << why << '\n';
+    std::exit(1);
+}
+
 std::vector<std::string> loadLog(const char* path) {
     Qim::DefinitionLog::recordingIs(true);
     if (dlopen(path, RTLD_NOW | RTLD_LOCAL) == nullptr) {
-        std::cerr << "zov_bench_floor_gen: " << dlerror() << '\n';
-        std::exit(1);
+        fail(dlerror());
     }
     Qim::DefinitionLog::recordingIs(false);
     std::vector<std::string> lines;
     for (const Qim::String8& line : Qim::DefinitionLog::lines()) lines.emplace_back(line.charPtr());
     return lines;
+}
+
+// A symbol an object binds at load, and whether it is code.
+struct Import {
+    std::string name;
+    bool function = false;
+};
+
+// The undefined symbols of a 64-bit ELF shared object's dynamic symbol
+// table, read from its file.
+std::vector<std::string> undefinedSymbols(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = [&](std::uint64_t offset, std::uint64_t size) {
+        if (offset > file.size() || size > file.size() - offset) fail(std::string(path) + ": not a whole ELF file");
+        return file.data() + offset;
+    };
+    Elf64_Ehdr header;
+    std::memcpy(&header, at(0, sizeof header), sizeof header);
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        fail(std::string(path) + ": not a 64-bit ELF file");
+    std::vector<Elf64_Shdr> sections(header.e_shnum);
+    for (std::size_t i = 0; i < sections.size(); ++i)
+        std::memcpy(&sections[i], at(header.e_shoff + i * sizeof(Elf64_Shdr), sizeof(Elf64_Shdr)), sizeof(Elf64_Shdr));
+    std::vector<std::string> names;
+    for (const Elf64_Shdr& symbols : sections) {
+        if (symbols.sh_type != SHT_DYNSYM || symbols.sh_link >= sections.size()) continue;
+        const Elf64_Shdr& strings = sections[symbols.sh_link];
+        const char* text = at(strings.sh_offset, strings.sh_size);
+        for (std::uint64_t i = 1; i < symbols.sh_size / sizeof(Elf64_Sym); ++i) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, at(symbols.sh_offset + i * sizeof sym, sizeof sym), sizeof sym);
+            if (sym.st_shndx != SHN_UNDEF || sym.st_name >= strings.sh_size) continue;
+            names.emplace_back(text + sym.st_name, strnlen(text + sym.st_name, strings.sh_size - sym.st_name));
+        }
+    }
+    return names;
+}
+
+// Those of the undefined symbols of `path` that the framework (libqim,
+// which this program is linked with) defines, thread-local ones aside, by
+// name; each as code or data, as the framework defines it.
+std::vector<Import> frameworkImports(const char* path) {
+    void* framework = dlopen("libqim.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    link_map* map = nullptr;
+    if (framework == nullptr || dlinfo(framework, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        fail("libqim.so.0 is not loaded");
+    std::set<std::string> seen;
+    std::vector<Import> imports;
+    for (const std::string& name : undefinedSymbols(path)) {
+        void* address = dlsym(framework, name.c_str());
+        Dl_info info;
+        void* entry = nullptr;
+        if (address == nullptr || dladdr1(address, &info, &entry, RTLD_DL_SYMENT) == 0 ||
+            entry == nullptr || info.dli_fname == nullptr || std::strcmp(info.dli_fname, map->l_name) != 0)
+            continue;  // not the framework's
+        const unsigned type = ELF64_ST_TYPE(static_cast<const Elf64_Sym*>(entry)->st_info);
+        if (type == STT_TLS || !seen.insert(name).second) continue;
+        imports.push_back({name, type == STT_FUNC || type == STT_GNU_IFUNC});
+    }
+    std::sort(imports.begin(), imports.end(), [](const Import& a, const Import& b) { return a.name < b.name; });
+    return imports;
+}
+
+// A source that binds each of `imports` as the library does: a function
+// through the procedure linkage table, data through the global offset
+// table.  The function that refers to them is never called: the names are
+// declared by their symbols alone, without their C++ types.
+std::string bindings(const std::vector<Import>& imports) {
+    std::ostringstream decls, uses;
+    for (std::size_t i = 0; i < imports.size(); ++i) {
+        const std::string id = "bound" + std::to_string(i);
+        if (imports[i].function) {
+            decls << "void " << id << "() __asm__(\"" << imports[i].name << "\");\n";
+            uses << "    " << id << "();\n";
+        } else {
+            decls << "extern const char " << id << "[] __asm__(\"" << imports[i].name << "\");\n";
+            uses << "    __asm__ volatile(\"\" : : \"r\"(" << id << "));\n";
+        }
+    }
+    return "// Generated by zov_bench_floor_gen from the library's dynamic symbols: every\n"
+           "// symbol of the framework that the library binds at load.\n"
+           "extern \"C\" {\n" +
+           decls.str() +
+           "}\n\n"
+           "namespace {\n"
+           "[[gnu::used, gnu::cold]] void bindAll() {\n" +
+           uses.str() +
+           "}\n"
+           "}  // namespace\n";
 }
 
 // "op(a, b, c)" as op and its arguments.
@@ -53,8 +159,7 @@ Call parse(const std::string& line) {
     Call c;
     const std::size_t open = line.find('('), close = line.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) {
-        std::cerr << "zov_bench_floor_gen: not a log line: " << line << '\n';
-        std::exit(1);
+        fail("not a log line: " + line);
     }
     c.op = line.substr(0, open);
     const std::string inner = line.substr(open + 1, close - open - 1);
@@ -172,8 +277,7 @@ private:
     std::string attr(const std::string& name) {
         const auto a = attrs_.find(name);
         if (a == attrs_.end()) {
-            std::cerr << "zov_bench_floor_gen: no attribute " << name << '\n';
-            std::exit(1);
+            fail("no attribute " + name);
         }
         return a->second;
     }
@@ -182,8 +286,7 @@ private:
         const auto& a = c.args;
         auto need = [&](std::size_t n) {
             if (a.size() != n) {
-                std::cerr << "zov_bench_floor_gen: " << c.op << " with " << a.size() << " arguments\n";
-                std::exit(1);
+                fail(c.op + " with " + std::to_string(a.size()) + " arguments");
             }
         };
         if (c.op == "global") {
@@ -241,8 +344,7 @@ private:
             const std::size_t n = registered_[a[0]]++;
             line("QimType::typeNodeIs(" + (n < made.size() ? made[n] : type(a[0])) + ", " + quoted(a[1]) + ");");
         } else {
-            std::cerr << "zov_bench_floor_gen: no replay for " << c.op << '\n';
-            std::exit(1);
+            fail("no replay for " + c.op);
         }
     }
 
@@ -258,8 +360,7 @@ void write(const char* path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     if (!out.flush()) {
-        std::cerr << "zov_bench_floor_gen: cannot write " << path << '\n';
-        std::exit(1);
+        fail(std::string("cannot write ") + path);
     }
 }
 
@@ -270,12 +371,23 @@ int main(int argc, char** argv) {
         write(argv[3], Replay().source(loadLog(argv[2])));
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--bindings") == 0) {
+        write(argv[3], bindings(frameworkImports(argv[2])));
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--log") == 0) {
         std::string text;
         for (const std::string& line : loadLog(argv[2])) text += line + '\n';
         write(argv[3], text);
         return 0;
     }
-    std::cerr << "usage: zov_bench_floor_gen --source LIBRARY OUT.cpp | --log OBJECT OUT\n";
+    if (argc == 4 && std::strcmp(argv[1], "--imports") == 0) {
+        std::string text;
+        for (const Import& i : frameworkImports(argv[2])) text += i.name + '\n';
+        write(argv[3], text);
+        return 0;
+    }
+    std::cerr << "usage: zov_bench_floor_gen --source LIBRARY OUT.cpp | --bindings LIBRARY OUT.cpp"
+                 " | --log OBJECT OUT | --imports OBJECT OUT\n";
     return 2;
 }
