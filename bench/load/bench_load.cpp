@@ -5,10 +5,11 @@
 // shared object with what the framework's contract asks of the library's
 // types, making the library's framework calls at load, binding the
 // framework's symbols the library binds, and nothing else (floor_gen.cpp).
-// The floor without the bindings is measured too, for what they cost.  Each load happens in a freshly started loader program,
-// which already has libqim, so only the library's own load is timed.  The
-// memory each load added (resident and mapped kB, medians) is reported
-// beside the times, and as a ratio line of its own.
+// The floor without the bindings is measured too, for what they cost.
+// Each load happens in a freshly started loader program, which already
+// has libqim, so only the library's own load is timed.  The memory each
+// load added (resident and mapped kB, medians) is reported beside the
+// times, and as a ratio line of its own.
 //
 // The objects loaded are copies, each written whole, as an installation
 // writes a library.  The file a linker leaves is written in many small

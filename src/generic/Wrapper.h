@@ -167,8 +167,9 @@ public:
         return GenericIf::attributeId(name);
     }
 
-    ZOV_HOT ::Qim::Ptr<::Qim::GenericIf> attributeOp(const AttributeOp& op, const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
-                                             const ::Qim::Ptr<::Qim::GenericIf>& newValue) override {
+    ZOV_HOT ::Qim::Ptr<::Qim::GenericIf> attributeOp(const AttributeOp& op,
+                                                     const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                                     const ::Qim::Ptr<::Qim::GenericIf>& newValue) override {
         if constexpr (std::is_enum_v<T>) {
             // The one attribute of an enumeration is the value itself.
             if (op.attrId == 1) return GenericIf_Is(value_, false);
@@ -191,14 +192,16 @@ protected:
     // The last release keeps the wrapper for the next of its class, or
     // destroys it as the default does, through the final class's own
     // destructor rather than a second virtual call.
-    ZOV_HOT void onZeroReferences() const noexcept override { wrapperReleased<Self, T>(static_cast<const Self*>(this)); }
+    ZOV_HOT void onZeroReferences() const noexcept override {
+        wrapperReleased<Self, T>(static_cast<const Self*>(this));
+    }
 
 private:
     // An attribute's own operation, found by one indexed jump (no attribute
     // has id 0, the equality test's); all else apart.
     [[gnu::noinline]] ZOV_HOT ::Qim::Ptr<::Qim::GenericIf> served(const AttributeOp& op,
-                                                          const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
-                                                          const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
+                                                                  const ::Qim::Ptr<const ::Qim::GenericIf>& arg,
+                                                                  const ::Qim::Ptr<::Qim::GenericIf>& newValue) {
         static_assert([]<class... A>(detail::AttrList<A...>) {
             return ((A::id > 0 && A::id <= attrIdLimit) && ...);
         }(typename T::Attributes{}), "attribute ids run from 1 to attrIdLimit (0 is the equality test's)");
